@@ -1,0 +1,80 @@
+#include "engine/audio/audio.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/instantiate.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace eng {
+
+ClipRef Audio::LoadClip(std::string_view assetPath) {
+    if (auto it = clips_.find(assetPath); it != clips_.end()) return it->second;
+    if (!device_) return nullptr;
+    std::string file =
+        assetsDir_.empty() ? std::string(assetPath) : assetsDir_ + "/" + std::string(assetPath);
+    file += ".wav";
+    std::string error;
+    ClipId id = device_->LoadClip(file, &error);
+    if (!id) {
+        Log::Error("Audio", Str("cannot load clip ", file, ": ", error));
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->path = std::string(assetPath);
+    clip->id = id;
+    clip->length = device_->ClipLength(id);
+    clips_.emplace(clip->path, clip);
+    return clip;
+}
+
+void AudioSource::Play() {
+    AudioDevice& dev = engine().audio().device();
+    if (voice_) dev.Stop(voice_);
+    voice_ = clip && clip->id ? dev.Play(clip->id, loop, volume) : 0;
+}
+
+void AudioSource::Pause() {
+    if (voice_) engine().audio().device().Pause(voice_);
+}
+
+void AudioSource::UnPause() {
+    if (voice_) engine().audio().device().Resume(voice_);
+}
+
+void AudioSource::Stop() {
+    if (voice_) engine().audio().device().Stop(voice_);
+    voice_ = 0;
+}
+
+bool AudioSource::isPlaying() const {
+    if (!voice_) return false;
+    AudioDevice& dev = engine().audio().device();
+    return dev.IsPlaying(voice_) && !dev.IsPaused(voice_);
+}
+
+bool AudioSource::isPaused() const {
+    return voice_ && engine().audio().device().IsPaused(voice_);
+}
+
+void AudioSource::Awake() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::OnDestroy() {
+    Stop();
+}
+
+void AudioSource::OnDisable() {
+    Stop();
+}
+
+void AudioSource::Load(const nlohmann::json& fields, const LoadContext&) {
+    loop = JsonBool(fields, "loop", loop);
+    playOnAwake = JsonBool(fields, "playOnAwake", playOnAwake);
+    volume = JsonFloat(fields, "volume", volume);
+    std::string path = JsonString(fields, "clip", "");
+    if (!path.empty()) clip = engine().audio().LoadClip(path);
+}
+
+}  // namespace eng

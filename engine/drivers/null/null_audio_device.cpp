@@ -1,0 +1,146 @@
+#include "engine/drivers/null/null_audio_device.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+
+namespace eng {
+
+namespace {
+
+uint32_t U32(const char* p) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(p[0])) |
+           static_cast<uint32_t>(static_cast<uint8_t>(p[1])) << 8 |
+           static_cast<uint32_t>(static_cast<uint8_t>(p[2])) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(p[3])) << 24;
+}
+uint16_t U16(const char* p) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(p[0]) | static_cast<uint8_t>(p[1]) << 8);
+}
+
+}  // namespace
+
+bool ReadWavLength(const std::string& path, float* seconds, std::string* error) {
+    auto fail = [&](const char* why) {
+        if (error) *error = why;
+        return false;
+    };
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail("file not found");
+    char riff[12];
+    if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 ||
+        std::memcmp(riff + 8, "WAVE", 4) != 0)
+        return fail("not a RIFF/WAVE file");
+    uint32_t byteRate = 0;
+    bool haveFormat = false;
+    char head[8];
+    // Chunks may come in any order; skip the ones we do not need.
+    while (in.read(head, 8)) {
+        uint32_t size = U32(head + 4);
+        if (std::memcmp(head, "fmt ", 4) == 0) {
+            char fmt[16];
+            if (size < 16 || !in.read(fmt, 16)) return fail("truncated format chunk");
+            byteRate = U32(fmt + 8);
+            haveFormat = U16(fmt + 12) > 0 && byteRate > 0;
+            in.seekg(size - 16 + (size & 1), std::ios::cur);
+        } else if (std::memcmp(head, "data", 4) == 0) {
+            if (!haveFormat) return fail("data before a valid format chunk");
+            *seconds = static_cast<float>(static_cast<double>(size) / byteRate);
+            return true;
+        } else {
+            in.seekg(size + (size & 1), std::ios::cur);
+        }
+    }
+    return fail(haveFormat ? "no data chunk" : "no format chunk");
+}
+
+ClipId NullAudioDevice::LoadClip(const std::string& wavPath, std::string* error) {
+    float length = 0;
+    if (!ReadWavLength(wavPath, &length, error)) return 0;
+    clips_.push_back({wavPath, length});
+    return static_cast<ClipId>(clips_.size());
+}
+
+float NullAudioDevice::ClipLength(ClipId clip) const {
+    return clip >= 1 && clip <= clips_.size() ? clips_[clip - 1].length : 0;
+}
+
+const std::string& NullAudioDevice::clipPath(ClipId clip) const {
+    static const std::string kNone;
+    return clip >= 1 && clip <= clips_.size() ? clips_[clip - 1].path : kNone;
+}
+
+VoiceId NullAudioDevice::Play(ClipId clip, bool loop, float volume) {
+    if (clip < 1 || clip > clips_.size()) return 0;
+    VoiceId id = nextVoice_++;
+    voices_[id] = Voice{clip, loop, volume, Now()};
+    calls_.push_back({Op::Play, id, clip, loop, volume});
+    return id;
+}
+
+const NullAudioDevice::Voice* NullAudioDevice::Find(VoiceId v) const {
+    auto it = voices_.find(v);
+    return it == voices_.end() ? nullptr : &it->second;
+}
+
+double NullAudioDevice::Elapsed(const Voice& v) const {
+    return (v.paused ? v.pausedAt : Now()) - v.start - v.pausedFor;
+}
+
+void NullAudioDevice::Pause(VoiceId voice) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    calls_.push_back({Op::Pause, voice, it->second.clip});
+    if (IsPlaying(voice) && !it->second.paused) {
+        it->second.paused = true;
+        it->second.pausedAt = Now();
+    }
+}
+
+void NullAudioDevice::Resume(VoiceId voice) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    calls_.push_back({Op::Resume, voice, it->second.clip});
+    if (it->second.paused) {
+        it->second.paused = false;
+        it->second.pausedFor += Now() - it->second.pausedAt;
+    }
+}
+
+void NullAudioDevice::Stop(VoiceId voice) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    calls_.push_back({Op::Stop, voice, it->second.clip});
+    it->second.stopped = true;
+}
+
+void NullAudioDevice::SetVolume(VoiceId voice, float volume) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    calls_.push_back({Op::SetVolume, voice, it->second.clip, it->second.loop, volume});
+    it->second.volume = volume;
+}
+
+bool NullAudioDevice::IsPlaying(VoiceId voice) const {
+    const Voice* v = Find(voice);
+    if (!v || v->stopped) return false;
+    return v->loop || Elapsed(*v) < ClipLength(v->clip);
+}
+
+bool NullAudioDevice::IsPaused(VoiceId voice) const {
+    const Voice* v = Find(voice);
+    return v && v->paused && IsPlaying(voice);
+}
+
+size_t NullAudioDevice::Count(Op op) const {
+    return static_cast<size_t>(
+        std::count_if(calls_.begin(), calls_.end(), [op](const Call& c) { return c.op == op; }));
+}
+
+float NullAudioDevice::volume(VoiceId voice) const {
+    const Voice* v = Find(voice);
+    return v ? v->volume : 0;
+}
+
+}  // namespace eng
