@@ -1,0 +1,71 @@
+#include "engine/assets/assets.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+std::string Assets::FullPath(std::string_view assetPath, std::string_view ext) const {
+    std::string p = root_;
+    if (!p.empty() && p.back() != '/') p += '/';
+    p += assetPath;
+    p += ext;
+    return p;
+}
+
+bool Assets::Exists(std::string_view assetPath, std::string_view ext) const {
+    std::error_code ec;
+    return fs::is_regular_file(FullPath(assetPath, ext), ec);
+}
+
+static std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::optional<std::string> Assets::LoadText(std::string_view assetPath) const {
+    for (const char* ext : {".json", ".txt"})
+        if (Exists(assetPath, ext)) return ReadFile(FullPath(assetPath, ext));
+    return std::nullopt;
+}
+
+std::optional<nlohmann::json> Assets::LoadJson(std::string_view assetPath) const {
+    std::string path = FullPath(assetPath, ".json");
+    auto text = ReadFile(path);
+    if (!text) {
+        Log::Error("Assets", "missing asset " + path);
+        return std::nullopt;
+    }
+    try {
+        return nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::exception& e) {
+        Log::Error("Assets", "malformed JSON in " + path + ": " + e.what());
+        return std::nullopt;
+    }
+}
+
+PrefabRef Assets::LoadPrefab(std::string_view assetPath) {
+    auto it = prefabs_.find(assetPath);
+    if (it != prefabs_.end()) return it->second;
+    auto json = LoadJson(assetPath);
+    if (!json) return nullptr;
+    if (!json->is_object()) {
+        Log::Error("Assets", "prefab " + FullPath(assetPath, ".json") + " is not a JSON object");
+        return nullptr;
+    }
+    auto prefab = std::make_shared<Prefab>();
+    prefab->path = std::string(assetPath);
+    prefab->root = std::move(*json);
+    prefabs_.emplace(std::string(assetPath), prefab);
+    return prefab;
+}
+
+}  // namespace eng

@@ -1,0 +1,112 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "engine/devui/devui.h"
+#include "engine/haptics/haptics.h"
+#include "engine/physics/physics_world.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/renderer.h"
+
+namespace eng {
+
+Engine::Engine(EngineConfig config, Drivers drivers)
+    : config_(std::move(config)),
+      drivers_(std::move(drivers)),
+      random_(config_.seed),
+      assets_(config_.assetsDir),
+      scenes_(this) {
+    if (config_.dataDir.empty()) {
+        prefs_ = Prefs::InMemory();
+    } else {
+        prefs_ = Prefs::Open(config_.dataDir, &prefsError_);
+        if (!prefsError_.empty()) Log::Error("Prefs", prefsError_);
+        if (!prefs_) {
+            // Even a fresh file could not be made: keep playing without saving.
+            Log::Error("Prefs", "saved settings are kept in memory for this run only");
+            prefs_ = Prefs::InMemory();
+        }
+    }
+    world_ = std::make_unique<World>(this);
+    physics_ = std::make_unique<PhysicsWorld>(this);
+    renderer_ = std::make_unique<Renderer>(this, drivers_.render.get());
+    audio_ = std::make_unique<Audio>(drivers_.audio.get(), config_.assetsDir);
+    haptics_ = std::make_unique<Haptics>(drivers_.haptics.get());
+    devui_ = std::make_unique<DevUi>(drivers_.devui.get());
+}
+
+Engine::~Engine() {
+    // Objects go before the services their components talk to.
+    world_.reset();
+    physics_.reset();
+}
+
+void Engine::AddHook(HookPhase phase, std::function<void()> fn) {
+    switch (phase) {
+        case HookPhase::Input: inputHooks_.push_back(std::move(fn)); break;
+        case HookPhase::Late: lateHooks_.push_back(std::move(fn)); break;
+        case HookPhase::Draw2D: draw2DHooks_.push_back(std::move(fn)); break;
+    }
+}
+
+void Engine::AddUpdateHook(int order, std::function<void()> fn) {
+    updateHooks_.emplace_back(order, std::move(fn));
+    std::stable_sort(updateHooks_.begin(), updateHooks_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+void Engine::Frame(float deltaSeconds) {
+    float dt = std::clamp(deltaSeconds, 0.0f, config_.maxFrameTime);
+    time_.deltaTime = dt * time_.timeScale;
+    time_.time += time_.deltaTime;
+
+    // 1. Input.
+    InputEvents events;
+    if (drivers_.platform) drivers_.platform->PumpEvents(events);
+    script_.Drain(time_.frameCount, events);
+    input_.BeginFrame(events);
+    if (input_.quitRequested()) quit_ = true;
+    for (auto& h : inputHooks_) h();
+
+    // 2. Physics.
+    physics_->Simulate(time_.deltaTime);
+
+    // 3-4. Starts, then updates.
+    world_->RunStarts();
+    world_->RunUpdates();
+
+    // 5. Timed calls, routines, tweens, late hooks.
+    world_->RunTimers(time_.time);
+    tweens_.Update(dt);
+    for (auto& h : lateHooks_) h();
+
+    // 6. End of frame.
+    world_->FlushDestroyed(time_.time);
+    scenes_.ApplyPending();
+    if (drivers_.render) {
+        overlays_.clear();
+        for (auto& h : draw2DHooks_) h();
+        renderer_->Render(overlays_);
+    }
+    ++time_.frameCount;
+}
+
+void Engine::Run(uint64_t maxFrames) {
+    Platform* p = drivers_.platform.get();
+    double last = p ? p->Now() : 0;
+    for (uint64_t n = 0; !quit_ && (maxFrames == 0 || n < maxFrames); ++n) {
+        float dt = config_.fixedFrameTime;
+        if (!config_.headless && p) {
+            double now = p->Now();
+            dt = static_cast<float>(now - last);
+            last = now;
+            if (n == 0) dt = config_.fixedFrameTime;
+        }
+        Frame(dt);
+        if (!config_.headless && p) p->PaceFrame(1.0 / 60.0);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,132 @@
+// The engine context: owns the world, the services and the backends, and runs one frame in
+// a fixed order:
+//   1. input   (platform events -> Input; then Input hooks, where the UI routes the pointer)
+//   2. physics (fixed 0.02 s steps catching up with game time; contact and trigger hooks)
+//   3. start hooks of components that have not started
+//   4. updates (components and update hooks, in ascending order value)
+//   5. timed calls, routines, engine tweens, then Late hooks (UI tweens, ads executor)
+//   6. end of frame: destroy what was destroyed, apply a pending scene load, draw
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/assets.h"
+#include "engine/assets/registry.h"
+#include "engine/core/platform.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/events/event_bus.h"
+#include "engine/input/input.h"
+#include "engine/render/render_device.h"
+#include "engine/tween/tween.h"
+
+namespace eng {
+
+class Prefs;
+class PhysicsWorld;
+class Renderer;
+class Audio;
+class Haptics;
+class RenderDevice;
+class AudioDevice;
+class HapticsDevice;
+class DevUiBackend;
+class DevUi;
+
+struct EngineConfig {
+    std::string assetsDir;
+    std::string dataDir;        // saved settings live here; empty: in-memory store
+    uint64_t seed = 1;
+    bool headless = true;
+    float fixedFrameTime = 1.0f / 60.0f;  // headless frames always advance by this much
+    float maxFrameTime = 0.1f;            // a long stall advances game time by at most this
+};
+
+struct Drivers {
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<RenderDevice> render;    // may be null: nothing is drawn
+    std::unique_ptr<AudioDevice> audio;
+    std::unique_ptr<HapticsDevice> haptics;
+    std::unique_ptr<DevUiBackend> devui;     // may be null
+};
+
+enum class HookPhase { Input, Late, Draw2D };
+
+class Engine {
+public:
+    Engine(EngineConfig config, Drivers drivers);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    const EngineConfig& config() const { return config_; }
+    World& world() { return *world_; }
+    Time& time() { return time_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+    ScriptedInput& script() { return script_; }
+    Prefs& prefs() { return *prefs_; }
+    Assets& assets() { return assets_; }
+    ComponentRegistry& registry() { return registry_; }
+    SceneManager& scenes() { return scenes_; }
+    EventBus& events() { return events_; }
+    Tweens& tweens() { return tweens_; }
+    PhysicsWorld& physics() { return *physics_; }
+    Renderer& renderer() { return *renderer_; }
+    Audio& audio() { return *audio_; }
+    Haptics& haptics() { return *haptics_; }
+    DevUi& devui() { return *devui_; }
+    Platform& platform() { return *drivers_.platform; }
+    RenderDevice* renderDevice() { return drivers_.render.get(); }
+
+    // Hooks let layers above the engine (UI toolkit, ads SDK) join the frame.
+    void AddHook(HookPhase phase, std::function<void()> fn);
+    // Runs among component updates at the given order value (after components of equal order).
+    void AddUpdateHook(int order, std::function<void()> fn);
+    const std::vector<std::pair<int, std::function<void()>>>& updateHooks() const { return updateHooks_; }
+    // 2D lists drawn over the 3D view each frame, in order; filled by Draw2D hooks.
+    std::vector<const DrawList2D*>& overlays() { return overlays_; }
+
+    // One frame. Headless runs pass the fixed frame time; windowed runs the measured one.
+    void Frame(float deltaSeconds);
+    // Runs frames until quit is requested or `maxFrames` have run (0: no limit).
+    void Run(uint64_t maxFrames);
+    void RequestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+    // Where an error of a start-up step left the engine, for the program to report.
+    const std::string& prefsError() const { return prefsError_; }
+
+private:
+    EngineConfig config_;
+    Drivers drivers_;
+    Time time_;
+    Random random_;
+    Input input_;
+    ScriptedInput script_;
+    Assets assets_;
+    ComponentRegistry registry_;
+    EventBus events_;
+    Tweens tweens_;
+    SceneManager scenes_;
+    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Haptics> haptics_;
+    std::unique_ptr<DevUi> devui_;
+    std::vector<std::function<void()>> inputHooks_, lateHooks_, draw2DHooks_;
+    std::vector<std::pair<int, std::function<void()>>> updateHooks_;
+    std::vector<const DrawList2D*> overlays_;
+    std::string prefsError_;
+    bool quit_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,27 @@
+#include "engine/devui/devui.h"
+
+#include <algorithm>
+
+namespace eng {
+
+int DevUi::AddPanel(Panel panel) {
+    int id = nextId_++;
+    panels_.emplace_back(id, std::move(panel));
+    return id;
+}
+
+void DevUi::RemovePanel(int id) {
+    panels_.erase(std::remove_if(panels_.begin(), panels_.end(), [id](auto& p) { return p.first == id; }),
+                  panels_.end());
+}
+
+void DevUi::Frame() {
+    if (!backend_) return;
+    // Copy: a panel may add or remove panels (a scene change does).
+    auto copy = panels_;
+    backend_->Frame([&] {
+        for (auto& [id, panel] : copy) panel(*backend_);
+    });
+}
+
+}  // namespace eng

@@ -1,0 +1,59 @@
+#include "engine/input/input.h"
+
+#include <algorithm>
+
+namespace eng {
+
+void Input::BeginFrame(const InputEvents& events) {
+    events_ = events;
+    pointerDown_ = pointerUp_ = false;
+    keysDown_.clear();
+    keysUp_.clear();
+    for (const InputEvent& e : events_) {
+        switch (e.type) {
+            case InputEventType::PointerDown:
+                pointer_ = {e.x, e.y};
+                pointerDown_ = true;
+                pressed_ = true;
+                break;
+            case InputEventType::PointerMove: pointer_ = {e.x, e.y}; break;
+            case InputEventType::PointerUp:
+                pointer_ = {e.x, e.y};
+                pointerUp_ = true;
+                pressed_ = false;
+                break;
+            case InputEventType::KeyDown:
+                if (!keysHeld_.count(e.text)) keysDown_.insert(e.text);
+                keysHeld_.insert(e.text);
+                break;
+            case InputEventType::KeyUp:
+                keysHeld_.erase(e.text);
+                keysUp_.insert(e.text);
+                break;
+            case InputEventType::Text: break;
+            case InputEventType::Quit: quit_ = true; break;
+        }
+    }
+    // Held means "down before this frame and still down", so a press and a release in one
+    // frame read as down and up but not held.
+    pointerHeld_ = pressed_ && !pointerDown_;
+    if (pointerDown_ && pointerUp_) pointerHeld_ = false;
+}
+
+bool Input::GetKeyDown(std::string_view key) const { return keysDown_.count(std::string(key)) > 0; }
+bool Input::GetKey(std::string_view key) const { return keysHeld_.count(std::string(key)) > 0; }
+bool Input::GetKeyUp(std::string_view key) const { return keysUp_.count(std::string(key)) > 0; }
+
+void ScriptedInput::Key(uint64_t frame, std::string key) {
+    At(frame, {InputEventType::KeyDown, 0, 0, key});
+    At(frame + 1, {InputEventType::KeyUp, 0, 0, std::move(key)});
+}
+
+void ScriptedInput::Drain(uint64_t frame, InputEvents& out) {
+    auto due = [frame](const Entry& e) { return e.frame <= frame; };
+    for (const Entry& e : queue_)
+        if (due(e)) out.push_back(e.event);
+    queue_.erase(std::remove_if(queue_.begin(), queue_.end(), due), queue_.end());
+}
+
+}  // namespace eng

@@ -1,0 +1,29 @@
+#include "engine/render/projection.h"
+
+#include <cmath>
+
+namespace eng {
+
+Mat4 ViewMatrix(const CameraView& cam) {
+    return Mat4::TRS(cam.position, cam.rotation, Vec3::One()).InverseAffine();
+}
+
+Mat4 ProjectionMatrix(const CameraView& cam, float aspect) {
+    // Standard GL perspective applied to (x, y, -z): our forward +z becomes GL's -z.
+    Mat4 p = Mat4::Perspective(cam.fieldOfView, aspect, cam.nearClip, cam.farClip);
+    Mat4 flip;
+    flip.at(2, 2) = -1;
+    return p * flip;
+}
+
+Vec3 WorldToScreenPoint(const CameraView& cam, Vec3 world, float width, float height) {
+    Vec3 v = ViewMatrix(cam).MultiplyPoint(world);
+    if (std::fabs(v.z) < 1e-6f) v.z = 1e-6f;
+    float f = 1.0f / std::tan(cam.fieldOfView * kDeg2Rad * 0.5f);
+    float aspect = height > 0 ? width / height : 1;
+    float ndcX = (f / aspect) * v.x / v.z;
+    float ndcY = f * v.y / v.z;
+    return {(ndcX * 0.5f + 0.5f) * width, (ndcY * 0.5f + 0.5f) * height, v.z};
+}
+
+}  // namespace eng

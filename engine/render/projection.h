@@ -1,0 +1,25 @@
+// Camera maths shared by the renderer and by anything that places things on screen
+// (world-space UI panels, tap tests). Left-handed view space: the camera looks along +z.
+#pragma once
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+struct CameraView {
+    Vec3 position;
+    Quat rotation;
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClip = 0.05f;
+    float farClip = 200;
+};
+
+// World -> view: the inverse of the camera's placement.
+Mat4 ViewMatrix(const CameraView& cam);
+// View -> OpenGL clip space, flipping z so that +z (forward) maps into the view volume.
+Mat4 ProjectionMatrix(const CameraView& cam, float aspect);
+// Pixels of a drawable of the given size, origin bottom-left, y up; z is the view depth
+// (negative behind the camera).
+Vec3 WorldToScreenPoint(const CameraView& cam, Vec3 world, float width, float height);
+
+}  // namespace eng
