@@ -6,8 +6,11 @@
 #include "engine/core/log.h"
 #include "engine/devui/devui.h"
 #include "engine/haptics/haptics.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/render_components.h"
 #include "engine/render/renderer.h"
 
 namespace eng {
@@ -35,6 +38,16 @@ Engine::Engine(EngineConfig config, Drivers drivers)
     audio_ = std::make_unique<Audio>(drivers_.audio.get(), config_.assetsDir);
     haptics_ = std::make_unique<Haptics>(drivers_.haptics.get());
     devui_ = std::make_unique<DevUi>(drivers_.devui.get());
+    RegisterBuiltInComponents();
+}
+
+void Engine::RegisterBuiltInComponents() {
+    RegisterRenderComponents(registry_);
+    registry_.Register<AudioSource>("AudioSource");
+    registry_.Register<Rigidbody>("Rigidbody");
+    registry_.Register<SphereCollider>("SphereCollider");
+    registry_.Register<BoxCollider>("BoxCollider");
+    registry_.Register<CylinderCollider>("CylinderCollider");
 }
 
 Engine::~Engine() {

@@ -104,6 +104,7 @@ public:
     const std::string& prefsError() const { return prefsError_; }
 
 private:
+    void RegisterBuiltInComponents();
     EngineConfig config_;
     Drivers drivers_;
     Time time_;

@@ -1,0 +1,22 @@
+#include "game/registry.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/render/render_components.h"
+
+namespace game {
+
+void RegisterGame(eng::Engine& engine) {
+    eng::ComponentRegistry& registry = engine.registry();
+    RegisterDataComponents(registry);
+    RegisterFlowComponents(registry);
+    RegisterBattleComponents(registry);
+    RegisterUiComponents(registry);
+    RegisterAdsComponents(registry);
+    RegisterTuningComponents(registry);
+    engine.scenes().SetBuildList(std::vector<std::string>(std::begin(kBuildList), std::end(kBuildList)));
+}
+
+}  // namespace game
