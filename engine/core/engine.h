@@ -15,13 +15,16 @@
 #include <vector>
 
 #include "engine/assets/assets.h"
+#include "engine/audio/audio_device.h"
 #include "engine/assets/registry.h"
 #include "engine/core/platform.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/devui/devui_backend.h"
 #include "engine/events/event_bus.h"
+#include "engine/haptics/haptics_device.h"
 #include "engine/input/input.h"
 #include "engine/render/render_device.h"
 #include "engine/tween/tween.h"

@@ -1,0 +1,120 @@
+#include "apps/tuoluo/options.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace app {
+
+namespace {
+
+bool ParseUnsigned(std::string_view text, uint64_t* out) {
+    if (text.empty() || text.size() > 19) return false;
+    uint64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + static_cast<uint64_t>(c - '0');
+    }
+    *out = v;
+    return true;
+}
+
+// KEY:TYPE=VALUE, the key itself may not hold ':' or '='.
+bool ParseAssignment(std::string_view text, PrefsAssignment* out, std::string* error) {
+    size_t colon = text.find(':');
+    size_t eq = text.find('=', colon == std::string_view::npos ? 0 : colon);
+    if (colon == std::string_view::npos || eq == std::string_view::npos || colon == 0) {
+        *error = "--prefs-set expects KEY:TYPE=VALUE, got \"" + std::string(text) + "\"";
+        return false;
+    }
+    out->key = std::string(text.substr(0, colon));
+    std::string_view type = text.substr(colon + 1, eq - colon - 1);
+    out->value = std::string(text.substr(eq + 1));
+    if (type == "int") {
+        out->type = PrefsAssignment::Type::Int;
+    } else if (type == "float") {
+        out->type = PrefsAssignment::Type::Float;
+    } else if (type == "text") {
+        out->type = PrefsAssignment::Type::Text;
+    } else {
+        *error = "--prefs-set type must be int, float or text, got \"" + std::string(type) + "\"";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseOptions(int argc, char** argv, Options* out, std::string* error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&](std::string_view* v) {
+            if (i + 1 >= argc) {
+                *error = std::string(arg) + " needs a value";
+                return false;
+            }
+            *v = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        uint64_t n = 0;
+        if (arg == "--headless") {
+            out->headless = true;
+        } else if (arg == "--gles") {
+            out->gles = true;
+        } else if (arg == "--prefs-dump") {
+            out->prefsDump = true;
+        } else if (arg == "--help" || arg == "-h") {
+            out->help = true;
+        } else if (arg == "--frames" || arg == "--seed" || arg == "--autoplay") {
+            if (!value(&v)) return false;
+            if (!ParseUnsigned(v, &n)) {
+                *error = std::string(arg) + " expects a whole number, got \"" + std::string(v) + "\"";
+                return false;
+            }
+            if (arg == "--frames") out->frames = n;
+            if (arg == "--seed") out->seed = n, out->seedGiven = true;
+            if (arg == "--autoplay") out->autoplay = static_cast<int>(n);
+        } else if (arg == "--data-dir" || arg == "--screenshot" || arg == "--ui-gallery" ||
+                   arg == "--prefab-gallery") {
+            if (!value(&v)) return false;
+            std::string s(v);
+            if (arg == "--data-dir") out->dataDir = s;
+            if (arg == "--screenshot") out->screenshot = s;
+            if (arg == "--ui-gallery") out->uiGallery = s;
+            if (arg == "--prefab-gallery") out->prefabGallery = s;
+        } else if (arg == "--prefs-set") {
+            if (!value(&v)) return false;
+            PrefsAssignment a;
+            if (!ParseAssignment(v, &a, error)) return false;
+            out->prefsSet.push_back(std::move(a));
+        } else {
+            *error = "unknown option \"" + std::string(arg) + "\" (see --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string UsageText() {
+    return "usage: tuoluo [options]\n"
+           "  --headless              no window, GPU or sound (tests, bots, benchmarks)\n"
+           "  --gles                  OpenGL ES 3.0 instead of desktop OpenGL 3.3\n"
+           "  --frames N              stop after N frames\n"
+           "  --seed S                seed of the game's random source (default 1)\n"
+           "  --data-dir DIR          where saved settings live\n"
+           "  --screenshot FILE       write the last frame as PNG (with --frames)\n"
+           "  --autoplay N            a bot plays N matches and prints a summary\n"
+           "  --prefs-dump            print every saved setting as JSON, then exit\n"
+           "  --prefs-set KEY:TYPE=V  set a saved setting before start (TYPE int|float|text)\n"
+           "  --ui-gallery NAME       show one UI component on its own (review)\n"
+           "  --prefab-gallery PATH   show one prefab under the home camera (review)\n";
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tuoluo";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/tuoluo";
+    return "tuoluo-data";
+}
+
+}  // namespace app

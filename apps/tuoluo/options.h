@@ -1,0 +1,39 @@
+// The command line of the game program.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct PrefsAssignment {
+    std::string key;
+    enum class Type { Int, Float, Text } type = Type::Int;
+    std::string value;
+};
+
+struct Options {
+    bool headless = false;
+    bool gles = false;
+    std::optional<uint64_t> frames;  // stop after this many frames
+    uint64_t seed = 1;
+    bool seedGiven = false;
+    std::string dataDir;  // empty: the platform's default
+    std::string screenshot;
+    int autoplay = 0;
+    bool prefsDump = false;
+    std::vector<PrefsAssignment> prefsSet;
+    std::string uiGallery;
+    std::string prefabGallery;
+    bool help = false;
+};
+
+// Parses argv; false with a one-line message in *error on a bad argument.
+bool ParseOptions(int argc, char** argv, Options* out, std::string* error);
+std::string UsageText();
+// $XDG_DATA_HOME/tuoluo, else ~/.local/share/tuoluo, else ./tuoluo-data.
+std::string DefaultDataDir();
+
+}  // namespace app

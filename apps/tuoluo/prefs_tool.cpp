@@ -1,0 +1,65 @@
+#include "apps/tuoluo/prefs_tool.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "engine/prefs/prefs.h"
+
+namespace app {
+
+std::string DumpPrefs(const eng::Prefs& prefs) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    std::vector<eng::Prefs::Entry> all = prefs.All();
+    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+    for (const auto& e : all) {
+        switch (e.type) {
+            case eng::Prefs::Entry::Type::Int: out[e.key] = e.i; break;
+            case eng::Prefs::Entry::Type::Float: out[e.key] = e.f; break;
+            case eng::Prefs::Entry::Type::Text: out[e.key] = e.s; break;
+        }
+    }
+    return out.dump(2);
+}
+
+bool ApplyPrefs(eng::Prefs& prefs, const std::vector<PrefsAssignment>& set, std::string* error) {
+    struct Parsed {
+        int i = 0;
+        float f = 0;
+    };
+    std::vector<Parsed> parsed(set.size());
+    for (size_t n = 0; n < set.size(); ++n) {
+        const PrefsAssignment& a = set[n];
+        const char* text = a.value.c_str();
+        char* end = nullptr;
+        errno = 0;
+        if (a.type == PrefsAssignment::Type::Int) {
+            long v = std::strtol(text, &end, 10);
+            if (a.value.empty() || *end || errno == ERANGE || v < INT_MIN || v > INT_MAX) {
+                *error = "--prefs-set " + a.key + ": \"" + a.value + "\" is not an int";
+                return false;
+            }
+            parsed[n].i = static_cast<int>(v);
+        } else if (a.type == PrefsAssignment::Type::Float) {
+            float v = std::strtof(text, &end);
+            if (a.value.empty() || *end || errno == ERANGE || !std::isfinite(v)) {
+                *error = "--prefs-set " + a.key + ": \"" + a.value + "\" is not a float";
+                return false;
+            }
+            parsed[n].f = v;
+        }
+    }
+    for (size_t n = 0; n < set.size(); ++n) {
+        const PrefsAssignment& a = set[n];
+        switch (a.type) {
+            case PrefsAssignment::Type::Int: prefs.SetInt(a.key, parsed[n].i); break;
+            case PrefsAssignment::Type::Float: prefs.SetFloat(a.key, parsed[n].f); break;
+            case PrefsAssignment::Type::Text: prefs.SetString(a.key, a.value); break;
+        }
+    }
+    return true;
+}
+
+}  // namespace app

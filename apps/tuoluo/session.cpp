@@ -1,0 +1,84 @@
+#include "apps/tuoluo/session.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/drivers/null/null_drivers.h"
+#include "engine/render/render_device.h"
+#include "game/registry.h"
+
+#if TUOLUO_HAS_WINDOW
+#include "engine/drivers/sdl/sdl_drivers.h"
+#endif
+
+namespace app {
+
+namespace {
+
+// Where the assets are: next to the binary's build tree, or overridden for installs.
+std::string AssetsDir() {
+    if (const char* dir = std::getenv("TUOLUO_ASSETS"); dir && *dir) return dir;
+    return TUOLUO_ASSETS_DIR;
+}
+
+bool MakeDrivers(const Options& options, eng::Drivers* drivers, bool* headless) {
+    *headless = options.headless;
+#if TUOLUO_HAS_WINDOW
+    if (!options.headless) {
+        eng::WindowOptions window;
+        window.gles = options.gles;
+        std::string error;
+        if (eng::MakeWindowedDrivers(window, drivers, &error)) return true;
+        eng::Log::Error("Main", "no window (" + error + "); running headless instead");
+        *headless = true;
+    }
+#else
+    *headless = true;
+#endif
+    *drivers = eng::MakeNullDrivers();
+    return true;
+}
+
+}  // namespace
+
+int RunGame(const Options& options) {
+    eng::Drivers drivers;
+    bool headless = true;
+    MakeDrivers(options, &drivers, &headless);
+
+    eng::EngineConfig config;
+    config.assetsDir = AssetsDir();
+    config.dataDir = options.dataDir;
+    config.seed = options.seed;
+    config.headless = headless;
+    eng::Engine engine(config, std::move(drivers));
+
+    game::RegisterGame(engine);
+    if (!engine.scenes().LoadSceneNow(engine.scenes().buildList().front())) {
+        eng::Log::Error("Main", "the start scene is missing; cannot start");
+        return 1;
+    }
+
+    // Headless with no limit would never end: a short demo unless frames are given.
+    uint64_t frames = options.frames.value_or(headless && options.screenshot.empty() ? 600 : 0);
+    if (headless && !options.frames) {
+        eng::Log::Info("Main", "headless: running " + std::to_string(frames) + " frames");
+    }
+    engine.Run(frames);
+
+    if (!options.screenshot.empty()) {
+        eng::RenderDevice* device = engine.renderDevice();
+        std::string error;
+        if (!device || !device->Screenshot(options.screenshot, &error)) {
+            eng::Log::Error("Main", "screenshot " + options.screenshot + " failed: " + error);
+            return 1;
+        }
+        eng::Log::Info("Main", "wrote " + options.screenshot);
+    }
+    return 0;
+}
+
+}  // namespace app
