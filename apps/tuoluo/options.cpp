@@ -68,7 +68,8 @@ bool ParseOptions(int argc, char** argv, Options* out, std::string* error) {
         } else if (arg == "--frames" || arg == "--seed" || arg == "--autoplay") {
             if (!value(&v)) return false;
             if (!ParseUnsigned(v, &n)) {
-                *error = std::string(arg) + " expects a whole number, got \"" + std::string(v) + "\"";
+                *error =
+                    std::string(arg) + " expects a whole number, got \"" + std::string(v) + "\"";
                 return false;
             }
             if (arg == "--frames") out->frames = n;
@@ -111,7 +112,8 @@ std::string UsageText() {
 }
 
 std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tuoluo";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/tuoluo";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/tuoluo";
     return "tuoluo-data";

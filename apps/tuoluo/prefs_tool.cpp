@@ -16,9 +16,15 @@ std::string DumpPrefs(const eng::Prefs& prefs) {
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
     for (const auto& e : all) {
         switch (e.type) {
-            case eng::Prefs::Entry::Type::Int: out[e.key] = e.i; break;
-            case eng::Prefs::Entry::Type::Float: out[e.key] = e.f; break;
-            case eng::Prefs::Entry::Type::Text: out[e.key] = e.s; break;
+            case eng::Prefs::Entry::Type::Int:
+                out[e.key] = e.i;
+                break;
+            case eng::Prefs::Entry::Type::Float:
+                out[e.key] = e.f;
+                break;
+            case eng::Prefs::Entry::Type::Text:
+                out[e.key] = e.s;
+                break;
         }
     }
     return out.dump(2);
@@ -54,9 +60,15 @@ bool ApplyPrefs(eng::Prefs& prefs, const std::vector<PrefsAssignment>& set, std:
     for (size_t n = 0; n < set.size(); ++n) {
         const PrefsAssignment& a = set[n];
         switch (a.type) {
-            case PrefsAssignment::Type::Int: prefs.SetInt(a.key, parsed[n].i); break;
-            case PrefsAssignment::Type::Float: prefs.SetFloat(a.key, parsed[n].f); break;
-            case PrefsAssignment::Type::Text: prefs.SetString(a.key, a.value); break;
+            case PrefsAssignment::Type::Int:
+                prefs.SetInt(a.key, parsed[n].i);
+                break;
+            case PrefsAssignment::Type::Float:
+                prefs.SetFloat(a.key, parsed[n].f);
+                break;
+            case PrefsAssignment::Type::Text:
+                prefs.SetString(a.key, a.value);
+                break;
         }
     }
     return true;

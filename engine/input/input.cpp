@@ -34,10 +34,9 @@ void Input::BeginFrame(const InputEvents& events) {
             case InputEventType::Quit: quit_ = true; break;
         }
     }
-    // Held means "down before this frame and still down", so a press and a release in one
-    // frame read as down and up but not held.
-    pointerHeld_ = pressed_ && !pointerDown_;
-    if (pointerDown_ && pointerUp_) pointerHeld_ = false;
+    // Held from the frame it goes down until the frame it goes up (that frame reads up, not
+    // held), so a press and a release in one frame read as down and up but not held.
+    pointerHeld_ = pressed_;
 }
 
 bool Input::GetKeyDown(std::string_view key) const { return keysDown_.count(std::string(key)) > 0; }
