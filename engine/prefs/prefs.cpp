@@ -136,11 +136,11 @@ std::string Prefs::GetString(std::string_view key) const {
 }
 
 void Prefs::SetInt(std::string_view key, int value) {
-    Put(Entry{.key = std::string(key), .type = Entry::Type::Int, .i = value});
+    Put(Entry{.key = std::string(key), .type = Entry::Type::Int, .i = value, .f = 0, .s = {}});
 }
 
 void Prefs::SetFloat(std::string_view key, float value) {
-    Put(Entry{.key = std::string(key), .type = Entry::Type::Float, .f = value});
+    Put(Entry{.key = std::string(key), .type = Entry::Type::Float, .i = 0, .f = value, .s = {}});
 }
 
 void Prefs::SetString(std::string_view key, std::string_view value) {
