@@ -244,6 +244,8 @@ struct Damage {
     std::function<void(const fs::path& file)> apply;
 };
 
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
 class PrefsDamageTest : public PrefsDirTest, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(PrefsDamageTest, DamagedStoreIsMovedAsideAndReplaced) {
