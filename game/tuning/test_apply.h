@@ -1,0 +1,24 @@
+// Developer panel for the two collision forces of a battle.
+#pragma once
+
+#include "game/tuning/tuning_sheet.h"
+
+namespace game {
+
+class TestApply : public TuningSheet {
+public:
+    static TestApply* Instance;
+    float player_enemy_li = 3.12f;
+    float enemy_player_li = 2.1f;
+
+    TestApply() : TuningSheet("Forces", 0.87f, 0.08f) {}
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnApply() override;
+
+protected:
+    void Refresh() override;
+};
+
+}  // namespace game

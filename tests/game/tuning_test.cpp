@@ -1,0 +1,125 @@
+// Force and match tuning panels: what each button writes to the saved settings.
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/drivers/null/null_drivers.h"
+#include "engine/prefs/prefs.h"
+#include "game/tuning/test_apply.h"
+#include "game/tuning/test_apply_scene_player.h"
+
+namespace {
+
+using game::TestApply;
+using game::TestApplyScenePlayer;
+
+class TuningTest : public ::testing::Test {
+protected:
+    TuningTest() : engine_(eng::EngineConfig{}, eng::MakeNullDrivers(false)) {}
+    template <class T>
+    T* Make() {
+        T* panel = engine_.world().CreateObject("panel")->AddComponent<T>();
+        engine_.Frame(1.0f / 60);  // starts it
+        return panel;
+    }
+    eng::Prefs& prefs() { return engine_.prefs(); }
+    eng::Engine engine_;
+};
+
+TEST_F(TuningTest, ForcePanelWritesMissingDefaultsAndStepsAtOnce) {
+    prefs().SetFloat("enemy_player_li", 2.6f);
+    TestApply* p = Make<TestApply>();
+    EXPECT_EQ(TestApply::Instance, p);
+    EXPECT_FLOAT_EQ(prefs().GetFloat("player_enemy_li"), 3.12f);
+    EXPECT_FLOAT_EQ(prefs().GetFloat("enemy_player_li"), 2.6f) << "present keys are kept";
+    EXPECT_FALSE(p->peizhi_UI.activeSelf());
+    EXPECT_EQ(p->txt_diren.text, "3.12");
+    EXPECT_EQ(p->txt_player.text, "2.6");
+
+    p->btn_peizhi.Click();
+    EXPECT_TRUE(p->peizhi_UI.activeSelf());
+    p->txt_player.text = "unsaved";
+    p->btn_d_add.Click();  // writes without apply and overwrites both texts
+    EXPECT_FLOAT_EQ(prefs().GetFloat("player_enemy_li"), 3.13f);
+    EXPECT_EQ(p->txt_diren.text, "3.13");
+    EXPECT_EQ(p->txt_player.text, "2.6");
+    p->btn_p_jian.Click();
+    EXPECT_FLOAT_EQ(prefs().GetFloat("enemy_player_li"), 2.59f);
+
+    p->btn_close.Click();
+    EXPECT_TRUE(p->peizhi_UI.activeSelf()) << "this panel's close button has no action";
+    p->btn_reset.Click();
+    EXPECT_FLOAT_EQ(prefs().GetFloat("player_enemy_li"), 3.12f);
+    EXPECT_FLOAT_EQ(prefs().GetFloat("enemy_player_li"), 2.1f);
+    EXPECT_EQ(p->txt_player.text, "2.1");
+}
+
+TEST_F(TuningTest, ApplyStopsAtTheFirstInputThatIsNotANumber) {
+    struct Case {
+        const char *first, *second;
+        float wantImpact, wantRecoil;
+        bool closed;
+    } cases[] = {
+        {"4.5", "1.25", 4.5f, 1.25f, true},
+        {" +4 ", "-1", 4.0f, -1.0f, true},  // typed values are stored as typed
+        {"abc", "1.25", 3.12f, 2.1f, false},
+        {"4.5", "1,25", 4.5f, 2.1f, false},
+        {"", "1", 3.12f, 2.1f, false},
+    };
+    for (const Case& c : cases) {
+        prefs().SetFloat("player_enemy_li", 3.12f);
+        prefs().SetFloat("enemy_player_li", 2.1f);
+        TestApply* p = Make<TestApply>();
+        p->btn_peizhi.Click();
+        p->txt_diren.text = c.first;
+        p->txt_player.text = c.second;
+        p->btn_apply.Click();
+        SCOPED_TRACE(std::string(c.first) + " / " + c.second);
+        EXPECT_FLOAT_EQ(prefs().GetFloat("player_enemy_li"), c.wantImpact);
+        EXPECT_FLOAT_EQ(prefs().GetFloat("enemy_player_li"), c.wantRecoil);
+        EXPECT_EQ(p->peizhi_UI.activeSelf(), !c.closed);
+        EXPECT_EQ(p->status().empty(), c.closed) << p->status();
+        engine_.world().Destroy(p->object());
+    }
+}
+
+TEST_F(TuningTest, MatchPanelFloorsSizeAndResetKeepsOldTexts) {
+    TestApplyScenePlayer* p = Make<TestApplyScenePlayer>();
+    EXPECT_FALSE(prefs().HasKey("enemy_number")) << "this panel writes no defaults";
+    EXPECT_EQ(p->txt_diren.text, "0");
+    EXPECT_EQ(p->txt_player.text, "0");
+    p->btn_p_add.Click();  // 0 + 0.1 is floored to 2
+    EXPECT_FLOAT_EQ(prefs().GetFloat("scene_size"), 2);
+    p->btn_p_add.Click();
+    EXPECT_FLOAT_EQ(prefs().GetFloat("scene_size"), 2.1f);
+    p->btn_d_jian.Click();
+    EXPECT_EQ(prefs().GetInt("enemy_number"), -1) << "no limit on the enemy number";
+
+    p->btn_reset.Click();
+    EXPECT_EQ(prefs().GetInt("enemy_number"), 1);
+    EXPECT_EQ(p->txt_diren.text, "-1") << "reset does not refresh the texts";
+    p->btn_peizhi.Click();
+    p->btn_apply.Click();
+    EXPECT_EQ(prefs().GetInt("enemy_number"), -1);
+    EXPECT_FLOAT_EQ(prefs().GetFloat("scene_size"), 2.1f);
+    EXPECT_TRUE(p->isApply);
+    EXPECT_FALSE(p->peizhi_UI.activeSelf());
+
+    p->btn_peizhi.Click();
+    p->btn_close.Click();
+    EXPECT_FALSE(p->peizhi_UI.activeSelf());
+}
+
+TEST_F(TuningTest, MatchPanelRefusesAFractionalEnemyNumber) {
+    TestApplyScenePlayer* p = Make<TestApplyScenePlayer>();
+    p->btn_peizhi.Click();
+    p->txt_diren.text = "2.5";
+    p->txt_player.text = "3";
+    p->btn_apply.Click();
+    EXPECT_FALSE(prefs().HasKey("enemy_number"));
+    EXPECT_FALSE(prefs().HasKey("scene_size"));
+    EXPECT_FALSE(p->isApply);
+    EXPECT_TRUE(p->peizhi_UI.activeSelf());
+    EXPECT_NE(p->status().find("enemy number"), std::string::npos);
+}
+
+}  // namespace
