@@ -1,5 +1,7 @@
 #include "apps/tuoluo/session.h"
 
+#include "apps/tuoluo/gallery.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -57,7 +59,9 @@ int RunGame(const Options& options) {
     eng::Engine engine(config, std::move(drivers));
 
     game::RegisterGame(engine);
-    if (!engine.scenes().LoadSceneNow(engine.scenes().buildList().front())) {
+    if (!options.prefabGallery.empty()) {
+        if (!ShowPrefabGallery(engine, options.prefabGallery)) return 1;
+    } else if (!engine.scenes().LoadSceneNow(engine.scenes().buildList().front())) {
         eng::Log::Error("Main", "the start scene is missing; cannot start");
         return 1;
     }
