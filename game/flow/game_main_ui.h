@@ -9,11 +9,9 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/object.h"
+#include "uikit/object.h"
 
 namespace ui {
-class GComponent;
-class GButton;
-class GTextField;
 class Transition;
 class WorldPanel;
 }  // namespace ui
@@ -35,40 +33,39 @@ public:
     eng::PrefabRef StenBuff;  // power-up template, "StenBuff" in the scene file (asset path)
     eng::Obj player;
 
-    // UI objects belong to the UI tree; these are non-owning.
-    static ui::GComponent* gcom_main_ui;
+    static ui::Ref<ui::GComponent> gcom_main_ui;
     // Windows are created on first use and kept for the whole run of the game scene.
-    static std::unique_ptr<BattleUI> gcom_battleui;
-    static std::unique_ptr<FailedUI> gcom_failedui;
-    static std::unique_ptr<SelectUI> gcom_selectui;
-    static std::unique_ptr<SetUI> gcom_setui;
-    static std::unique_ptr<SuccessUI> gcom_successui;
+    static ui::Ref<BattleUI> gcom_battleui;
+    static ui::Ref<FailedUI> gcom_failedui;
+    static ui::Ref<SelectUI> gcom_selectui;
+    static ui::Ref<SetUI> gcom_setui;
+    static ui::Ref<SuccessUI> gcom_successui;
 
 private:
-    ui::GButton* btn_set = nullptr;
-    ui::GButton* btn_select = nullptr;
+    ui::Ref<ui::GButton> btn_set;
+    ui::Ref<ui::GButton> btn_select;
 
 public:
-    ui::GButton* btn_game = nullptr;
+    ui::Ref<ui::GButton> btn_game;
 
 private:
-    ui::GTextField* txt_name = nullptr;
-    ui::GTextField* txt_level = nullptr;
-    ui::GTextField* txt_gold = nullptr;
-    ui::GTextField* txt_dengji = nullptr;
+    ui::Ref<ui::GTextField> txt_name;
+    ui::Ref<ui::GTextField> txt_level;
+    ui::Ref<ui::GTextField> txt_gold;
+    ui::Ref<ui::GTextField> txt_dengji;
 
 public:
-    ui::Transition* t_main_game = nullptr;
+    ui::Transition* t_main_game = nullptr;  // owned by the home screen
     std::vector<eng::Obj> enemy_list;
     int enemy_total_number = 0;
     int fire_enemy_number = 0;
     std::shared_ptr<PlayerData> playerDatas;
     eng::Obj play_scene;
-    ui::GComponent* name_panel = nullptr;
-    ui::GComponent* battle_panel = nullptr;
+    ui::Ref<ui::GComponent> name_panel;
+    ui::Ref<ui::GComponent> battle_panel;
 
 private:
-    ui::WorldPanel* panelPlayerName = nullptr;
+    ui::WorldPanel* panelPlayerName = nullptr;  // lives on the player's top
 
 public:
     float player_attack = 0.f;
@@ -77,8 +74,8 @@ public:
 private:
     eng::Obj effect_shengli;
     eng::Obj buff;
-    ui::GComponent* teshu_ui = nullptr;
-    ui::GComponent* max_up = nullptr;
+    ui::Ref<ui::GComponent> teshu_ui;
+    ui::Ref<ui::GComponent> max_up;
 
 public:
     bool isSkill_zjl = false;
@@ -87,9 +84,9 @@ public:
     eng::Obj efffects;
 
     // ---- windows: create on first use, then reuse (callers show them) ----
-    static BattleUI& EnsureBattleUI();
-    static SuccessUI& EnsureSuccessUI();
-    static FailedUI& EnsureFailedUI();
+    static BattleUI* EnsureBattleUI();
+    static SuccessUI* EnsureSuccessUI();
+    static FailedUI* EnsureFailedUI();
 
     // ---- home screen ----
     void OnRefreshData();
