@@ -1,0 +1,22 @@
+// The UI toolkit in one include.
+#pragma once
+
+#include "uikit/button.h"
+#include "uikit/component.h"
+#include "uikit/controller.h"
+#include "uikit/gallery.h"
+#include "uikit/graph.h"
+#include "uikit/list.h"
+#include "uikit/loader.h"
+#include "uikit/markup.h"
+#include "uikit/object.h"
+#include "uikit/package.h"
+#include "uikit/progress_bar.h"
+#include "uikit/root.h"
+#include "uikit/stage.h"
+#include "uikit/text_field.h"
+#include "uikit/text_input.h"
+#include "uikit/transition.h"
+#include "uikit/tween.h"
+#include "uikit/window.h"
+#include "uikit/world_panel.h"
