@@ -1,0 +1,30 @@
+#include "game/battle/contact_rules.h"
+
+#include "engine/assets/instantiate.h"
+#include "engine/core/engine.h"
+
+namespace game {
+
+eng::Vec3 HorizontalPush(eng::Vec3 position, eng::Vec3 contact) {
+    eng::Vec3 d = position - contact;
+    d.y = 0;
+    return d.Normalized();
+}
+
+void GrowPlayerTop(eng::Obj top) {
+    if (!top) return;
+    eng::Transform& t = top->transform();
+    if (t.localScale().x < kPlayerGrowthLimit) GrowTop(top);
+}
+
+void GrowTop(eng::Obj top) {
+    if (!top) return;
+    eng::Transform& t = top->transform();
+    t.SetLocalScale(t.localScale() + eng::Vec3::One() * kGrowthStep);
+}
+
+void StopAll(eng::Engine& engine) {
+    engine.tweens().KillAll();
+}
+
+}  // namespace game

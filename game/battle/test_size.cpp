@@ -1,0 +1,33 @@
+#include "game/battle/test_size.h"
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+TestSize* TestSize::instance = nullptr;
+
+void TestSize::Load(const nlohmann::json& fields, const eng::LoadContext&) {
+    auto it = fields.find("list_vec");
+    if (it == fields.end() || !it->is_array()) return;
+    for (const auto& p : *it)
+        if (p.is_array() && p.size() == 3 && p[0].is_number() && p[1].is_number() &&
+            p[2].is_number())
+            list_vec.push_back({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
+}
+
+void TestSize::Awake() {
+    instance = this;
+}
+
+void TestSize::Start() {
+    parent = object();
+    // Taken once: rescaling the arena later does not move the points.
+    for (const eng::Obj& child : parent->transform().children())
+        if (child) list_vec.push_back(child->transform().position());
+}
+
+void TestSize::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+}  // namespace game
