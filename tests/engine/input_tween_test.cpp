@@ -33,7 +33,9 @@ TEST_F(InputTweenTest, PointerStatesHoldForTheFrameTheyHappenIn) {
         EXPECT_EQ(in.GetPointerDown(), want[f].down) << "frame " << f;
         EXPECT_EQ(in.GetPointer(), want[f].held) << "frame " << f;
         EXPECT_EQ(in.GetPointerUp(), want[f].up) << "frame " << f;
-        if (f == 2) EXPECT_FLOAT_EQ(in.pointerPosition().y, 260);
+        if (f == 2) {
+            EXPECT_FLOAT_EQ(in.pointerPosition().y, 260);
+        }
     }
 }
 

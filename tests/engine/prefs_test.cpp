@@ -19,6 +19,9 @@
 #include <limits>
 
 namespace eng {
+// Entries are written with designated initializers naming only the fields that matter.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace {
 
 namespace fs = std::filesystem;
