@@ -5,10 +5,12 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/render_components.h"
+#include "game/data/data_engine.h"
 
 namespace game {
 
 void RegisterGame(eng::Engine& engine) {
+    BindDataEngine(&engine);
     eng::ComponentRegistry& registry = engine.registry();
     RegisterDataComponents(registry);
     RegisterFlowComponents(registry);

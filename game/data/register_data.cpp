@@ -3,6 +3,7 @@
 
 namespace game {
 
-void RegisterDataComponents(eng::ComponentRegistry& registry) {}
+// The data layer has no components: its records are plain data and its operations static.
+void RegisterDataComponents(eng::ComponentRegistry&) {}
 
 }  // namespace game

@@ -1,0 +1,26 @@
+// Saved-settings key names; each value equals its name. Strings, so that "prefix + number"
+// builds a key (a char pointer would silently do pointer arithmetic).
+#pragma once
+
+#include <string>
+
+namespace game {
+
+struct DataInfos {
+    inline static const std::string TuoLuoShopId_ = "TuoLuoShopId_";  // prefix + top number
+    inline static const std::string TuoLuoSelect = "TuoLuoSelect";
+    inline static const std::string SceneSelect = "SceneSelect";
+    inline static const std::string Player_total_gold = "Player_total_gold";
+    inline static const std::string Player_total_reward = "Player_total_reward";
+    inline static const std::string Player_Name = "Player_Name";
+    inline static const std::string Player_level = "Player_level";
+    inline static const std::string Player_Fail_number = "Player_Fail_number";
+    inline static const std::string Skill_zhuangjili = "Skill_zhuangjili";
+    inline static const std::string Skill_houzuoli = "Skill_houzuoli";
+    inline static const std::string Skill_tiji = "Skill_tiji";
+
+    // "TuoLuoShopId_" + n: ownership of top n (0 not owned, 1 bought, 2 on trial).
+    static std::string ShopKey(int top) { return TuoLuoShopId_ + std::to_string(top); }
+};
+
+}  // namespace game

@@ -1,0 +1,31 @@
+// The root object of every configuration text: {"NameBase":[...],"TuoLuoBase":[...],
+// "SceneBase":[...]}. Parsing is forgiving: a malformed text, a missing or non-array list, a
+// null or mistyped element is reported with the file and the problem, and whatever is sound
+// is kept. Members the records do not know are ignored; a missing member reads 0 or "".
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/data/name_base.h"
+#include "game/data/scene_base.h"
+#include "game/data/tuoluo_base.h"
+
+namespace game {
+
+struct JsonConfigs {
+    std::vector<game::NameBase> NameBase;
+    std::vector<game::TuoLuoBase> TuoLuoBase;
+    std::vector<game::SceneBase> SceneBase;
+
+    // Which list the caller needs: its absence is an error; the others may be absent.
+    enum class Need { None, NameBase, TuoLuoBase, SceneBase };
+
+    // `file` names the source in error lines. *ok (optional) is false when anything was
+    // reported.
+    static JsonConfigs Parse(std::string_view text, std::string_view file, Need need = Need::None,
+                             bool* ok = nullptr);
+};
+
+}  // namespace game

@@ -1,0 +1,13 @@
+// One enemy display name of the "DataConfigs/NameBase" table.
+#pragma once
+
+#include <string>
+
+namespace game {
+
+struct NameBase {
+    int ID = 0;
+    std::string Name_zh;
+};
+
+}  // namespace game
