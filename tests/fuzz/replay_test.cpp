@@ -1,0 +1,53 @@
+// Replays every kept fuzz input (seeds and inputs that once crashed) through its target.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_targets.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Target = int (*)(const uint8_t*, size_t);
+
+struct Case {
+    const char* name;
+    Target target;
+};
+
+class FuzzReplay : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FuzzReplay, EveryKeptInputRunsClean) {
+    fs::path dir = fs::path(TUOLUO_SOURCE_DIR) / "tests/fuzz/corpus" / GetParam().name;
+    ASSERT_TRUE(fs::is_directory(dir)) << dir;
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        SCOPED_TRACE(entry.path().string());
+        EXPECT_EQ(GetParam().target(bytes.data(), bytes.size()), 0);
+        ++count;
+    }
+    EXPECT_GT(count, 0);
+}
+
+std::vector<Case> Targets() {
+    std::vector<Case> cases = {{"PrefabLoader", fuzz::PrefabLoader}};
+#if TUOLUO_FUZZ_GAME
+    cases.push_back({"ConfigTables", fuzz::ConfigTables});
+#endif
+#if TUOLUO_FUZZ_UI
+    cases.push_back({"UiPackage", fuzz::UiPackage});
+    cases.push_back({"Markup", fuzz::Markup});
+#endif
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::ValuesIn(Targets()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
