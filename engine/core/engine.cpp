@@ -56,12 +56,13 @@ Engine::~Engine() {
     physics_.reset();
 }
 
-void Engine::AddHook(HookPhase phase, std::function<void()> fn) {
-    switch (phase) {
-        case HookPhase::Input: inputHooks_.push_back(std::move(fn)); break;
-        case HookPhase::Late: lateHooks_.push_back(std::move(fn)); break;
-        case HookPhase::Draw2D: draw2DHooks_.push_back(std::move(fn)); break;
-    }
+void Engine::AddHook(HookPhase phase, std::function<void()> fn, int order) {
+    auto& hooks = phase == HookPhase::Input ? inputHooks_
+                  : phase == HookPhase::Late ? lateHooks_
+                                             : draw2DHooks_;
+    auto at = std::upper_bound(hooks.begin(), hooks.end(), order,
+                               [](int o, const auto& h) { return o < h.first; });
+    hooks.insert(at, {order, std::move(fn)});
 }
 
 void Engine::AddUpdateHook(int order, std::function<void()> fn) {
@@ -81,7 +82,7 @@ void Engine::Frame(float deltaSeconds) {
     script_.Drain(time_.frameCount, events);
     input_.BeginFrame(events);
     if (input_.quitRequested()) quit_ = true;
-    for (auto& h : inputHooks_) h();
+    for (auto& h : inputHooks_) h.second();
 
     // 2. Physics.
     physics_->Simulate(time_.deltaTime);
@@ -93,14 +94,14 @@ void Engine::Frame(float deltaSeconds) {
     // 5. Timed calls, routines, tweens, late hooks.
     world_->RunTimers(time_.time);
     tweens_.Update(dt);
-    for (auto& h : lateHooks_) h();
+    for (auto& h : lateHooks_) h.second();
 
     // 6. End of frame.
     world_->FlushDestroyed(time_.time);
     scenes_.ApplyPending();
     if (drivers_.render) {
         overlays_.clear();
-        for (auto& h : draw2DHooks_) h();
+        for (auto& h : draw2DHooks_) h.second();
         renderer_->Render(overlays_);
     }
     ++time_.frameCount;

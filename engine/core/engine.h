@@ -88,8 +88,10 @@ public:
     Platform& platform() { return *drivers_.platform; }
     RenderDevice* renderDevice() { return drivers_.render.get(); }
 
-    // Hooks let layers above the engine (UI toolkit, ads SDK) join the frame.
-    void AddHook(HookPhase phase, std::function<void()> fn);
+    // Hooks let layers above the engine (UI toolkit, ads SDK) join the frame. Within a phase
+    // they run in ascending `order`, then in the order added (an overlay above everything
+    // takes the pointer with a negative order and draws last with a positive one).
+    void AddHook(HookPhase phase, std::function<void()> fn, int order = 0);
     // Runs among component updates at the given order value (after components of equal order).
     void AddUpdateHook(int order, std::function<void()> fn);
     const std::vector<std::pair<int, std::function<void()>>>& updateHooks() const { return updateHooks_; }
@@ -126,7 +128,7 @@ private:
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Haptics> haptics_;
     std::unique_ptr<DevUi> devui_;
-    std::vector<std::function<void()>> inputHooks_, lateHooks_, draw2DHooks_;
+    std::vector<std::pair<int, std::function<void()>>> inputHooks_, lateHooks_, draw2DHooks_;
     std::vector<std::pair<int, std::function<void()>>> updateHooks_;
     std::vector<const DrawList2D*> overlays_;
     std::string prefsError_;

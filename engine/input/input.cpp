@@ -39,6 +39,17 @@ void Input::BeginFrame(const InputEvents& events) {
     pointerHeld_ = pressed_;
 }
 
+void Input::TakePointer() {
+    pointerDown_ = pointerHeld_ = pointerUp_ = false;
+    events_.erase(std::remove_if(events_.begin(), events_.end(),
+                                 [](const InputEvent& e) {
+                                     return e.type == InputEventType::PointerDown ||
+                                            e.type == InputEventType::PointerMove ||
+                                            e.type == InputEventType::PointerUp;
+                                 }),
+                  events_.end());
+}
+
 bool Input::GetKeyDown(std::string_view key) const { return keysDown_.count(std::string(key)) > 0; }
 bool Input::GetKey(std::string_view key) const { return keysHeld_.count(std::string(key)) > 0; }
 bool Input::GetKeyUp(std::string_view key) const { return keysUp_.count(std::string(key)) > 0; }

@@ -28,6 +28,11 @@ public:
     bool GetKey(std::string_view key) const;
     bool GetKeyUp(std::string_view key) const;
 
+    // Hides the pointer from everything that reads input later this frame: no down, held or
+    // up, and no pointer events in events(). A full-screen overlay above the whole screen
+    // takes it in an early Input hook. Whether the pointer is pressed is still tracked.
+    void TakePointer();
+
     // This frame's raw events, in order (the UI toolkit routes them).
     const InputEvents& events() const { return events_; }
     bool quitRequested() const { return quit_; }

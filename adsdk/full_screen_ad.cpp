@@ -1,0 +1,34 @@
+#include "adsdk/full_screen_ad.h"
+
+#include "adsdk/sim/network.h"
+
+namespace ads {
+
+FullScreenAd::FullScreenAd(std::shared_ptr<sim::Network> network,
+                           std::shared_ptr<sim::FullScreenState> state)
+    : network_(std::move(network)), state_(std::move(state)) {}
+
+// Dropping the object does not take a showing ad off the screen; Destroy does.
+FullScreenAd::~FullScreenAd() = default;
+
+bool FullScreenAd::CanShowAd() const {
+    return network_->CanShow(*state_);
+}
+void FullScreenAd::Destroy() {
+    network_->Destroy(*state_);
+}
+ResponseInfo FullScreenAd::GetResponseInfo() const {
+    return state_->response;
+}
+Notice<const AdError&>& FullScreenAd::OnAdFullScreenContentFailed() {
+    return state_->failed;
+}
+Notice<>& FullScreenAd::OnAdFullScreenContentClosed() {
+    return state_->closed;
+}
+
+void FullScreenAd::ShowWithReward(std::function<void(const Reward&)> onReward) {
+    network_->Show(state_, std::move(onReward));
+}
+
+}  // namespace ads

@@ -1,0 +1,133 @@
+#include "adsdk/sim/overlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/math.h"
+
+namespace ads::sim {
+
+namespace {
+
+uint32_t Rgb(uint32_t hex, float alpha = 1) {
+    return eng::Color::Hex(hex, alpha).ToRGBA8();
+}
+
+void CenteredText(Painter& p, const Rect& within, float y, float pixel, const std::string& text,
+                  uint32_t rgba) {
+    float w = Painter::TextWidth(text, pixel);
+    p.Text(within.x0 + (within.width() - w) * 0.5f, y, pixel, text, rgba);
+}
+
+}  // namespace
+
+float PointScale(int drawableWidth) {
+    return std::max(1.0f, static_cast<float>(drawableWidth) / 360.0f);
+}
+
+Rect BannerRect(AdSize size, AdPosition position, int width, int height) {
+    float u = PointScale(width);
+    float w = static_cast<float>(size.width) * u, h = static_cast<float>(size.height) * u;
+    float W = static_cast<float>(width), H = static_cast<float>(height);
+    float x = (W - w) * 0.5f, y = 0;
+    switch (position) {
+        case AdPosition::Top:
+            break;
+        case AdPosition::Bottom:
+            y = H - h;
+            break;
+        case AdPosition::TopLeft:
+            x = 0;
+            break;
+        case AdPosition::TopRight:
+            x = W - w;
+            break;
+        case AdPosition::BottomLeft:
+            x = 0, y = H - h;
+            break;
+        case AdPosition::BottomRight:
+            x = W - w, y = H - h;
+            break;
+        case AdPosition::Center:
+            y = (H - h) * 0.5f;
+            break;
+    }
+    return {x, y, x + w, y + h};
+}
+
+CardLayout LayoutCard(int width, int height) {
+    float u = PointScale(width);
+    float W = static_cast<float>(width), H = static_cast<float>(height);
+    float cw = std::min(W * 0.86f, 320 * u);
+    float ch = std::min(H * 0.8f, cw * 1.3f);
+    CardLayout l;
+    l.card = {(W - cw) * 0.5f, (H - ch) * 0.5f, (W + cw) * 0.5f, (H + ch) * 0.5f};
+    l.header = {l.card.x0, l.card.y0, l.card.x1, l.card.y0 + ch * 0.16f};
+    float side = l.header.height() * 0.7f;
+    float pad = (l.header.height() - side) * 0.5f;
+    l.cross = {l.header.x1 - pad - side, l.header.y0 + pad, l.header.x1 - pad,
+               l.header.y0 + pad + side};
+    float barH = ch * 0.13f;
+    l.closeBar = {l.card.x0 + cw * 0.12f, l.card.y1 - barH - ch * 0.06f, l.card.x1 - cw * 0.12f,
+                  l.card.y1 - ch * 0.06f};
+    return l;
+}
+
+void DrawBanner(Painter& p, const Rect& r) {
+    float border = std::max(1.0f, r.height() * 0.04f);
+    p.Fill(r, Rgb(0x5F6368));
+    p.Fill({r.x0 + border, r.y0 + border, r.x1 - border, r.y1 - border}, Rgb(0xFFFFFF));
+    float pixel = std::max(1.0f, std::floor(r.height() / 14));
+    float y = r.y0 + (r.height() - 7 * pixel) * 0.5f;
+    p.Fill({r.x0 + border, r.y0 + border, r.x0 + border + r.height() * 1.2f, r.y1 - border},
+           Rgb(0xFBBC04));
+    p.Text(r.x0 + border + r.height() * 0.2f, y, pixel, "AD", Rgb(0x202124));
+    CenteredText(p, {r.x0 + r.height() * 1.2f, r.y0, r.x1, r.y1}, y, pixel, "TEST AD 320X50",
+                 Rgb(0x202124));
+}
+
+void DrawCard(Painter& p, const CardView& view, int width, int height) {
+    CardLayout l = LayoutCard(width, height);
+    float W = static_cast<float>(width), H = static_cast<float>(height);
+    p.Fill({0, 0, W, H}, Rgb(0x000000, 0.78f));
+    p.Fill(l.card, Rgb(0xF8F9FA));
+    p.Fill(l.header, Rgb(0x1A73E8));
+
+    float headPixel = std::max(1.0f, std::floor(l.header.height() * 0.4f / 7));
+    p.Text(l.header.x0 + l.header.height() * 0.3f,
+           l.header.y0 + (l.header.height() - 7 * headPixel) * 0.5f, headPixel, "TEST AD",
+           Rgb(0xFFFFFF));
+
+    bool over = view.secondsLeft <= 0;
+    const Rect& x = l.cross;
+    float inset = x.width() * 0.25f, thick = std::max(2.0f, x.width() * 0.1f);
+    uint32_t crossColour = over ? Rgb(0xFFFFFF) : Rgb(0xFFFFFF, 0.45f);
+    p.Line(x.x0 + inset, x.y0 + inset, x.x1 - inset, x.y1 - inset, thick, crossColour);
+    p.Line(x.x1 - inset, x.y0 + inset, x.x0 + inset, x.y1 - inset, thick, crossColour);
+
+    float body = l.card.height();
+    float pixel = std::max(1.0f, std::floor(l.card.width() * 0.8f / (6 * 22)));
+    CenteredText(p, l.card, l.header.y1 + body * 0.08f, pixel, view.title, Rgb(0x202124));
+
+    if (!over) {
+        int seconds = static_cast<int>(std::ceil(view.secondsLeft));
+        float big = std::max(2.0f, std::floor(body * 0.2f / 7));
+        CenteredText(p, l.card, l.header.y1 + body * 0.25f, big, std::to_string(seconds),
+                     Rgb(0x1A73E8));
+        CenteredText(p, l.card, l.header.y1 + body * 0.52f, pixel,
+                     view.rewarded ? "REWARD AFTER THE COUNTDOWN" : "YOU CAN CLOSE SOON",
+                     Rgb(0x5F6368));
+        if (view.rewarded)
+            CenteredText(p, l.card, l.header.y1 + body * 0.60f, pixel, "CLOSING NOW EARNS NOTHING",
+                         Rgb(0x5F6368));
+    } else {
+        CenteredText(p, l.card, l.header.y1 + body * 0.3f, pixel,
+                     view.rewarded ? "REWARD EARNED!" : "THANKS FOR WATCHING", Rgb(0x1E8E3E));
+        p.Fill(l.closeBar, Rgb(0x1E8E3E));
+        float barPixel = std::max(1.0f, std::floor(l.closeBar.height() * 0.4f / 7));
+        CenteredText(p, l.closeBar, l.closeBar.y0 + (l.closeBar.height() - 7 * barPixel) * 0.5f,
+                     barPixel, "CLOSE", Rgb(0xFFFFFF));
+    }
+}
+
+}  // namespace ads::sim
