@@ -266,4 +266,12 @@ TEST_F(PlayerDataTest, ProblemsAreReportedAndLeaveDefaults) {
     EXPECT_TRUE(AnyErrorWith("shengli"));
 }
 
+TEST_F(ShippedTablesTest, ShippedPlayerDataHasLevelOneAndEveryTemplate) {
+    auto data = game::PlayerData::Load(engine_);
+    EXPECT_EQ(data->player_level, 1);
+    EXPECT_TRUE(data->difang_tuowei && data->wofang_tuowei && data->pengzhuang_huohua &&
+                data->shengli);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
 }  // namespace
