@@ -9,28 +9,28 @@ namespace game {
 
 class InputManager : public eng::Component {
 public:
-  static InputManager *GetInstance() { return instance; }
+    static InputManager* GetInstance() { return instance; }
 
-  float speed = 0; // steering strength, 6 once started
-  // Drag since the press, in screen pixels: x horizontal, y always 0, z
-  // vertical (up).
-  eng::Vec3 Direction;
-  bool isBattle = false;
+    float speed = 0;  // steering strength, 6 once started
+    // Drag since the press, in screen pixels: x horizontal, y always 0, z
+    // vertical (up).
+    eng::Vec3 Direction;
+    bool isBattle = false;
 
-  float releaseStrength() const { return move_speed; }
-  eng::Vec3 pressPosition() const { return startPosition; }
+    float releaseStrength() const { return move_speed; }
+    eng::Vec3 pressPosition() const { return startPosition; }
 
-  void Load(const nlohmann::json &fields, const eng::LoadContext &ctx) override;
-  void Awake() override;
-  void Start() override;
-  void Update() override;
-  void OnDestroy() override;
-  int updateOrder() const override;
+    void Load(const nlohmann::json& fields, const eng::LoadContext& ctx) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    int updateOrder() const override;
 
 private:
-  static InputManager *instance;
-  eng::Vec3 startPosition;
-  float move_speed = 0;
+    static InputManager* instance;
+    eng::Vec3 startPosition;
+    float move_speed = 0;
 };
 
-} // namespace game
+}  // namespace game

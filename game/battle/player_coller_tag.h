@@ -9,19 +9,19 @@ namespace game {
 
 class PlayerCollerTag : public eng::Component {
 public:
-  bool gliding() const { return ismove; }
-  float glideSpeed() const { return speed; }
+    bool gliding() const { return ismove; }
+    float glideSpeed() const { return speed; }
 
-  void Update() override;
-  void OnCollisionEnter(const eng::Collision &collision) override;
-  int updateOrder() const override;
+    void Update() override;
+    void OnCollisionEnter(const eng::Collision& collision) override;
+    int updateOrder() const override;
 
 private:
-  void OnLose();
-  void OnTakeBuff(eng::Obj buff);
+    void OnLose();
+    void OnTakeBuff(eng::Obj buff);
 
-  bool ismove = false;
-  float speed = 0; // units per second
+    bool ismove = false;
+    float speed = 0;  // units per second
 };
 
-} // namespace game
+}  // namespace game
