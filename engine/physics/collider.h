@@ -1,5 +1,7 @@
-// Collision shapes. A collider with a Rigidbody on its object (or an ancestor) moves with
-// that body; without one it is static. Shapes follow the object's world scale every step.
+// Collision shapes. A collider moves with the nearest Rigidbody on its object or an ancestor
+// (several colliders of one body form one compound shape); without one it is static. Shapes
+// follow the object's world scale every step. A trigger reports bodies entering it and
+// pushes nothing.
 #pragma once
 
 #include "engine/core/object.h"
@@ -9,8 +11,18 @@ namespace eng {
 class Collider : public Component {
 public:
     bool isTrigger = false;
-    Vec3 center;
+    Vec3 center;  // in the object's own (scaled) units
 
+    // The unscaled shape: kind and dimensions (sphere: radius; box: size; cylinder: radius,
+    // height).
+    struct Shape {
+        enum Kind { Sphere, Box, Cylinder } kind = Sphere;
+        Vec3 dims;
+        bool operator==(const Shape&) const = default;
+    };
+    virtual Shape shape() const = 0;
+
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -23,20 +35,24 @@ public:
 class SphereCollider : public Collider {
 public:
     float radius = 0.5f;  // scaled by the largest absolute world-scale axis
+    Shape shape() const override { return {Shape::Sphere, {radius, 0, 0}}; }
     void Load(const nlohmann::json& fields, const LoadContext& ctx) override;
 };
 
 class BoxCollider : public Collider {
 public:
     Vec3 size = Vec3::One();
+    Shape shape() const override { return {Shape::Box, size}; }
     void Load(const nlohmann::json& fields, const LoadContext& ctx) override;
 };
 
-// Upright cylinder (axis along local y): round floors and pillars.
+// Upright cylinder (axis along local y): round floors and pillars. The radius scales by the
+// larger of the x and z scales, the height by y.
 class CylinderCollider : public Collider {
 public:
     float radius = 0.5f;
     float height = 1;
+    Shape shape() const override { return {Shape::Cylinder, {radius, height, 0}}; }
     void Load(const nlohmann::json& fields, const LoadContext& ctx) override;
 };
 

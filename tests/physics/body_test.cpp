@@ -1,0 +1,208 @@
+// Bodies: resting on floors of each shape, forces in both modes, frozen rotation, teleports
+// and the fixed-step clock.
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/instantiate.h"
+#include "physics_fixture.h"
+
+namespace physics_test {
+namespace {
+
+struct RestCase {
+    const char* name;
+    bool cylinderFloor;
+    Vec3 center;
+    float radius;
+    float scale;
+    bool colliderOnChild;  // the sphere sits on a child one unit above the body's origin
+    float restY;           // where the body's object comes to rest
+};
+
+class RestTest : public PhysicsTest, public ::testing::WithParamInterface<RestCase> {};
+
+TEST_P(RestTest, DroppedBodyComesToRestOnTheFloorAndTouchesItOnce) {
+    const RestCase& c = GetParam();
+    Obj floor = Make("Floor", {0, -0.5f, 0});
+    if (c.cylinderFloor)
+        floor->AddComponent<eng::CylinderCollider>()->radius = 10;
+    else
+        floor->AddComponent<eng::BoxCollider>()->size = {20, 1, 20};
+
+    Obj ball = Make("Ball", {0.3f, c.restY + 2, -0.2f});
+    ball->transform().SetLocalScale(Vec3::One() * c.scale);
+    ball->AddComponent<eng::Rigidbody>();
+    ball->AddComponent<Probe>();
+    Obj holder = c.colliderOnChild ? Make("Part", {0.3f, c.restY + 3, -0.2f}, ball) : ball;
+    auto* sphere = holder->AddComponent<eng::SphereCollider>();
+    sphere->center = c.center;
+    sphere->radius = c.radius;
+
+    Steps(150);
+    EXPECT_NEAR(ball->transform().position().y, c.restY, 0.01f);
+    EXPECT_NEAR(ball->transform().position().x, 0.3f, 1e-3f);
+    EXPECT_LT(Body(ball).velocity().Length(), 0.05f);
+    EXPECT_EQ(ProbeOf(ball).Count("Floor"), 1);
+    EXPECT_EQ(ProbeOf(ball).hits.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RestTest,
+    ::testing::Values(RestCase{"SphereOnBox", false, {}, 0.5f, 1, false, 0.5f},
+                      RestCase{"SphereOnCylinder", true, {}, 0.5f, 1, false, 0.5f},
+                      // A top: small sphere above its origin, grown by half.
+                      RestCase{"OffsetScaledSphere", false, {0, 0.1f, 0}, 0.1f, 1.5f, false, 0},
+                      RestCase{"SphereOnChild", false, {}, 0.5f, 1, true, -0.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, ImpulseChangesVelocityByItsValueOverMassAtOnce) {
+    Obj ball = Ball("Ball", {0, 5, 0}, 0.5f, false);
+    Body(ball).mass = 2;
+    Steps(1);
+    Body(ball).AddForce({3, -1, 4}, eng::ForceMode::Impulse);
+    EXPECT_EQ(Body(ball).velocity(), (Vec3{1.5f, -0.5f, 2}));
+    Steps(1);
+    EXPECT_EQ(Body(ball).velocity(), (Vec3{1.5f, -0.5f, 2}));
+    EXPECT_NEAR(ball->transform().position().x, 1.5f * 0.02f, 1e-6f);
+}
+
+TEST_F(PhysicsTest, ContinuousForceActsOverExactlyOneStep) {
+    Obj ball = Ball("Ball", {0, 5, 0}, 0.5f, false);
+    Body(ball).mass = 4;
+    Steps(1);
+    // Two forces queued in one frame add up.
+    Body(ball).AddForce({5, 0, -3});
+    Body(ball).AddForce({5, 0, -3});
+    EXPECT_EQ(Body(ball).velocity(), Vec3{});
+    Steps(1);
+    Vec3 v = Body(ball).velocity();
+    EXPECT_FLOAT_EQ(v.x, 10 * 0.02f / 4);
+    EXPECT_FLOAT_EQ(v.z, -6 * 0.02f / 4);
+    EXPECT_EQ(v.y, 0);
+    Steps(1);
+    EXPECT_EQ(Body(ball).velocity(), v);
+}
+
+struct FreezeCase {
+    const char* name;
+    bool x, y, z;
+    bool turns;         // the body's rotation changes
+    bool staysUpright;  // its up axis stays world up
+};
+
+class FreezeTest : public PhysicsTest, public ::testing::WithParamInterface<FreezeCase> {};
+
+TEST_P(FreezeTest, FrozenAxesDoNotTurnUnderAnOffCentreHit) {
+    const FreezeCase& c = GetParam();
+    Obj box = Make("Box", {0, 0, 0});
+    auto* rb = box->AddComponent<eng::Rigidbody>();
+    rb->useGravity = false;
+    rb->SetFreezeRotation(c.x, c.y, c.z);
+    box->AddComponent<eng::BoxCollider>();
+    // Strikes the -x face above and beside its centre: torque about y and z.
+    Obj ball = Ball("Ball", {-3, 0.35f, 0.35f}, 0.25f, false);
+    Body(ball).SetVelocity({12, 0, 0});
+
+    Steps(40);
+    ASSERT_GT(rb->velocity().x, 0.5f) << "the ball must have hit the box";
+    float turned = eng::AngleBetween(box->transform().rotation(), eng::Quat{});
+    Vec3 up = box->transform().up();
+    if (c.turns) {
+        EXPECT_GT(turned, 1.0f);
+    } else {
+        EXPECT_EQ(box->transform().rotation(), eng::Quat{});
+        EXPECT_EQ(rb->angularVelocity(), Vec3{});
+    }
+    if (c.staysUpright)
+        EXPECT_NEAR(up.y, 1.0f, 1e-5f);
+    else
+        EXPECT_LT(up.y, 0.9999f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Axes, FreezeTest,
+                         ::testing::Values(FreezeCase{"Free", false, false, false, true, false},
+                                           FreezeCase{"All", true, true, true, false, true},
+                                           FreezeCase{"XZ", true, false, true, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, MovingTheTransformTeleportsTheBodyAndKeepsItsVelocity) {
+    Obj ball = Ball("Ball", {0, 5, 0}, 0.5f, false);
+    Body(ball).SetVelocity({2, 0, 0});
+    Steps(3);
+    ball->transform().SetPosition({10, 1, 10});
+    Steps(1);
+    EXPECT_NEAR(ball->transform().position().x, 10 + 2 * 0.02f, 1e-5f);
+    EXPECT_EQ(ball->transform().position().y, 1);
+    EXPECT_EQ(Body(ball).velocity(), (Vec3{2, 0, 0}));
+}
+
+TEST_F(PhysicsTest, SimulateCatchesUpInFixedStepsAndBoundsALongStall) {
+    for (int i = 0; i < 6; ++i) physics().Simulate(1.0f / 60);
+    EXPECT_EQ(physics().stepCount(), 5);  // 0.1 s
+    physics().Simulate(0.019f);
+    EXPECT_EQ(physics().stepCount(), 5);
+    physics().Simulate(0.001f);
+    EXPECT_EQ(physics().stepCount(), 6);
+    physics().Simulate(10);
+    EXPECT_EQ(physics().stepCount(), 6 + eng::PhysicsWorld::kMaxStepsPerFrame);
+    physics().Simulate(0.01f);  // the stall's backlog is gone
+    EXPECT_EQ(physics().stepCount(), 6 + eng::PhysicsWorld::kMaxStepsPerFrame);
+}
+
+TEST_F(PhysicsTest, InactiveBodiesLeaveTheWorldAndComeBack) {
+    Floor();
+    Obj ball = Ball("Ball", {0, 3, 0});
+    Steps(1);
+    EXPECT_EQ(physics().bodyCount(), 1);
+    float y = ball->transform().position().y;
+    ball->SetActive(false);
+    Steps(20);
+    EXPECT_EQ(physics().bodyCount(), 0);
+    EXPECT_EQ(ball->transform().position().y, y);
+    ball->SetActive(true);
+    Steps(1);
+    EXPECT_EQ(physics().bodyCount(), 1);
+    EXPECT_LT(ball->transform().position().y, y);
+}
+
+TEST_F(PhysicsTest, PrefabFieldsFillBodiesAndColliders) {
+    nlohmann::json tree = {{"name", "Top"},
+                           {"components",
+                            {{{"type", "Rigidbody"},
+                              {"mass", 2.5},
+                              {"drag", 0.3},
+                              {"angularDrag", 0.7},
+                              {"useGravity", false},
+                              {"isKinematic", true},
+                              {"freezeRotation", {true, false, true}}},
+                             {{"type", "SphereCollider"},
+                              {"center", {0, 0.1, 0}},
+                              {"radius", 0.1},
+                              {"isTrigger", true}},
+                             {{"type", "BoxCollider"}, {"size", {1, 2, 3}}, {"enabled", false}},
+                             {{"type", "CylinderCollider"}, {"radius", 4}, {"height", 0.5}}}}};
+    Obj top = eng::Instantiate(engine(), tree, "test");
+    ASSERT_TRUE(top);
+    auto* rb = top->GetComponent<eng::Rigidbody>();
+    EXPECT_EQ(rb->mass, 2.5f);
+    EXPECT_EQ(rb->drag, 0.3f);
+    EXPECT_EQ(rb->angularDrag, 0.7f);
+    EXPECT_FALSE(rb->useGravity);
+    EXPECT_TRUE(rb->isKinematic);
+    EXPECT_TRUE(rb->freezeRotationX && !rb->freezeRotationY && rb->freezeRotationZ);
+    auto* sphere = top->GetComponent<eng::SphereCollider>();
+    EXPECT_EQ(sphere->center, (Vec3{0, 0.1f, 0}));
+    EXPECT_EQ(sphere->radius, 0.1f);
+    EXPECT_TRUE(sphere->isTrigger);
+    auto* box = top->GetComponent<eng::BoxCollider>();
+    EXPECT_EQ(box->size, (Vec3{1, 2, 3}));
+    EXPECT_FALSE(box->enabled());
+    auto* cyl = top->GetComponent<eng::CylinderCollider>();
+    EXPECT_EQ(cyl->radius, 4);
+    EXPECT_EQ(cyl->height, 0.5f);
+    EXPECT_FALSE(cyl->isTrigger);
+}
+
+}  // namespace
+}  // namespace physics_test
