@@ -26,6 +26,9 @@ public:
 
     AdvLoadEvent LoadEvent;
 
+    AdsManager();
+    ~AdsManager() override;
+
     void Awake() override;
     void OnDestroy() override;
 

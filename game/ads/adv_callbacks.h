@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "game/ads/adv_types.h"
@@ -18,9 +19,17 @@ public:
     using Handler = std::function<void(Args...)>;
 
     CallbackList() = default;
-    CallbackList(Handler h) { *this += std::move(h); }  // NOLINT: a list of one, as in `= handler`
+    // A list of one handler, as in `AdvLoadEvent e = handler;`.
+    template <class F, class = std::enable_if_t<std::is_invocable_v<F&, Args...> &&
+                                                !std::is_same_v<std::decay_t<F>, CallbackList>>>
+    CallbackList(F handler) {  // NOLINT: implicit on purpose
+        Handler h(std::move(handler));
+        if (h) handlers_.push_back(std::move(h));
+    }
 
-    CallbackList& operator+=(Handler h) {
+    template <class F, class = std::enable_if_t<std::is_invocable_v<F&, Args...>>>
+    CallbackList& operator+=(F handler) {
+        Handler h(std::move(handler));
         if (h) handlers_.push_back(std::move(h));
         return *this;
     }
@@ -28,7 +37,8 @@ public:
         handlers_.insert(handlers_.end(), other.handlers_.begin(), other.handlers_.end());
         return *this;
     }
-    // Handlers may change the list they are raised from; this raise keeps the handlers it began with.
+    // Handlers may change the list they are raised from; this raise keeps the handlers it began
+    // with.
     void Raise(Args... args) const {
         if (handlers_.empty()) return;
         std::vector<Handler> copy = handlers_;

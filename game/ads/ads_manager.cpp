@@ -1,0 +1,177 @@
+#include "game/ads/ads_manager.h"
+
+#include <algorithm>
+
+#include "adsdk/mobile_ads.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
+#include "game/ads/ad_units.h"
+#include "game/ads/admob_module.h"
+
+namespace game {
+
+AdsManager* AdsManager::Instance = nullptr;
+
+AdsManager::AdsManager() = default;
+AdsManager::~AdsManager() = default;
+
+void AdsManager::Awake() {
+    Instance = this;
+    AdvInitializationEvent initialization = [this](IAdv& adv, bool ok, const std::string& message) {
+        AdvInitialization(adv, ok, message);
+    };
+    AdvUnitMap units = AdUnitIds::FromPrefs(engine().prefs()).ToMap();
+    advsdk = std::make_unique<AdmobModule>(ads::MobileAds::Of(engine()), initialization, units);
+    world().DontDestroyOnLoad(object());
+    eng::Prefs& prefs = engine().prefs();
+    if (!prefs.HasKey("enemy_number")) prefs.SetInt("enemy_number", 1);
+    if (!prefs.HasKey("scene_size")) prefs.SetFloat("scene_size", 2.0f);
+    OnOpenScene(0);
+}
+
+void AdsManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void AdsManager::AdvInitialization(IAdv& adv, bool isinitialization, const std::string& message) {
+    if (!isinitialization) return;
+    AdvLoadEvent load = adv.LoadEvent();
+    load += [this](AdvType atype, bool isload) { AdvLoad(atype, isload); };
+    adv.SetLoadEvent(load);
+    AdvRewardEvent reward = adv.RewardEvent();
+    reward += [this](AdvType atype, bool isload) { AdvReward(atype, isload); };
+    adv.SetRewardEvent(reward);
+    LoadAdv(AdvType::BannerAd, AdPosition::Bottom);
+    LoadAdv(AdvType::Video_RewardedAd, AdPosition::Bottom);
+}
+
+void AdsManager::GameShowReward(const std::string& event_str) {
+    event_reward = event_str;
+    UI_ShowRewardedVideo();
+}
+
+void AdsManager::UI_ShowRewardedVideo() {
+    if (!IsReady(AdvType::Video_RewardedAd)) {
+        LoadAdv(AdvType::Video_RewardedAd, AdPosition::Bottom);
+        return;
+    }
+    ShowRewardedAdv(AdvType::Video_RewardedAd, [this](AdvType atype, bool issucc) {
+        eng::Log::Info("AdsManager", "AdsManager UI_ShowRewardedVideo atype:" + AdvTypeName(atype) +
+                                         " issucc:" + (issucc ? "True" : "False"));
+        if (issucc) engine().events().Broadcast(event_reward);
+        LoadAdv(AdvType::Video_RewardedAd, AdPosition::Bottom);
+    });
+}
+
+void AdsManager::ShowRewardedAdv(AdvType adv, std::function<void(AdvType, bool)> call) {
+    if (advsdk && adv == AdvType::IntersitialAd && advsdk->Interstitial_RewardedAd_IsReady()) {
+        // Stored before the show: a show that cannot start reports at once and must find it.
+        advRewarCall = std::move(call);
+        advsdk->Interstitial_RewardedAd_Show();
+        return;
+    }
+    if (advsdk && adv == AdvType::Video_RewardedAd && advsdk->Video_RewardedAd_IsReady()) {
+        advRewarCall = std::move(call);
+        advsdk->Video_RewardedAd_Show();
+        return;
+    }
+    eng::Log::Error("AdsManager", "ShowRewardedAdv " + AdvTypeName(adv) + " No Can Use Adv!");
+}
+
+void AdsManager::LoadAdv(AdvType adv, AdPosition advpos) {
+    if (!advsdk) return;
+    switch (adv) {
+        case AdvType::BannerAd:
+            advsdk->BannerAd_Load(advpos);
+            break;
+        case AdvType::IntersitialAd:
+            advsdk->Intersitial_Load();
+            break;
+        case AdvType::Video_RewardedAd:
+            advsdk->Video_RewardedAd_Load();
+            break;
+        case AdvType::IntersitialAd_RewardedAd:
+            advsdk->Interstitial_RewardedAd_Load();
+            break;
+    }
+}
+
+bool AdsManager::IsReady(AdvType adv) {
+    if (!advsdk) return false;
+    switch (adv) {
+        case AdvType::BannerAd:
+            return advsdk->BannerAd_IsReady();
+        case AdvType::IntersitialAd:
+            return advsdk->Intersitial_IsReady();
+        case AdvType::Video_RewardedAd:
+            return advsdk->Video_RewardedAd_IsReady();
+        case AdvType::IntersitialAd_RewardedAd:
+            return advsdk->Interstitial_RewardedAd_IsReady();
+    }
+    return false;
+}
+
+void AdsManager::ShowAdv(AdvType adv) {
+    if (adv == AdvType::IntersitialAd && IsReady(AdvType::IntersitialAd))
+        advsdk->Intersitial_Show();
+}
+
+void AdsManager::ShowBanner(AdPosition advpos) {
+    if (IsReady(AdvType::BannerAd)) advsdk->BannerAd_Show(advpos);
+}
+
+void AdsManager::HideAdv(AdvType adv) {
+    if (!advsdk) return;
+    switch (adv) {
+        case AdvType::BannerAd:
+            advsdk->BannerAd_Hide();
+            break;
+        case AdvType::IntersitialAd:
+            advsdk->Intersitial_Hide();
+            break;
+        case AdvType::Video_RewardedAd:
+            advsdk->Video_RewardedAd_Hide();
+            break;
+        case AdvType::IntersitialAd_RewardedAd:
+            advsdk->Interstitial_RewardedAd_Hide();
+            break;
+    }
+}
+
+void AdsManager::UI_ShowBanner() {
+    ShowBanner(AdPosition::Top);
+}
+
+void AdsManager::UI_HideBanner() {
+    HideAdv(AdvType::BannerAd);
+    LoadAdv(AdvType::BannerAd, AdPosition::Bottom);
+}
+
+void AdsManager::AdvLoad(AdvType atype, bool isload) {
+    if (!LoadEvent.empty()) LoadEvent.Raise(atype, isload);
+}
+
+void AdsManager::AdvReward(AdvType atype, bool isload) {
+    eng::Log::Info("AdsManager", "AdsManager AdvReward atype:" + AdvTypeName(atype));
+    // Cleared before the call, so a callback that starts the next show keeps its own.
+    auto call = std::move(advRewarCall);
+    advRewarCall = nullptr;
+    if (call) call(atype, isload);
+}
+
+void AdsManager::OnOpenScene(float time) {
+    // Counted in frames as well as seconds: a wait of 0 still ends on a later frame, never in
+    // the one that started it.
+    const uint64_t startFrame = engine().time().frameCount;
+    const double due = engine().time().time + time;
+    StartRoutine([this, startFrame, due]() -> float {
+        const eng::Time& now = engine().time();
+        if (now.frameCount == startFrame || now.time + 1e-9 < due)
+            return static_cast<float>(std::max(0.0, due - now.time));
+        engine().scenes().LoadScene(1);
+        return -1;
+    });
+}
+
+}  // namespace game
