@@ -65,7 +65,7 @@ public:
     ui::Ref<ui::GComponent> battle_panel;
 
 private:
-    ui::WorldPanel* panelPlayerName = nullptr;  // lives on the player's top
+    eng::Ref<ui::WorldPanel> panelPlayerName;
 
 public:
     float player_attack = 0.f;
@@ -129,6 +129,19 @@ public:
     int updateOrder() const override;
 
 private:
+    friend class MatchmakingRoutine;
+    void OnConfirmName();
+    // Matchmaking steps.
+    void SetMatchProgress(int joined, int count);
+    void SpawnEnemy(const std::vector<eng::Vec3>& spawns, int index, int count);
+    void OnAllJoined();
+    void PlayHomeExit();
+    void OnBattleStart();
+    void PlaceBuff(const std::vector<eng::Vec3>& spawns);
+    // Shared by both ways home.
+    void ClearEnemies();
+    void RestoreHomeScreen();
+
     static GameMainUI* instance;
 };
 

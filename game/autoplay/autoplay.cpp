@@ -1,0 +1,256 @@
+#include "game/autoplay/autoplay.h"
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <sstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "game/battle/input_manager.h"
+#include "game/data/money_data_change.h"
+#include "game/data/player_data.h"
+#include "game/flow/game_main_ui.h"
+#include "game/ui/failed_ui.h"
+#include "game/ui/success_ui.h"
+#include "game/ui/ui_lookup.h"
+#include "uikit/button.h"
+#include "uikit/controller.h"
+#include "uikit/root.h"
+
+namespace game {
+
+namespace {
+
+// Frames to leave between taps, so that each tap's effect has landed before the next.
+constexpr uint64_t kTapPause = 20;
+// After a return home: the camera flight and the announcement's delay are over by then.
+constexpr uint64_t kHomePause = 90;
+// Drag length in pixels: any drag steers at full speed, this one is easy to see.
+constexpr float kDragPixels = 200;
+// A match that runs longer than this (game time) stops the run: something is stuck.
+constexpr double kMatchCapSeconds = 600;
+
+bool Showing(ui::GObject* o) {
+    return o && o->onStage();
+}
+
+}  // namespace
+
+std::string AutoplaySummary::ToJson() const {
+    std::ostringstream os;
+    os << "{\"matches\":" << matches << ",\"wins\":" << wins << ",\"defeats\":" << defeats
+       << ",\"kills\":" << kills << ",\"gold\":" << gold << ",\"level\":" << level
+       << ",\"frames\":" << frames << ",\"sim_seconds\":" << sim_seconds
+       << ",\"wall_seconds\":" << wall_seconds << "}";
+    return os.str();
+}
+
+Autoplay::Autoplay(eng::Engine& engine, int matches, std::ostream& out)
+    : engine_(engine), matches_(matches), out_(out), wallStart_(std::chrono::steady_clock::now()) {}
+
+eng::Vec2 Autoplay::ToPixels(eng::Vec2 rootPoint) const {
+    float scale = ui::GRoot::inst()->contentScaleFactor();
+    float height = static_cast<float>(engine_.platform().DrawableHeight());
+    // Root coordinates run down the screen; pointer pixels run up.
+    return {rootPoint.x * scale, height - rootPoint.y * scale};
+}
+
+void Autoplay::Tap(ui::GObject* target) {
+    if (!target) return;
+    ReleasePointer();
+    uint64_t frame = engine_.time().frameCount;
+    eng::Vec2 p =
+        ToPixels(target->LocalToGlobal({target->width() * 0.5f, target->height() * 0.5f}));
+    engine_.script().Press(frame, p);
+    engine_.script().Release(frame + 1, p);
+    busyUntil_ = frame + kTapPause;
+}
+
+void Autoplay::TapScreenCentre() {
+    ReleasePointer();
+    uint64_t frame = engine_.time().frameCount;
+    // Somewhere no button is, so the tap only counts as "a tap anywhere".
+    ui::GRoot* root = ui::GRoot::inst();
+    eng::Vec2 spot{root->width() * 0.5f, root->height() * 0.5f};
+    for (float fy : {0.5f, 0.3f, 0.7f, 0.1f, 0.9f}) {
+        eng::Vec2 candidate{root->width() * 0.5f, root->height() * fy};
+        ui::GObject* hit = root->ObjectAt(candidate);
+        if (!hit || !hit->asButton()) {
+            spot = candidate;
+            break;
+        }
+    }
+    eng::Vec2 p = ToPixels(spot);
+    engine_.script().Press(frame, p);
+    engine_.script().Release(frame + 1, p);
+    busyUntil_ = frame + kTapPause;
+}
+
+void Autoplay::ReleasePointer() {
+    if (!held_) return;
+    engine_.script().Release(engine_.time().frameCount, pressAt_);
+    held_ = false;
+}
+
+void Autoplay::Steer() {
+    GameMainUI* main = GameMainUI::GetInstance();
+    if (!main->player) return;
+    eng::Vec3 p = main->player->transform().position();
+
+    eng::Vec3 target = p;
+    float best = std::numeric_limits<float>::max();
+    for (const eng::Obj& e : main->enemy_list) {
+        if (!e || !e->activeInHierarchy() || e->destroying()) continue;
+        eng::Vec3 q = e->transform().position();
+        float d = (q.x - p.x) * (q.x - p.x) + (q.z - p.z) * (q.z - p.z);
+        if (d < best) best = d, target = q;
+    }
+    float dx = target.x - p.x, dz = target.z - p.z;
+
+    // The inner face of the wall: the nearest wall piece, less the pieces' half thickness.
+    float wall = std::numeric_limits<float>::max();
+    for (const eng::Obj& w : engine_.world().FindAllWithTag("weiqiang")) {
+        eng::Vec3 q = w->transform().position();
+        wall = std::min(wall, std::sqrt(q.x * q.x + q.z * q.z));
+    }
+    if (wall == std::numeric_limits<float>::max()) wall = 2.8f;
+    float r = std::sqrt(p.x * p.x + p.z * p.z);
+    double battleTime = engine_.time().time - battleStart_;
+    if (battleTime > kGiveUpSeconds) {
+        // Stuck: end the match the quick way.
+        dx = p.x, dz = p.z;
+        if (r < 1e-3f) dx = 1;
+    } else if (r > wall - 0.7f) {
+        dx = -p.x, dz = -p.z;
+    }
+    float len = std::sqrt(dx * dx + dz * dz);
+    if (len < 1e-5f) return;
+
+    uint64_t frame = engine_.time().frameCount;
+    if (!held_) {
+        ui::GRoot* root = ui::GRoot::inst();
+        pressAt_ = ToPixels({root->width() * 0.5f, root->height() * 0.5f});
+        engine_.script().Press(frame, pressAt_);
+        held_ = true;
+        return;
+    }
+    engine_.script().Move(frame, pressAt_ + eng::Vec2{dx / len, dz / len} * kDragPixels);
+}
+
+void Autoplay::StartMatch() {
+    GameMainUI* main = GameMainUI::GetInstance();
+    goldAtStart_ = MoneyDataChange::OnGetTotalGold();
+    matchStartFrame_ = engine_.time().frameCount;
+    battleStart_ = -1;
+    Tap(main->btn_game.get());
+    phase_ = Phase::Battle;
+}
+
+void Autoplay::EndMatch(bool won) {
+    GameMainUI* main = GameMainUI::GetInstance();
+    int gold = MoneyDataChange::OnGetTotalGold() - goldAtStart_;
+    int level = main->playerDatas ? main->playerDatas->player_level : 0;
+    ++summary_.matches;
+    (won ? summary_.wins : summary_.defeats) += 1;
+    summary_.kills += kills_;
+    summary_.gold += gold;
+    summary_.level = level;
+    out_ << "match " << summary_.matches << ": " << (won ? "win" : "defeat")
+         << " enemies=" << enemies_ << " kills=" << kills_ << " gold=" << (gold >= 0 ? "+" : "")
+         << gold << " level=" << level
+         << " frames=" << (engine_.time().frameCount - matchStartFrame_) << "\n";
+    out_.flush();
+    busyUntil_ = engine_.time().frameCount + kHomePause;
+}
+
+bool Autoplay::Step() {
+    if (done()) return false;
+    GameMainUI* main = GameMainUI::GetInstance();
+    ui::GComponent* home = GameMainUI::gcom_main_ui.get();
+    if (!main || !home || !main->btn_game) return true;  // the game scene is still loading
+    uint64_t frame = engine_.time().frameCount;
+
+    if (pendingReport_) {
+        bool windowGone =
+            !(GameMainUI::gcom_successui && GameMainUI::gcom_successui->isShowing()) &&
+            !(GameMainUI::gcom_failedui && GameMainUI::gcom_failedui->isShowing());
+        if (windowGone) {
+            pendingReport_ = false;
+            EndMatch(lastWon_);
+            phase_ = Phase::Home;
+        }
+        return !done();
+    }
+
+    bool won = GameMainUI::gcom_successui && GameMainUI::gcom_successui->isShowing();
+    bool lost = GameMainUI::gcom_failedui && GameMainUI::gcom_failedui->isShowing();
+    if (won || lost) {
+        ReleasePointer();
+        phase_ = Phase::Result;
+        if (frame < busyUntil_) return true;
+        kills_ = main->fire_enemy_number;
+        enemies_ = static_cast<int>(main->enemy_list.size());
+        lastWon_ = won;
+        pendingReport_ = true;
+        if (won)
+            Tap(FindButton(GameMainUI::gcom_successui->contentPane(), "btn_jixu"));
+        else
+            Tap(FindButton(GameMainUI::gcom_failedui->contentPane(), "btn_exit"));
+        return true;
+    }
+
+    if (phase_ == Phase::Battle) {
+        InputManager* input = InputManager::GetInstance();
+        if (input && input->isBattle) {
+            if (battleStart_ < 0) battleStart_ = engine_.time().time;
+            Steer();
+        }
+        // The start tap did not take (it landed during a transition): try again.
+        if (!held_ && Showing(main->btn_game.get()) && frame >= busyUntil_ + kHomePause)
+            phase_ = Phase::Home;
+        return true;
+    }
+
+    // Home screen.
+    if (frame < busyUntil_) return true;
+    if (Showing(FindCom(home, "max_up"))) {
+        TapScreenCentre();
+        return true;
+    }
+    if (ui::GComponent* offer = FindCom(home, "teshu_ui"); Showing(offer)) {
+        bool free = offer->GetController("c1")->selectedIndex() == 0;
+        Tap(FindButton(offer, free ? "btn_use" : "btn_not"));
+        return true;
+    }
+    if (Showing(main->btn_game.get())) StartMatch();
+    return true;
+}
+
+AutoplaySummary Autoplay::Run(uint64_t maxFrames) {
+    wallStart_ = std::chrono::steady_clock::now();
+    double simStart = engine_.time().time;
+    uint64_t frames = 0;
+    double matchStart = simStart;
+    int matchesSeen = 0;
+    while (!done() && !engine_.quitRequested() && (maxFrames == 0 || frames < maxFrames)) {
+        Step();
+        engine_.Frame(engine_.config().fixedFrameTime);
+        ++frames;
+        if (summary_.matches != matchesSeen)
+            matchesSeen = summary_.matches, matchStart = engine_.time().time;
+        if (engine_.time().time - matchStart > kMatchCapSeconds) {
+            eng::Log::Error("Autoplay", "a match did not end in time; stopping");
+            break;
+        }
+    }
+    summary_.frames = frames;
+    summary_.sim_seconds = engine_.time().time - simStart;
+    summary_.wall_seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+    out_ << summary_.ToJson() << "\n";
+    out_.flush();
+    return summary_;
+}
+
+}  // namespace game

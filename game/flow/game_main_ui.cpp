@@ -1,0 +1,213 @@
+// GameMainUI: creation, start-up, the home labels, the rename panel, the shop and settings
+// buttons and the per-frame checks. The match, the player's top, the skills and the way home
+// live in the other game_main_ui_*.cpp files.
+#include "game/flow/game_main_ui.h"
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
+#include "game/ads/ads_manager.h"
+#include "game/battle/update_order.h"
+#include "game/data/data_evets.h"
+#include "game/data/data_infos.h"
+#include "game/data/init_data.h"
+#include "game/data/money_data_change.h"
+#include "game/data/player_data.h"
+#include "game/flow/player_name.h"
+#include "game/ui/battle_ui.h"
+#include "game/ui/failed_ui.h"
+#include "game/ui/select_ui.h"
+#include "game/ui/set_ui.h"
+#include "game/ui/success_ui.h"
+#include "game/ui/tip_box_ui.h"
+#include "game/ui/ui_lookup.h"
+#include "uikit/button.h"
+#include "uikit/package.h"
+#include "uikit/root.h"
+#include "uikit/text_input.h"
+#include "uikit/transition.h"
+
+namespace game {
+
+GameMainUI* GameMainUI::instance = nullptr;
+ui::Ref<ui::GComponent> GameMainUI::gcom_main_ui;
+ui::Ref<BattleUI> GameMainUI::gcom_battleui;
+ui::Ref<FailedUI> GameMainUI::gcom_failedui;
+ui::Ref<SelectUI> GameMainUI::gcom_selectui;
+ui::Ref<SetUI> GameMainUI::gcom_setui;
+ui::Ref<SuccessUI> GameMainUI::gcom_successui;
+
+namespace {
+
+template <class W>
+W* Ensure(ui::Ref<W>& slot) {
+    if (!slot) slot = ui::New<W>();
+    return slot.get();
+}
+
+}  // namespace
+
+BattleUI* GameMainUI::EnsureBattleUI() {
+    return Ensure(gcom_battleui);
+}
+
+SuccessUI* GameMainUI::EnsureSuccessUI() {
+    return Ensure(gcom_successui);
+}
+
+FailedUI* GameMainUI::EnsureFailedUI() {
+    return Ensure(gcom_failedui);
+}
+
+int GameMainUI::updateOrder() const {
+    return update_order::kHomeTapCheck;
+}
+
+void GameMainUI::Load(const nlohmann::json& fields, const eng::LoadContext&) {
+    if (auto it = fields.find("StenBuff"); it != fields.end() && it->is_string())
+        StenBuff = engine().assets().LoadPrefab(it->get<std::string>());
+}
+
+void GameMainUI::Awake() {
+    instance = this;
+    InitData::OnInitData();
+}
+
+void GameMainUI::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameMainUI::Start() {
+    eng::Prefs& prefs = engine().prefs();
+    playerDatas = PlayerData::Load(engine());
+    if (prefs.HasKey(DataInfos::Player_level))
+        playerDatas->player_level = prefs.GetInt(DataInfos::Player_level);
+    eng::Log::Info("GameMainUI", "name:" + playerDatas->name);
+
+    ui::GRoot* root = ui::GRoot::inst();
+    root->SetContentScaleFactor(1080, 1920, ui::ScreenMatchMode::MatchWidthOrHeight);
+    ui::UIPackage::AddPackage("UI/TuoLuo");
+    ui::UIConfig::SetButtonSound("ui://TuoLuo/Button");
+    ui::UIObjectFactory::SetPackageItemExtension<TipBoxUI>("ui://TuoLuo/TipBoxUI");
+
+    ui::GComponent* home = ui::UIPackage::CreateObject("TuoLuo", "MainUI")->asCom();
+    gcom_main_ui = home;
+    root->AddChild(home);
+    home->MakeFullScreen();
+    home->AddRelation(root, ui::RelationType::Size);
+    home->SetSortingOrder(0);
+
+    t_main_game = home->GetTransition("t_game");
+    home->SetPosition(0, 0, 0);
+
+    btn_set = FindButton(home, "btn_set");
+    btn_select = FindButton(home, "btn_select");
+    btn_game = FindButton(home, "btn_game");
+    txt_name = FindText(home, "txt_name");
+    txt_level = FindText(home, "txt_level");
+    txt_gold = FindText(home, "txt_gold");
+    txt_dengji = FindText(home, "txt_dengji");
+    name_panel = FindCom(home, "name_panel");
+    battle_panel = FindCom(home, "battle");
+    teshu_ui = FindCom(home, "teshu_ui");
+    max_up = FindCom(home, "max_up");
+    if (ui::GTextInput* input =
+            name_panel ? FindChild(name_panel.get(), "txt_name")->asTextInput() : nullptr)
+        input->SetMaxLength(kMaxPlayerNameLength);
+
+    FindButton(home, "btn_name")->onClick.Add([this] {
+        eng::Log::Info("GameMainUI", "修改名字");
+        name_panel->SetVisible(true);
+    });
+    FindButton(name_panel.get(), "btn_back")->onClick.Add([this] {
+        name_panel->SetVisible(false);
+    });
+    engine().events().AddListener(DataEvets::ads_change_name, [] {
+        if (instance) instance->OnChangeName();
+    });
+    FindButton(name_panel.get(), "btn_sure")->onClick.Add([this] { OnConfirmName(); });
+    btn_game->onClick.Add([this] { OnEnterGame(); });
+    btn_select->onClick.Add([this] { OnSelectTuoLuo(); });
+    btn_set->onClick.Add([this] { OnSet(); });
+
+    home->SetVisible(true);
+
+    OnRefreshData();
+    OnScene();
+    OnPlayer();
+
+    // Listeners outlive this object when the scene goes; they go through the instance.
+    eng::EventBus& bus = engine().events();
+    bus.AddListener(DataEvets::skill_hzl_get, [] {
+        if (instance) instance->OnFinishhzl();
+    });
+    bus.AddListener(DataEvets::skill_zjl_get, [] {
+        if (instance) instance->OnFinishZJL();
+    });
+    bus.AddListener(DataEvets::skill_tj_get, [] {
+        if (instance) instance->OnFinishtj();
+    });
+}
+
+void GameMainUI::OnRefreshData() {
+    eng::Prefs& prefs = engine().prefs();
+    txt_gold->SetText(std::to_string(MoneyDataChange::OnGetTotalGold()));
+    txt_level->SetText(std::to_string(playerDatas->player_level - 1) + "s" +
+                       std::to_string(prefs.GetInt(DataInfos::Player_Fail_number)) + "b");
+    txt_name->SetText(prefs.GetString(DataInfos::Player_Name));
+    txt_dengji->SetText("Level：" + std::to_string(playerDatas->player_level));
+
+    // A trial top lasts until the next refresh: back to top 1.
+    std::string key =
+        DataInfos::TuoLuoShopId_ + std::to_string(prefs.GetInt(DataInfos::TuoLuoSelect));
+    if (prefs.GetInt(key) == 2) {
+        prefs.SetInt(key, 0);
+        prefs.SetInt(DataInfos::TuoLuoSelect, 1);
+    }
+}
+
+void GameMainUI::ChangeGold() {
+    txt_gold->SetText(std::to_string(MoneyDataChange::OnGetTotalGold()));
+}
+
+void GameMainUI::OnChangeName() {}
+
+void GameMainUI::OnConfirmName() {
+    eng::Prefs& prefs = engine().prefs();
+    if (!prefs.HasKey("dataChangeName")) prefs.SetInt("dataChangeName", 0);
+    name_panel->SetVisible(false);
+    std::string name = LimitPlayerName(FindChild(name_panel.get(), "txt_name")->text());
+    if (!txt_name || name == prefs.GetString(DataInfos::Player_Name)) return;
+    txt_name->SetText(name);
+    prefs.SetString(DataInfos::Player_Name, name);
+    OnPlayer();
+    // The first change of name is free; the name is kept whatever the ad does.
+    if (prefs.GetInt("dataChangeName") >= 2)
+        AdsManager::Instance->GameShowReward(DataEvets::ads_change_name);
+    prefs.SetInt("dataChangeName", 2);
+}
+
+void GameMainUI::OnSelectTuoLuo() {
+    Ensure(gcom_selectui)->Show();
+}
+
+void GameMainUI::OnSet() {
+    Ensure(gcom_setui)->Show();
+}
+
+void GameMainUI::Update() {
+    eng::Input& input = engine().input();
+    if (input.GetKeyDown("g")) {
+        eng::Prefs& prefs = engine().prefs();
+        prefs.SetInt(DataInfos::Player_total_gold,
+                     prefs.GetInt(DataInfos::Player_total_gold) + 5000);
+        ChangeGold();
+    }
+    if (input.GetPointerDown() && max_up && max_up->visible()) max_up->SetVisible(false);
+}
+
+}  // namespace game

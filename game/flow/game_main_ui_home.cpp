@@ -1,0 +1,84 @@
+// GameMainUI: the two ways home after a match, and tips.
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/prefs/prefs.h"
+#include "game/ads/ads_manager.h"
+#include "game/battle/camera_manage.h"
+#include "game/battle/input_manager.h"
+#include "game/data/data_infos.h"
+#include "game/data/player_data.h"
+#include "game/flow/game_main_ui.h"
+#include "game/flow/vibration_manger.h"
+#include "game/ui/failed_ui.h"
+#include "uikit/button.h"
+#include "uikit/package.h"
+#include "uikit/root.h"
+#include "uikit/transition.h"
+
+namespace game {
+
+void GameMainUI::ClearEnemies() {
+    for (eng::Obj& enemy : enemy_list)
+        if (enemy) world().Destroy(enemy);
+    enemy_list.clear();
+}
+
+void GameMainUI::RestoreHomeScreen() {
+    if (AdsManager* ads = AdsManager::Instance) {
+        ads->HideAdv(AdvType::BannerAd);
+        ads->LoadAdv(AdvType::BannerAd, AdPosition::Bottom);
+    }
+    ui::GComponent* home = gcom_main_ui.get();
+    home->SetVisible(true);
+    if (t_main_game) t_main_game->PlayReverse();
+    home->SetPosition(0, 0, 0);
+    home->SetScale(1, 1);
+    btn_game->SetVisible(true);
+    if (InputManager* input = InputManager::GetInstance()) input->isBattle = false;
+}
+
+void GameMainUI::OnSuccessBackHome() {
+    eng::Prefs& prefs = engine().prefs();
+    isSkill_zjl = isSkill_hzl = isSkill_tj = false;
+    if (play_scene) play_scene->transform().SetLocalScale({2, 2, 2});
+    ClearEnemies();
+    if (AdsManager::Instance)
+        AdsManager::Instance->OnGameFinished(std::to_string(playerDatas->player_level));
+    playerDatas->player_level += 1;
+    prefs.SetInt(DataInfos::Player_level, playerDatas->player_level);
+    RestoreHomeScreen();
+    OnRefreshData();
+    if (CameraManage* camera = CameraManage::GetInstance()) camera->OnMoveGameToAction();
+    if (VibrationManger* music = VibrationManger::GetInstance()) music->OnChangeBackMusic(0);
+    OnPlayer();
+    OnShowMax();
+    if (gcom_failedui) gcom_failedui->Hide();
+}
+
+void GameMainUI::OnFailBackHome() {
+    eng::Prefs& prefs = engine().prefs();
+    if (play_scene) play_scene->transform().SetLocalScale({2, 2, 2});
+    prefs.SetInt(DataInfos::Player_Fail_number, prefs.GetInt(DataInfos::Player_Fail_number) + 1);
+    ClearEnemies();
+    if (AdsManager::Instance)
+        AdsManager::Instance->OnGameFailed(std::to_string(playerDatas->player_level));
+    RestoreHomeScreen();
+    OnRefreshData();
+    OnPlayer();
+    if (CameraManage* camera = CameraManage::GetInstance()) camera->OnMoveGameToAction();
+    if (VibrationManger* music = VibrationManger::GetInstance()) music->OnChangeBackMusic(0);
+    if (gcom_failedui) gcom_failedui->Hide();
+    ShowTeShuUI();
+}
+
+void GameMainUI::OnSendTips(const std::string& msg) {
+    ui::GObject* tip = ui::UIPackage::CreateObject("TuoLuo", "TipBoxUI");
+    if (!tip) return;
+    tip->SetSortingOrder(1);
+    ui::GRoot::inst()->AddChild(tip);
+    if (ui::GComponent* com = tip->asCom())
+        if (ui::GObject* title = com->GetChild("title")) title->SetText(msg);
+}
+
+}  // namespace game

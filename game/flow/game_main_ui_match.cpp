@@ -1,0 +1,206 @@
+// GameMainUI: match start, the enemy tops of the matchmaking, the home screen's exit into
+// battle, and the bigger-match announcement.
+#include <memory>
+#include <string>
+
+#include "engine/assets/instantiate.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/particle_system.h"
+#include "game/ads/ads_manager.h"
+#include "game/battle/camera_manage.h"
+#include "game/battle/move_enemy.h"
+#include "game/data/data_infos.h"
+#include "game/data/init_data.h"
+#include "game/data/player_data.h"
+#include "game/flow/game_main_ui.h"
+#include "game/flow/matchmaking.h"
+#include "game/flow/player_name.h"
+#include "game/flow/vibration_manger.h"
+#include "game/ui/ui_lookup.h"
+#include "uikit/button.h"
+#include "uikit/text_field.h"
+#include "uikit/transition.h"
+#include "uikit/tween.h"
+#include "uikit/world_panel.h"
+
+namespace game {
+
+namespace {
+
+eng::Vec3 RandomPoint(eng::Engine& engine, const std::vector<eng::Vec3>& points) {
+    if (points.empty()) return {};
+    return points[static_cast<size_t>(engine.random().Range(0, static_cast<int>(points.size())))];
+}
+
+}  // namespace
+
+void GameMainUI::OnEnterGame() {
+    eng::Prefs& prefs = engine().prefs();
+    max_up->SetVisible(false);
+    if (effect_shengli) effect_shengli->SetActive(false);
+    if (buff) world().Destroy(buff);
+
+    OnResetData();
+    if (VibrationManger* music = VibrationManger::GetInstance()) music->OnChangeBackMusic(1);
+    if (txt_name->text() != prefs.GetString(DataInfos::Player_Name))
+        prefs.SetString(DataInfos::Player_Name, LimitPlayerName(txt_name->text()));
+    OnPlayer();
+
+    fire_enemy_number = 0;
+    btn_game->SetVisible(false);
+    FindChild(gcom_main_ui.get(), "main")->SetVisible(false);
+    battle_panel->SetVisible(true);
+
+    OnGameReset();
+
+    if (player) {
+        float s = isSkill_tj ? 2.5f : 1.5f;
+        player->transform().SetLocalPosition({0, 1, 0});
+        player->transform().SetLocalScale({s, s, s});
+    }
+    OnPlayerEffect(false);
+}
+
+void GameMainUI::OnGameReset() {
+    auto routine = std::make_shared<MatchmakingRoutine>(*this);
+    StartRoutine([routine] { return routine->Step(); });
+}
+
+void GameMainUI::SetMatchProgress(int joined, int count) {
+    FindText(battle_panel.get(), "txt_pipei")
+        ->SetText("正在匹配" + std::to_string(joined) + "/" + std::to_string(count));
+}
+
+void GameMainUI::SpawnEnemy(const std::vector<eng::Vec3>& spawns, int index, int count) {
+    eng::Engine& eng = engine();
+    int model = eng.random().RangeInclusive(1, 5);
+    eng::Obj enemy =
+        eng::Instantiate(eng, eng.assets().LoadPrefab("Tuoluo_prefab/b" + std::to_string(model)));
+    if (!enemy) return;
+    eng::Transform& t = enemy->transform();
+    t.SetPosition(RandomPoint(eng, spawns) + eng::Vec3{0, 1, 0});
+    enemy->SetTag("enemy");
+    enemy->AddComponent<MoveEnemy>();
+
+    eng::Obj headBar = world().CreateObject("HeadBar");
+    headBar->transform().SetParent(enemy, true);
+    auto* body = enemy->AddComponent<eng::Rigidbody>();
+    body->SetFreezeRotation(true, false, true);
+    auto* sphere = enemy->AddComponent<eng::SphereCollider>();
+    sphere->center = {0, 0.1f, 0};
+    sphere->radius = 0.1f;
+    if (eng::Obj trail = eng::Instantiate(eng, playerDatas->difang_tuowei)) {
+        trail->transform().SetParent(enemy, true);
+        trail->transform().SetLocalPosition({0, 0.047f, 0});
+    }
+
+    auto* panel = headBar->AddComponent<ui::WorldPanel>();
+    panel->packageName = "TuoLuo";
+    panel->componentName = "HeadBar";
+    panel->displayScale = {0.0016f, 0.0016f};
+    headBar->transform().SetLocalEulerAngles({100, 0, 0});
+    headBar->transform().SetLocalPosition({0, 0.15f, 0});
+    ui::GComponent* bar = panel->ui();
+    if (ui::GObject* title = bar ? bar->GetChild("title") : nullptr) {
+        // The last two names of the table are never drawn.
+        int records = static_cast<int>(InitData::cfg_nameBase_list.size());
+        int key = eng.random().RangeInclusive(1, std::max(1, records - 2));
+        const NameBase* record = InitData::FindName(key);
+        std::string name = record ? record->Name_zh : std::string();
+        title->SetText(name);
+        SetMatchProgress(index + 1, count);
+        FindText(battle_panel.get(), "txt_jiaru")
+            ->SetText("[color=#CCFF00]" + name + "[/color] 加入战斗");
+    }
+    t.SetLocalScale(t.localScale() * 1.5f);
+    enemy_list.push_back(enemy);
+}
+
+void GameMainUI::OnAllJoined() {
+    enemy_total_number = static_cast<int>(enemy_list.size());
+    FindText(battle_panel.get(), "txt_jiaru")->SetText("开始战斗");
+}
+
+void GameMainUI::PlayHomeExit() {
+    ui::Ref<ui::GComponent> home = gcom_main_ui;
+    auto shrink = [this, home] {
+        ui::GTween::To(eng::Vec2{1, 1}, eng::Vec2{0, 0}, 0.4f)
+            .SetTarget(home.get())
+            .OnUpdate([home](const ui::TweenValue& v) {
+                if (home) home->SetScale(v.x, v.y);
+            })
+            .OnComplete([this] { OnBattleStart(); });
+    };
+    if (t_main_game)
+        t_main_game->Play(shrink);
+    else
+        shrink();
+}
+
+void GameMainUI::OnBattleStart() {
+    eng::Prefs& prefs = engine().prefs();
+    gcom_main_ui->SetVisible(false);
+    eng::Log::Info("GameMainUI", "开始游戏==");
+    if (CameraManage* camera = CameraManage::GetInstance()) camera->OnMoveActionToGame();
+    txt_name->SetText(prefs.GetString(DataInfos::Player_Name));
+    if (panelPlayerName) {
+        eng::Transform& bar = panelPlayerName->transform();
+        bar.SetLocalEulerAngles({90, 0, 0});
+        bar.SetPosition(bar.position() + eng::Vec3{0, 0.15f, 0});
+    }
+    FindChild(gcom_main_ui.get(), "main")->SetVisible(true);
+    battle_panel->SetVisible(false);
+    if (AdsManager::Instance) {
+        AdsManager::Instance->ShowBanner(AdPosition::Top);
+        AdsManager::Instance->OnGameStarted(std::to_string(playerDatas->player_level));
+    }
+}
+
+void GameMainUI::PlaceBuff(const std::vector<eng::Vec3>& spawns) {
+    buff = eng::Instantiate(engine(), StenBuff);
+    if (buff) buff->transform().SetPosition(RandomPoint(engine(), spawns) + eng::Vec3{0, 0.08f, 0});
+}
+
+void GameMainUI::OnShowMax() {
+    int level = playerDatas->player_level;
+    if (level < 3 || level % 3 != 0) {
+        max_up->SetVisible(false);
+        ShowTeShuUI();
+        return;
+    }
+    if (!effect_shengli) {
+        effect_shengli = eng::Instantiate(engine(), playerDatas->shengli);
+        if (effect_shengli) effect_shengli->transform().SetPosition({0, 0.18f, -1.88f});
+    }
+    if (effect_shengli) {
+        effect_shengli->SetActive(true);
+        if (auto* particles = effect_shengli->GetComponentInChildren<eng::ParticleSystem>()) {
+            particles->loop = true;
+            particles->Play();
+        }
+    }
+    FindText(max_up.get(), "n2")
+        ->SetText("根据你的实力，我们已经为您开启[size=80][color=#FF0000] " +
+                  std::to_string(level / 3 + 2) + " [/color][/size]人联机，请尽情享受战斗吧");
+    ui::Ref<ui::GComponent> panel = max_up;
+    ui::GTween::DelayedCall(1.0f).OnComplete([panel] {
+        if (panel) panel->SetVisible(true);
+    });
+}
+
+void GameMainUI::OnPannelScale(ui::GComponent* com, bool isScale) {
+    ui::Ref<ui::GComponent> target = com;
+    eng::Vec2 from = isScale ? eng::Vec2{0, 0} : eng::Vec2{1, 1};
+    eng::Vec2 to = isScale ? eng::Vec2{1, 1} : eng::Vec2{0, 0};
+    ui::GTween::To(from, to, isScale ? 1.0f : 0.3f)
+        .SetTarget(com)
+        .OnUpdate([target](const ui::TweenValue& v) {
+            if (target) target->SetScale(v.x, v.y);
+        });
+}
+
+}  // namespace game

@@ -1,0 +1,123 @@
+// GameMainUI: the arena and the player's top.
+#include <string>
+
+#include "engine/assets/instantiate.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/prefs/prefs.h"
+#include "game/battle/player_coller_tag.h"
+#include "game/data/data_infos.h"
+#include "game/data/init_data.h"
+#include "game/data/player_data.h"
+#include "game/flow/game_main_ui.h"
+#include "game/flow/player_name.h"
+#include "game/ui/ui_lookup.h"
+#include "uikit/loader.h"
+#include "uikit/text_field.h"
+#include "uikit/world_panel.h"
+
+namespace game {
+
+namespace {
+
+// A template by asset path + number, placed at the scene root.
+eng::Obj Spawn(eng::Engine& engine, const std::string& path) {
+    return eng::Instantiate(engine, engine.assets().LoadPrefab(path));
+}
+
+// Instantiates `prefab` and hangs it under `parent` at a local position.
+eng::Obj Attach(eng::Engine& engine, const eng::PrefabRef& prefab, eng::Obj parent,
+                eng::Vec3 local) {
+    eng::Obj obj = eng::Instantiate(engine, prefab);
+    if (!obj) return obj;
+    obj->transform().SetParent(parent, true);
+    obj->transform().SetLocalPosition(local);
+    return obj;
+}
+
+}  // namespace
+
+void GameMainUI::OnScene() {
+    if (play_scene) world().Destroy(play_scene);
+    int scene = engine().prefs().GetInt(DataInfos::SceneSelect);
+    play_scene = Spawn(engine(), "Scene_prefab/Scene" + std::to_string(scene));
+}
+
+void GameMainUI::OnPlayer() {
+    eng::Engine& eng = engine();
+    int selected = eng.prefs().GetInt(DataInfos::TuoLuoSelect);
+
+    ChangeGold();
+    if (ui::GLoader* icon = FindLoader(gcom_main_ui.get(), "tu_icon"))
+        icon->SetURL("ui://TuoLuo/tl" + std::to_string(selected));
+    OnTuoLuoInfo(selected);
+
+    if (player) {
+        // It lingers until the end of the frame; nothing should take it for the player's top.
+        player->SetTag("Untagged");
+        world().Destroy(player);
+    }
+    player = Spawn(eng, "Tuoluo_prefab/b" + std::to_string(selected));
+    if (!player) return;
+    eng::Transform& top = player->transform();
+    top.SetLocalPosition({0, 1, -1.4f});
+
+    eng::Obj headBar = world().CreateObject("HeadBar");
+    headBar->transform().SetParent(player, true);
+    headBar->transform().SetLocalPosition({0, 1, 0});
+
+    auto* body = player->AddComponent<eng::Rigidbody>();
+    body->SetFreezeRotation(true, false, true);
+    auto* sphere = player->AddComponent<eng::SphereCollider>();
+    sphere->center = {0, 0.1f, 0};
+    sphere->radius = 0.1f;
+    top.SetLocalScale({3, 3, 3});
+    player->AddComponent<PlayerCollerTag>();
+    player->SetTag("Player");
+    body->SetFreezeRotation(true, true, true);
+
+    if (eng::Obj trail = Attach(eng, playerDatas->wofang_tuowei, player, {0, 0.047f, 0}))
+        trail->transform().SetLocalScale(trail->transform().localScale() * 2.f);
+
+    auto* panel = headBar->AddComponent<ui::WorldPanel>();
+    panel->packageName = "TuoLuo";
+    panel->componentName = "HeadBar";
+    panel->displayScale = {0.0016f, 0.0016f};
+    panelPlayerName = panel;
+    headBar->transform().SetLocalEulerAngles({0, 0, 0});
+    headBar->transform().SetLocalPosition({0, 0.15f, 0});
+    if (ui::GComponent* bar = panel->ui()) {
+        ui::GObject* title = bar->GetChild("title");
+        if (title->text() == "输入名字") {
+            title->SetText("");
+        } else {
+            const TuoLuoBase* record = InitData::FindTuoLuo(selected);
+            title->SetText(HeadBarMarkup(record ? record->Color : "FFFFFF",
+                                         eng.prefs().GetString(DataInfos::Player_Name)));
+        }
+    }
+
+    efffects = Attach(eng, eng.assets().LoadPrefab("Effect/chuchang"), player, {0, 0, 0});
+}
+
+void GameMainUI::OnTuoLuoInfo(int level) {
+    const TuoLuoBase* record = InitData::FindTuoLuo(level);
+    if (!record) {
+        eng::Log::Error("GameMainUI", eng::Str("no TuoLuoBase record ", level));
+        return;
+    }
+    engine().prefs().SetFloat("player_enemy_li", record->PlayerForce);
+    engine().prefs().SetFloat("enemy_player_li", record->EnemyForce);
+}
+
+void GameMainUI::OnResetData() {
+    eng::Prefs& prefs = engine().prefs();
+    if (!prefs.HasKey("player_enemy_li")) prefs.SetFloat("player_enemy_li", 3.12f);
+    if (!prefs.HasKey("enemy_player_li")) prefs.SetFloat("enemy_player_li", 2.6f);
+    player_attack = 0;
+    player_houzuili = 0;
+}
+
+}  // namespace game

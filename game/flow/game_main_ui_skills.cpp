@@ -1,0 +1,124 @@
+// GameMainUI: the skill offer after a match and the level-up effects.
+#include <string>
+
+#include "engine/assets/instantiate.h"
+#include "engine/core/engine.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/particle_system.h"
+#include "game/ads/ads_manager.h"
+#include "game/data/data_evets.h"
+#include "game/data/data_infos.h"
+#include "game/flow/game_main_ui.h"
+#include "game/ui/battle_ui.h"
+#include "game/ui/ui_lookup.h"
+#include "uikit/button.h"
+#include "uikit/controller.h"
+#include "uikit/loader.h"
+#include "uikit/text_field.h"
+#include "uikit/transition.h"
+
+namespace game {
+
+namespace {
+
+struct Skill {
+    const char* text;
+    const char* freeMark;
+    bool GameMainUI::*flag;
+    const std::string& rewardEvent;
+};
+
+const Skill& SkillOfRoll(int roll) {
+    static const Skill skills[] = {
+        {"最大撞击力", "Skill_zhuangjili", &GameMainUI::isSkill_zjl, DataEvets::skill_zjl_get},
+        {"最小后坐力", "Skill_houzuoli", &GameMainUI::isSkill_hzl, DataEvets::skill_hzl_get},
+        {"最大体积", "Skill_tiji", &GameMainUI::isSkill_tj, DataEvets::skill_tj_get},
+    };
+    return skills[roll - 1];
+}
+
+void PlayParticles(eng::Obj obj) {
+    if (auto* particles = obj->GetComponentInChildren<eng::ParticleSystem>(true)) particles->Play();
+}
+
+}  // namespace
+
+void GameMainUI::ShowTeShuUI() {
+    isSkill_zjl = isSkill_hzl = isSkill_tj = false;
+    eng::Engine& eng = engine();
+    // 32 of the 100 rolls make an offer.
+    if (eng.random().RangeInclusive(1, 100) < 69) return;
+
+    ui::GComponent* panel = teshu_ui.get();
+    panel->SetVisible(true);
+    FindLoader(panel, "icon")
+        ->SetURL("ui://TuoLuo/tl" + std::to_string(eng.prefs().GetInt(DataInfos::TuoLuoSelect)));
+    const Skill& skill = SkillOfRoll(eng.random().RangeInclusive(1, 3));
+    FindText(panel, "decs")->SetText(skill.text);
+
+    ui::GButton* use = FindButton(panel, "btn_use");
+    ui::GButton* ads = FindButton(panel, "btn_ads");
+    ui::GButton* no = FindButton(panel, "btn_not");
+    use->onClick.Clear();
+    ads->onClick.Clear();
+    no->onClick.Clear();
+
+    if (eng.prefs().GetInt(skill.freeMark) == 0) {
+        panel->GetController("c1")->SetSelectedIndex(0);
+        use->onClick.Add([this, &skill] {
+            engine().prefs().SetInt(skill.freeMark, 1);
+            teshu_ui->SetVisible(false);
+            this->*skill.flag = true;
+        });
+    } else {
+        panel->GetController("c1")->SetSelectedIndex(1);
+        ads->onClick.Add([&skill] {
+            if (AdsManager::Instance) AdsManager::Instance->GameShowReward(skill.rewardEvent);
+        });
+        no->onClick.Add([this] { teshu_ui->SetVisible(false); });
+    }
+}
+
+void GameMainUI::OnFinishZJL() {
+    isSkill_zjl = true;
+    teshu_ui->SetVisible(false);
+}
+
+void GameMainUI::OnFinishhzl() {
+    isSkill_hzl = true;
+    teshu_ui->SetVisible(false);
+}
+
+void GameMainUI::OnFinishtj() {
+    isSkill_tj = true;
+    teshu_ui->SetVisible(false);
+}
+
+void GameMainUI::OnPlayerEffect(bool isplayer) {
+    if (!efffects) {
+        if (!player) return;
+        efffects = eng::Instantiate(engine(), engine().assets().LoadPrefab("Effect/shengji_li"));
+        if (!efffects) return;
+        efffects->transform().SetParent(player, true);
+        efffects->transform().SetLocalPosition({0, 0, 0});
+        efffects->SetActive(false);
+    }
+    if (!isplayer) return;
+    if (!efffects->activeSelf()) efffects->SetActive(true);
+    PlayParticles(efffects);
+    if (BattleUI::t0) BattleUI::t0->Play();
+}
+
+void GameMainUI::OnBuffEffect(eng::Obj top) {
+    if (!top) return;
+    eng::Obj effect = eng::Instantiate(engine(), engine().assets().LoadPrefab("Effect/shengji_li"));
+    if (!effect) return;
+    effect->transform().SetParent(top, true);
+    effect->transform().SetLocalPosition({0, 0, 0});
+    effect->SetActive(false);
+    effect->SetActive(true);
+    PlayParticles(effect);
+    world().Destroy(effect, 2.0f);
+}
+
+}  // namespace game

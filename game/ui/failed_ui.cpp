@@ -1,0 +1,72 @@
+#include "game/ui/failed_ui.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/prefs/prefs.h"
+#include "game/ads/ads_manager.h"
+#include "game/battle/camera_manage.h"
+#include "game/battle/input_manager.h"
+#include "game/data/data_evets.h"
+#include "game/data/data_infos.h"
+#include "game/data/money_data_change.h"
+#include "game/data/player_data.h"
+#include "game/flow/game_main_ui.h"
+#include "game/ui/battle_ui.h"
+#include "game/ui/ui_lookup.h"
+#include "uikit/button.h"
+#include "uikit/stage.h"
+#include "uikit/text_field.h"
+
+namespace game {
+
+FailedUI::FailedUI() : GameWindow("FailedUI") {}
+
+void FailedUI::SetUp() {
+    ui::GComponent* content = contentPane();
+    btn_ads = FindButton(content, "btn_ads");
+    btn_exit = FindButton(content, "btn_exit");
+    txt_gold = FindText(content, "txt_gold");
+    txt_jiangbei = FindText(content, "txt_jiangbei-s");
+    txt_jisha = FindText(content, "txt_jisha");
+    btn_ads->onClick.Add([] {
+        if (AdsManager::Instance) AdsManager::Instance->GameShowReward(DataEvets::ads_fuhuo_evt);
+    });
+    btn_exit->onClick.Add([this] { OnBackHome(); });
+    ui::Stage::current()->engine().events().AddListener(DataEvets::ads_fuhuo_evt,
+                                                        Guarded([this] { OnFuHuo(); }));
+}
+
+void FailedUI::Showing() {
+    OnNumber();
+    if (InputManager* input = InputManager::GetInstance()) input->isBattle = false;
+}
+
+void FailedUI::OnNumber() {
+    GameMainUI* main = GameMainUI::GetInstance();
+    int kills = main ? main->fire_enemy_number : 0;
+    int level = main && main->playerDatas ? main->playerDatas->player_level : 1;
+    txt_gold->SetText(std::to_string(MoneyDataChange::OnGetTotalGold()));
+    MoneyDataChange::OnRewardChange(kills);
+    txt_jiangbei->SetText(std::to_string(level - 1) + "s");
+    // The defeat is shown here but stored only by the way home.
+    int defeats = ui::Stage::current()->engine().prefs().GetInt(DataInfos::Player_Fail_number) + 1;
+    FindText(contentPane(), "txt_jiangbei-b")->SetText(std::to_string(defeats) + "b");
+    txt_jisha->SetText(std::to_string(kills));
+}
+
+void FailedUI::OnFuHuo() {
+    GameMainUI* main = GameMainUI::GetInstance();
+    if (main) main->OnPlayer();
+    if (CameraManage* camera = CameraManage::GetInstance()) camera->isFollowPlayer = true;
+    if (InputManager* input = InputManager::GetInstance()) input->isBattle = true;
+    GameMainUI::EnsureBattleUI()->Show();
+    Hide();
+}
+
+void FailedUI::OnBackHome() {
+    if (GameMainUI* main = GameMainUI::GetInstance()) main->OnFailBackHome();
+    Hide();
+}
+
+}  // namespace game

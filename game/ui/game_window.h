@@ -1,0 +1,44 @@
+// What every window of the game shares: on its first showing it sizes the root for the
+// 1080 x 1920 design, builds its content from the package, fills the screen above the home
+// screen, and then runs its own set-up. Subclasses fill in the three steps.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "uikit/window.h"
+
+namespace game {
+
+class GameWindow : public ui::Window {
+public:
+    explicit GameWindow(std::string componentName);
+
+    // Sorting order of windows and tips; the home screen has 0.
+    static constexpr int kSortingOrder = 1;
+
+protected:
+    // One-time, before the first showing (content and root placement already done).
+    virtual void SetUp() {}
+    // At every showing.
+    virtual void Showing() {}
+    // Every frame while shown.
+    virtual void FrameStep() {}
+
+    // Listeners on the engine's event bus outlive a window when its scene goes; wrap them
+    // so a gone window ignores them.
+    std::function<void()> Guarded(std::function<void()> fn) const;
+
+    void OnInit() final;
+    void OnShown() final;
+    void OnUpdate() final;
+
+private:
+    std::string componentName_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+public:
+    ~GameWindow() override;
+};
+
+}  // namespace game
