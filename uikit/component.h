@@ -74,13 +74,14 @@ protected:
     GObject* HitTestChildren(Vec2 local);
 
     std::vector<std::shared_ptr<GObject>> children_;
+    // Removes a child and hands its ownership to the caller.
+    std::shared_ptr<GObject> TakeChild(GObject* child);
 
 private:
     int InsertIndexFor(int sortingOrder, int wanted) const;
     std::vector<std::unique_ptr<Controller>> controllers_;
     std::vector<std::unique_ptr<Transition>> transitions_;
     Vec2 designSize_;
-    bool designSizeSet_ = false;
     bool opaque_ = false;
     bool clip_ = false;
     friend class GObject;

@@ -149,11 +149,15 @@ public:
     // The shift the anchor applies after a resize of the parent.
     Vec2 anchorOffset() const { return anchorOffset_; }
     void SetAnchorOffset(Vec2 o) { anchorOffset_ = o; }
+    // The size change a stretching anchor has applied.
+    Vec2 stretchApplied() const { return stretchApplied_; }
+    void SetStretchApplied(Vec2 s) { stretchApplied_ = s; }
     void SetResourceURL(std::string url) { resourceURL_ = std::move(url); }
     // Extra scale about the centre (a pressed button).
     void SetEffectScale(float s) { effectScale_ = s; }
-    // Local -> parent coordinates.
-    detail::Affine LocalMatrix() const;
+    // Local -> parent coordinates; withEffect false leaves out the pressed-button scale
+    // (hit tests use the resting rectangle).
+    detail::Affine LocalMatrix(bool withEffect = true) const;
     // Local -> root coordinates.
     detail::Affine GlobalMatrix() const;
     void SetParentInternal(GComponent* p) { parent_ = p; }
@@ -197,6 +201,7 @@ private:
     AnchorX anchorX_ = AnchorX::Left;
     AnchorY anchorY_ = AnchorY::Top;
     Vec2 anchorOffset_;
+    Vec2 stretchApplied_;
     std::vector<Gate> gates_;
     std::vector<Relation> relations_;
     std::vector<std::weak_ptr<GObject>> dependents_;  // objects with a relation to this one

@@ -29,7 +29,7 @@ struct PackageItem {
     std::vector<Shape> shapes;  // images
     std::string file;           // sounds: audio asset path ("UI/Button")
     float volume = 1;
-    std::string url() const;    // "ui://<package>/<name>"
+    std::string url() const;  // "ui://<package>/<name>"
 };
 
 class UIPackage {

@@ -46,11 +46,16 @@ public:
     // ---- used inside the toolkit ----
     void InsertText(std::string_view utf8);
     void HandleKey(std::string_view key);
+    void FocusChanged() { Invalidate(); }
     void Draw(detail::Painter& painter, const detail::Affine& toTarget, float alpha) override;
 
 protected:
-    std::string displayText() const override { return text_.empty() && !focused() ? prompt_ : text_; }
-    Color displayColor() const override { return text_.empty() && !focused() ? promptColor_ : color_; }
+    std::string displayText() const override {
+        return text_.empty() && !focused() ? prompt_ : text_;
+    }
+    Color displayColor() const override {
+        return text_.empty() && !focused() ? promptColor_ : color_;
+    }
     bool displayMarkup() const override { return false; }
     void OnDisposed() override;
 

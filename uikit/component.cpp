@@ -1,0 +1,274 @@
+#include "uikit/component.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "uikit/internal/painter.h"
+#include "uikit/internal/stage_impl.h"
+
+namespace ui {
+namespace {
+
+void MarkTree(GObject* obj) {
+    if (auto* com = obj->asCom()) {
+        for (int i = 0; i < com->numTransitions(); ++i) com->GetTransitionAt(i)->Stop(false, false);
+        for (int i = 0; i < com->numChildren(); ++i) MarkTree(com->GetChildAt(i));
+    }
+    obj->MarkDisposed();
+}
+
+}  // namespace
+
+GComponent::GComponent() = default;
+GComponent::~GComponent() {
+    // Children go before the controllers their gates point at.
+    children_.clear();
+}
+
+int GComponent::InsertIndexFor(int order, int wanted) const {
+    int lo = 0, hi = 0, n = numChildren();
+    while (lo < n && children_[static_cast<size_t>(lo)]->sortingOrder() < order) ++lo;
+    hi = lo;
+    while (hi < n && children_[static_cast<size_t>(hi)]->sortingOrder() == order) ++hi;
+    return std::clamp(wanted, lo, hi);
+}
+
+std::shared_ptr<GObject> GComponent::TakeChild(GObject* child) {
+    for (size_t i = 0; i < children_.size(); ++i) {
+        if (children_[i].get() != child) continue;
+        std::shared_ptr<GObject> sp = std::move(children_[i]);
+        children_.erase(children_.begin() + static_cast<long>(i));
+        child->SetParentInternal(nullptr);
+        child->ClearGates();
+        return sp;
+    }
+    return nullptr;
+}
+
+GObject* GComponent::AddChild(GObject* child) {
+    return AddChildAt(child, numChildren());
+}
+
+GObject* GComponent::AddChildAt(GObject* child, int index) {
+    if (!child || child == this || child->isDisposed()) return child;
+    if (child->parent() == this) {
+        SetChildIndex(child, index);
+        return child;
+    }
+    for (GObject* p = this; p; p = p->parent())
+        if (p == child) {
+            eng::Log::Error("UI", "an object cannot be added inside itself");
+            return child;
+        }
+    std::shared_ptr<GObject> sp;
+    if (child->parent())
+        sp = child->parent()->TakeChild(child);
+    else if (auto* s = detail::CurrentStageOrNull())
+        sp = s->Release(child);
+    if (!sp) {
+        eng::Log::Error("UI", "AddChild: the object was not made with ui::New or a package");
+        return child;
+    }
+    int at = InsertIndexFor(child->sortingOrder(), index);
+    children_.insert(children_.begin() + at, std::move(sp));
+    child->SetParentInternal(this);
+    return child;
+}
+
+void GComponent::RemoveChild(GObject* child, bool dispose) {
+    if (!child || child->parent() != this) return;
+    if (dispose) {
+        child->Dispose();
+        return;
+    }
+    auto sp = TakeChild(child);
+    if (auto* s = detail::CurrentStageOrNull(); s && sp) s->Keep(std::move(sp));
+}
+
+void GComponent::RemoveChildAt(int index, bool dispose) {
+    RemoveChild(GetChildAt(index), dispose);
+}
+
+void GComponent::RemoveChildren(bool dispose) {
+    for (GObject* c : GetChildren()) RemoveChild(c, dispose);
+}
+
+GObject* GComponent::GetChild(std::string_view name) const {
+    for (auto& c : children_)
+        if (c->name() == name) return c.get();
+    return nullptr;
+}
+
+GObject* GComponent::GetChildByPath(std::string_view path) const {
+    const GComponent* com = this;
+    GObject* obj = nullptr;
+    while (true) {
+        size_t dot = path.find('.');
+        obj = com->GetChild(path.substr(0, dot));
+        if (!obj || dot == std::string_view::npos) return obj;
+        com = obj->asCom();
+        if (!com) return nullptr;
+        path = path.substr(dot + 1);
+    }
+}
+
+GObject* GComponent::GetChildAt(int index) const {
+    if (index < 0 || index >= numChildren()) return nullptr;
+    return children_[static_cast<size_t>(index)].get();
+}
+
+int GComponent::GetChildIndex(const GObject* child) const {
+    for (size_t i = 0; i < children_.size(); ++i)
+        if (children_[i].get() == child) return static_cast<int>(i);
+    return -1;
+}
+
+void GComponent::SetChildIndex(GObject* child, int index) {
+    int cur = GetChildIndex(child);
+    if (cur < 0) return;
+    auto sp = std::move(children_[static_cast<size_t>(cur)]);
+    children_.erase(children_.begin() + cur);
+    int at = InsertIndexFor(child->sortingOrder(), index);
+    children_.insert(children_.begin() + at, std::move(sp));
+}
+
+void GComponent::ChildSortingOrderChanged(GObject* child) {
+    SetChildIndex(child, numChildren());
+}
+
+std::vector<GObject*> GComponent::GetChildren() const {
+    std::vector<GObject*> out;
+    out.reserve(children_.size());
+    for (auto& c : children_) out.push_back(c.get());
+    return out;
+}
+
+bool GComponent::IsAncestorOf(const GObject* obj) const {
+    for (const GObject* p = obj ? obj->parent() : nullptr; p; p = p->parent())
+        if (p == this) return true;
+    return false;
+}
+
+Controller* GComponent::GetController(std::string_view name) const {
+    for (auto& c : controllers_)
+        if (c->name() == name) return c.get();
+    return nullptr;
+}
+
+Controller* GComponent::GetControllerAt(int index) const {
+    if (index < 0 || index >= numControllers()) return nullptr;
+    return controllers_[static_cast<size_t>(index)].get();
+}
+
+Controller* GComponent::AddController(std::string name, std::vector<std::string> pages) {
+    controllers_.push_back(std::make_unique<Controller>(this, std::move(name), std::move(pages)));
+    return controllers_.back().get();
+}
+
+Transition* GComponent::GetTransition(std::string_view name) const {
+    for (auto& t : transitions_)
+        if (t->name() == name) return t.get();
+    return nullptr;
+}
+
+Transition* GComponent::GetTransitionAt(int index) const {
+    if (index < 0 || index >= numTransitions()) return nullptr;
+    return transitions_[static_cast<size_t>(index)].get();
+}
+
+Transition* GComponent::AddTransition(std::string name, std::vector<TransitionItem> items) {
+    transitions_.push_back(std::make_unique<Transition>(this, std::move(name), std::move(items)));
+    return transitions_.back().get();
+}
+
+void GComponent::Dispose() {
+    if (isDisposed()) return;
+    MarkTree(this);
+    // Marked (with the whole subtree); now leave the parent and wait for the end of the frame.
+    auto* s = detail::CurrentStageOrNull();
+    std::shared_ptr<GObject> sp;
+    if (parent())
+        sp = parent()->TakeChild(this);
+    else if (s)
+        sp = s->Release(this);
+    if (s && sp) s->Bury(std::move(sp));
+}
+
+void GComponent::OnSizeChanged(Vec2) {
+    ApplyAnchors();
+}
+
+void GComponent::ApplyAnchors() {
+    if (designSize_.x <= 0 && designSize_.y <= 0) return;
+    float dw = width() - designSize_.x, dh = height() - designSize_.y;
+    for (auto& c : children_) {
+        Vec2 off;
+        Vec2 stretch;
+        switch (c->anchorX()) {
+            case AnchorX::Left:
+                break;
+            case AnchorX::Center:
+                off.x = dw * 0.5f;
+                break;
+            case AnchorX::Right:
+                off.x = dw;
+                break;
+            case AnchorX::Stretch:
+                stretch.x = dw;
+                break;
+        }
+        switch (c->anchorY()) {
+            case AnchorY::Top:
+                break;
+            case AnchorY::Middle:
+                off.y = dh * 0.5f;
+                break;
+            case AnchorY::Bottom:
+                off.y = dh;
+                break;
+            case AnchorY::Stretch:
+                stretch.y = dh;
+                break;
+        }
+        c->SetAnchorOffset(off);
+        Vec2 was = c->stretchApplied();
+        if (!(was == stretch)) {
+            c->SetStretchApplied(stretch);
+            c->SetSize(c->width() - was.x + stretch.x, c->height() - was.y + stretch.y);
+        }
+    }
+}
+
+void GComponent::Draw(detail::Painter& painter, const detail::Affine& m, float alpha) {
+    if (clip_) painter.PushClip(m, {0, 0}, size());
+    DrawChildren(painter, m, alpha);
+    if (clip_) painter.PopClip();
+}
+
+void GComponent::DrawChildren(detail::Painter& painter, const detail::Affine& m, float alpha) {
+    for (auto& c : children_) {
+        if (!c->finalVisible()) continue;
+        float a = alpha * c->alpha();
+        if (a <= 0.001f) continue;
+        c->Draw(painter, m * c->LocalMatrix(), a);
+    }
+}
+
+GObject* GComponent::HitTest(Vec2 local) {
+    if (clip_ && !ContainsLocal(local)) return nullptr;
+    if (GObject* hit = HitTestChildren(local)) return hit;
+    return catchesPointer() && ContainsLocal(local) ? this : nullptr;
+}
+
+GObject* GComponent::HitTestChildren(Vec2 local) {
+    for (size_t i = children_.size(); i-- > 0;) {
+        GObject* c = children_[i].get();
+        if (!c->finalVisible() || !c->touchable()) continue;
+        detail::Affine inv;
+        if (!c->LocalMatrix(false).Invert(&inv)) continue;
+        if (GObject* hit = c->HitTest(inv.Apply(local))) return hit;
+    }
+    return nullptr;
+}
+
+}  // namespace ui

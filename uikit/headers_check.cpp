@@ -1,1 +1,0 @@
-#include "uikit/ui.h"

@@ -1,0 +1,168 @@
+#include "uikit/internal/font.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+
+namespace ui::detail {
+namespace {
+constexpr int kRefSize = 64;
+FT_Face Face(void* f) {
+    return static_cast<FT_Face>(f);
+}
+}  // namespace
+
+std::string Font::FindFamily(const std::string& family) {
+    std::string result;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return result;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult res;
+    if (FcPattern* match = FcFontMatch(config, pattern, &res)) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+            result = reinterpret_cast<const char*>(file);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return result;
+}
+
+Font::Font(const std::string& path, eng::RenderDevice* device) : device_(device) {
+    FT_Library lib = nullptr;
+    if (FT_Init_FreeType(&lib) != 0) {
+        eng::Log::Error("Font", "FreeType did not start; text will not be drawn");
+        return;
+    }
+    library_ = lib;
+    if (path.empty()) {
+        eng::Log::Error("Font", "no font file found; text will not be drawn");
+        return;
+    }
+    FT_Face face = nullptr;
+    if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) {
+        eng::Log::Error("Font", eng::Str("cannot open font ", path, "; text will not be drawn"));
+        return;
+    }
+    face_ = face;
+    FT_Set_Pixel_Sizes(face, 0, kRefSize);
+    float em = static_cast<float>(face->units_per_EM);
+    if (em > 0) {
+        ascender_ = static_cast<float>(face->ascender) / em;
+        lineHeight_ = static_cast<float>(face->height) / em;
+        if (lineHeight_ < 1.0f) lineHeight_ = 1.2f;
+    }
+}
+
+Font::~Font() {
+    if (device_)
+        for (auto& p : pages_) device_->DestroyTexture(p.texture);
+    if (face_) FT_Done_Face(Face(face_));
+    if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
+}
+
+float Font::Advance(uint32_t cp) {
+    if (auto it = advances_.find(cp); it != advances_.end()) return it->second;
+    float adv = cp == '\t' ? 2.0f : 0.5f;
+    if (face_) {
+        FT_Face face = Face(face_);
+        FT_UInt index = FT_Get_Char_Index(face, cp);
+        FT_Set_Pixel_Sizes(face, 0, kRefSize);
+        if (index && FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0)
+            adv = static_cast<float>(face->glyph->advance.x) / 64.0f / kRefSize;
+        else if (cp >= 0x2E80)
+            adv = 1.0f;  // missing wide character: keep its room
+    }
+    advances_[cp] = adv;
+    return adv;
+}
+
+int Font::Bucket(float px) {
+    int p = static_cast<int>(std::lround(px));
+    if (p < 6) return 6;
+    if (p <= 24) return p;
+    if (p <= 64) return (p + 2) / 4 * 4;
+    if (p <= 128) return (p + 4) / 8 * 8;
+    return std::min(160, (p + 8) / 16 * 16);
+}
+
+bool Font::Place(int w, int h, Page** page, int* x, int* y) {
+    if (w > kPageSize || h > kPageSize) return false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!pages_.empty()) {
+            Page& p = pages_.back();
+            if (p.shelfX + w > kPageSize) {
+                p.shelfY += p.shelfH + 1;
+                p.shelfX = 0;
+                p.shelfH = 0;
+            }
+            if (p.shelfY + h <= kPageSize) {
+                *page = &p;
+                *x = p.shelfX;
+                *y = p.shelfY;
+                p.shelfX += w + 1;
+                p.shelfH = std::max(p.shelfH, h);
+                return true;
+            }
+        }
+        Page np;
+        np.texture =
+            device_ ? device_->CreateTexture(kPageSize, kPageSize, eng::TextureFormat::Alpha8) : 0;
+        if (device_) {
+            std::vector<uint8_t> zero(static_cast<size_t>(kPageSize) * kPageSize, 0);
+            device_->UpdateTexture(np.texture, 0, 0, kPageSize, kPageSize, zero.data());
+        }
+        pages_.push_back(np);
+    }
+    return false;
+}
+
+const GlyphBitmap& Font::Bitmap(uint32_t cp, float pixelSize) {
+    int size = Bucket(pixelSize);
+    uint64_t key = (static_cast<uint64_t>(cp) << 16) | static_cast<uint64_t>(size);
+    if (auto it = bitmaps_.find(key); it != bitmaps_.end()) return it->second;
+    GlyphBitmap& g = bitmaps_[key];
+    g.pixelSize = size;
+    if (!face_ || cp == ' ' || cp == '\t' || cp == '\n') return g;
+    FT_Face face = Face(face_);
+    FT_UInt index = FT_Get_Char_Index(face, cp);
+    if (!index) return g;
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) return g;
+    FT_Bitmap& bm = face->glyph->bitmap;
+    int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
+    if (w == 0 || h == 0) return g;
+    Page* page = nullptr;
+    int x = 0, y = 0;
+    if (!Place(w, h, &page, &x, &y)) return g;
+    if (device_) {
+        std::vector<uint8_t> rows(static_cast<size_t>(w) * static_cast<size_t>(h));
+        for (int r = 0; r < h; ++r)
+            std::copy_n(bm.buffer + static_cast<long>(r) * bm.pitch, w,
+                        rows.begin() + static_cast<long>(r) * w);
+        device_->UpdateTexture(page->texture, x, y, w, h, rows.data());
+    }
+    g.valid = true;
+    g.texture = page->texture;
+    g.width = w;
+    g.height = h;
+    g.left = face->glyph->bitmap_left;
+    g.top = face->glyph->bitmap_top;
+    float inv = 1.0f / kPageSize;
+    g.u0 = static_cast<float>(x) * inv;
+    g.v0 = static_cast<float>(y) * inv;
+    g.u1 = static_cast<float>(x + w) * inv;
+    g.v1 = static_cast<float>(y + h) * inv;
+    return g;
+}
+
+}  // namespace ui::detail

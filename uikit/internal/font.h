@@ -1,0 +1,65 @@
+// The one UI font: FreeType glyphs rasterised on demand into Alpha8 atlas pages.
+//
+// Layout uses metrics taken at a reference size and scaled linearly, so a text measures the
+// same at every zoom; drawing asks for bitmaps at a pixel size rounded to a few buckets, so
+// scaling animations do not fill the atlas with near-identical copies.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/render_device.h"
+
+namespace ui::detail {
+
+struct GlyphBitmap {
+    bool valid = false;  // false: nothing to draw (space, missing glyph, no font)
+    eng::TextureId texture = 0;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    int width = 0, height = 0;  // pixels at `pixelSize`
+    int left = 0, top = 0;      // bearing from the pen position (top is up from the baseline)
+    int pixelSize = 0;
+};
+
+class Font {
+public:
+    // path empty or unreadable: a font without glyphs (text measures, draws nothing).
+    Font(const std::string& path, eng::RenderDevice* device);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    bool loaded() const { return face_ != nullptr; }
+    // Metrics in units of the font size (multiply by the size in any unit).
+    float Advance(uint32_t cp);
+    float ascender() const { return ascender_; }
+    float lineHeight() const { return lineHeight_; }
+    // A bitmap for drawing at about `pixelSize` pixels.
+    const GlyphBitmap& Bitmap(uint32_t cp, float pixelSize);
+    static int Bucket(float pixelSize);
+    size_t pageCount() const { return pages_.size(); }
+    eng::TextureId pageTexture(size_t i) const { return pages_[i].texture; }
+
+    // fontconfig's file for a family that has Chinese glyphs; empty when none.
+    static std::string FindFamily(const std::string& family);
+
+private:
+    struct Page {
+        eng::TextureId texture = 0;
+        int shelfX = 0, shelfY = 0, shelfH = 0;
+    };
+    bool Place(int w, int h, Page** page, int* x, int* y);
+    void* library_ = nullptr;  // FT_Library
+    void* face_ = nullptr;     // FT_Face
+    eng::RenderDevice* device_;
+    float ascender_ = 0.8f, lineHeight_ = 1.25f;
+    std::map<uint32_t, float> advances_;
+    std::map<uint64_t, GlyphBitmap> bitmaps_;
+    std::vector<Page> pages_;
+    static constexpr int kPageSize = 1024;
+};
+
+}  // namespace ui::detail

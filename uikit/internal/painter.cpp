@@ -1,0 +1,381 @@
+#include "uikit/internal/painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "uikit/internal/font.h"
+#include "uikit/internal/text_layout.h"
+
+namespace ui::detail {
+namespace {
+
+Vec2 Norm(Vec2 v) {
+    float len = std::sqrt(v.x * v.x + v.y * v.y);
+    return len > 1e-6f ? Vec2{v.x / len, v.y / len} : Vec2{0, 0};
+}
+float Cross2(Vec2 a, Vec2 b, Vec2 c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+Color Mix(Color a, Color b, float t) {
+    return eng::Lerp(a, b, std::clamp(t, 0.0f, 1.0f));
+}
+
+bool SameClip(const float* a, const ClipRect& b) {
+    return a[0] == b.x0 && a[1] == b.y0 && a[2] == b.x1 && a[3] == b.y1;
+}
+
+}  // namespace
+
+bool Affine::Invert(Affine* out) const {
+    float det = a * d - b * c;
+    if (std::fabs(det) < 1e-12f) return false;
+    float id = 1.0f / det;
+    Affine r{d * id, -b * id, -c * id, a * id, 0, 0};
+    r.tx = -(r.a * tx + r.c * ty);
+    r.ty = -(r.b * tx + r.d * ty);
+    *out = r;
+    return true;
+}
+
+Affine Affine::Rotate(float degrees) {
+    float r = degrees * eng::kDeg2Rad;
+    float cs = std::cos(r), sn = std::sin(r);
+    return {cs, sn, -sn, cs, 0, 0};
+}
+
+float Painter::PixelScale(const Affine& m) {
+    return std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+}
+
+void Painter::PushTint(Color c) {
+    Color t = tints_.empty() ? Color{} : tints_.back();
+    tints_.push_back({t.r * c.r, t.g * c.g, t.b * c.b, t.a * c.a});
+}
+void Painter::PopTint() {
+    if (!tints_.empty()) tints_.pop_back();
+}
+
+void Painter::PushClip(const Affine& m, Vec2 xy, Vec2 size) {
+    Vec2 p[4] = {m.Apply(xy), m.Apply({xy.x + size.x, xy.y}), m.Apply({xy.x, xy.y + size.y}),
+                 m.Apply({xy.x + size.x, xy.y + size.y})};
+    ClipRect r{p[0].x, p[0].y, p[0].x, p[0].y};
+    for (auto& q : p) {
+        r.x0 = std::min(r.x0, q.x), r.y0 = std::min(r.y0, q.y);
+        r.x1 = std::max(r.x1, q.x), r.y1 = std::max(r.y1, q.y);
+    }
+    if (!clips_.empty()) {
+        const ClipRect& o = clips_.back();
+        r.x0 = std::max(r.x0, o.x0), r.y0 = std::max(r.y0, o.y0);
+        r.x1 = std::min(r.x1, o.x1), r.y1 = std::min(r.y1, o.y1);
+    }
+    clips_.push_back(r);
+}
+void Painter::PopClip() {
+    if (!clips_.empty()) clips_.pop_back();
+}
+
+uint32_t Painter::Rgba(Color c, float alpha) const {
+    if (!tints_.empty()) {
+        const Color& t = tints_.back();
+        c = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
+    }
+    c.a *= alpha;
+    return c.ToRGBA8();
+}
+
+void Painter::Begin(eng::TextureId tex) {
+    ClipRect clip = clips_.empty() ? ClipRect{0, 0, 1e9f, 1e9f} : clips_.back();
+    if (!out_.commands.empty()) {
+        const eng::DrawCmd2D& last = out_.commands.back();
+        if (last.texture == tex && SameClip(last.clip, clip)) return;
+    }
+    eng::DrawCmd2D cmd;
+    cmd.texture = tex;
+    cmd.clip[0] = clip.x0, cmd.clip[1] = clip.y0, cmd.clip[2] = clip.x1, cmd.clip[3] = clip.y1;
+    cmd.indexOffset = static_cast<uint32_t>(out_.indices.size());
+    out_.commands.push_back(cmd);
+}
+
+uint32_t Painter::AddVertex(Vec2 px, float u, float v, uint32_t rgba) {
+    out_.vertices.push_back({px.x, px.y, u, v, rgba});
+    return static_cast<uint32_t>(out_.vertices.size() - 1);
+}
+
+void Painter::Tri(uint32_t a, uint32_t b, uint32_t c) {
+    out_.indices.insert(out_.indices.end(), {a, b, c});
+    out_.commands.back().indexCount += 3;
+}
+
+void Painter::Polygon(const Affine& m, const std::vector<Vec2>& pts,
+                      const std::vector<Color>& colors) {
+    if (pts.size() < 3) return;
+    Begin(0);
+    auto tris = Triangulate(pts);
+    uint32_t base = static_cast<uint32_t>(out_.vertices.size());
+    for (size_t i = 0; i < pts.size(); ++i) AddVertex(m.Apply(pts[i]), 0, 0, Rgba(colors[i], 1));
+    for (size_t i = 0; i + 2 < tris.size(); i += 3)
+        Tri(base + tris[i], base + tris[i + 1], base + tris[i + 2]);
+}
+
+void Painter::Stroke(const Affine& m, const std::vector<Vec2>& pts, bool closed, float width,
+                     Color c) {
+    size_t n = pts.size();
+    if (n < 2 || width <= 0) return;
+    Begin(0);
+    uint32_t rgba = Rgba(c, 1);
+    float hw = width * 0.5f;
+    std::vector<uint32_t> outer(n), inner(n);
+    for (size_t i = 0; i < n; ++i) {
+        bool hasPrev = closed || i > 0, hasNext = closed || i + 1 < n;
+        Vec2 p = pts[i];
+        Vec2 prev = pts[(i + n - 1) % n], next = pts[(i + 1) % n];
+        Vec2 d0 = hasPrev ? Norm(p - prev) : Norm(next - p);
+        Vec2 d1 = hasNext ? Norm(next - p) : d0;
+        Vec2 n0{-d0.y, d0.x}, n1{-d1.y, d1.x};
+        Vec2 mit = Norm(n0 + n1);
+        if (mit.x == 0 && mit.y == 0) mit = n1;
+        float dot = mit.x * n1.x + mit.y * n1.y;
+        float len = hw / std::max(dot, 0.5f);
+        outer[i] = AddVertex(m.Apply(p + mit * len), 0, 0, rgba);
+        inner[i] = AddVertex(m.Apply(p - mit * len), 0, 0, rgba);
+    }
+    size_t segs = closed ? n : n - 1;
+    for (size_t i = 0; i < segs; ++i) {
+        size_t j = (i + 1) % n;
+        Tri(outer[i], outer[j], inner[j]);
+        Tri(outer[i], inner[j], inner[i]);
+    }
+}
+
+std::vector<Vec2> RoundRectPoints(Vec2 xy, Vec2 size, float radius, float ps) {
+    float r = std::clamp(radius, 0.0f, std::min(size.x, size.y) * 0.5f);
+    if (r < 0.01f)
+        return {xy, {xy.x + size.x, xy.y}, {xy.x + size.x, xy.y + size.y}, {xy.x, xy.y + size.y}};
+    int seg = std::clamp(static_cast<int>(r * ps * 0.4f), 3, 24);
+    std::vector<Vec2> pts;
+    Vec2 centers[4] = {{xy.x + size.x - r, xy.y + r},
+                       {xy.x + size.x - r, xy.y + size.y - r},
+                       {xy.x + r, xy.y + size.y - r},
+                       {xy.x + r, xy.y + r}};
+    for (int c = 0; c < 4; ++c) {
+        float a0 = -90.0f + 90.0f * static_cast<float>(c);
+        for (int k = 0; k <= seg; ++k) {
+            float a =
+                (a0 + 90.0f * static_cast<float>(k) / static_cast<float>(seg)) * eng::kDeg2Rad;
+            pts.push_back({centers[c].x + r * std::cos(a), centers[c].y + r * std::sin(a)});
+        }
+    }
+    return pts;
+}
+
+std::vector<Vec2> EllipsePoints(Vec2 center, Vec2 radii, float a0, float a1, float ps) {
+    float span = std::clamp(a1 - a0, 0.0f, 360.0f);
+    bool full = span >= 359.99f;
+    int seg = std::clamp(static_cast<int>(std::max(radii.x, radii.y) * ps * 0.5f), 16, 96);
+    seg = std::max(2, static_cast<int>(static_cast<float>(seg) * span / 360.0f));
+    std::vector<Vec2> pts;
+    int count = full ? seg : seg + 1;
+    for (int k = 0; k < count; ++k) {
+        float a = (a0 + span * static_cast<float>(k) / static_cast<float>(seg)) * eng::kDeg2Rad;
+        pts.push_back({center.x + radii.x * std::cos(a), center.y + radii.y * std::sin(a)});
+    }
+    return pts;
+}
+
+std::vector<uint32_t> Triangulate(const std::vector<Vec2>& pts) {
+    std::vector<uint32_t> out;
+    size_t n = pts.size();
+    if (n < 3) return out;
+    float area = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2 &a = pts[i], &b = pts[(i + 1) % n];
+        area += a.x * b.y - b.x * a.y;
+    }
+    float sign = area >= 0 ? 1.0f : -1.0f;
+    std::vector<uint32_t> idx(n);
+    for (size_t i = 0; i < n; ++i) idx[i] = static_cast<uint32_t>(i);
+    size_t guard = 0;
+    while (idx.size() > 3 && guard++ < n * n) {
+        bool cut = false;
+        for (size_t i = 0; i < idx.size(); ++i) {
+            uint32_t ia = idx[(i + idx.size() - 1) % idx.size()], ib = idx[i],
+                     ic = idx[(i + 1) % idx.size()];
+            const Vec2 &a = pts[ia], &b = pts[ib], &c = pts[ic];
+            if (Cross2(a, b, c) * sign <= 0) continue;  // reflex or flat corner
+            bool inside = false;
+            for (uint32_t k : idx) {
+                if (k == ia || k == ib || k == ic) continue;
+                const Vec2& p = pts[k];
+                if (Cross2(a, b, p) * sign >= 0 && Cross2(b, c, p) * sign >= 0 &&
+                    Cross2(c, a, p) * sign >= 0) {
+                    inside = true;
+                    break;
+                }
+            }
+            if (inside) continue;
+            out.insert(out.end(), {ia, ib, ic});
+            idx.erase(idx.begin() + static_cast<long>(i));
+            cut = true;
+            break;
+        }
+        if (!cut) break;  // not simple: fan the rest
+    }
+    for (size_t i = 1; i + 1 < idx.size(); ++i) out.insert(out.end(), {idx[0], idx[i], idx[i + 1]});
+    return out;
+}
+
+void Painter::FillRect(const Affine& m, Vec2 xy, Vec2 size, Color c, float radius) {
+    auto pts = RoundRectPoints(xy, size, radius, PixelScale(m) * rasterScale_);
+    Polygon(m, pts, std::vector<Color>(pts.size(), c));
+}
+
+void Painter::DrawShape(const Shape& s, const Affine& m, float alpha, Vec2 boxXY, Vec2 boxSize) {
+    float a = alpha * s.alpha;
+    if (a <= 0) return;
+    float ps = PixelScale(m) * rasterScale_;
+    auto withAlpha = [&](Color c) { return c.WithAlpha(c.a * a); };
+
+    if (s.kind == ShapeKind::Line) {
+        Stroke(m, s.points, false, s.strokeWidth > 0 ? s.strokeWidth : 4, withAlpha(s.strokeColor));
+        return;
+    }
+
+    std::vector<Vec2> pts;
+    Vec2 center;
+    bool fanFromCenter = true;
+    Vec2 rxy = s.hasRect ? s.xy : boxXY, rsize = s.hasRect ? s.size : boxSize;
+    Vec2 ec =
+        s.hasEllipse ? s.center : Vec2{boxXY.x + boxSize.x * 0.5f, boxXY.y + boxSize.y * 0.5f};
+    Vec2 er = s.hasEllipse ? s.radii : Vec2{boxSize.x * 0.5f, boxSize.y * 0.5f};
+    bool pie = s.endAngle - s.startAngle < 359.99f;
+    auto outline = [&](float grow, std::vector<Vec2>* out, Vec2* c) {
+        if (s.kind == ShapeKind::Rect) {
+            *out = RoundRectPoints({rxy.x - grow, rxy.y - grow},
+                                   {rsize.x + 2 * grow, rsize.y + 2 * grow}, s.radius + grow, ps);
+            *c = {rxy.x + rsize.x * 0.5f, rxy.y + rsize.y * 0.5f};
+        } else if (s.kind == ShapeKind::Ellipse) {
+            *out = EllipsePoints(ec, {er.x + grow, er.y + grow}, s.startAngle, s.endAngle, ps);
+            if (pie) out->insert(out->begin(), ec);
+            *c = ec;
+        } else {
+            *out = s.points;
+            *c = {};
+        }
+    };
+    outline(0, &pts, &center);
+    if (s.kind == ShapeKind::Polygon) fanFromCenter = false;
+
+    if (s.hasShadow && s.kind != ShapeKind::Polygon) {
+        const int layers = 5;
+        Color sc = withAlpha(s.shadowColor);
+        sc.a /= static_cast<float>(layers) * 0.6f;
+        for (int l = layers; l >= 1; --l) {
+            float grow = s.shadowBlur * (static_cast<float>(l) / layers - 0.35f);
+            std::vector<Vec2> sp;
+            Vec2 c;
+            outline(grow, &sp, &c);
+            for (auto& p : sp) p = p + s.shadowOffset;
+            Polygon(m, sp, std::vector<Color>(sp.size(), sc));
+        }
+    }
+
+    if (s.hasFill || s.hasGradient) {
+        std::vector<Color> colors(pts.size(), withAlpha(s.fill));
+        Color centerColor = withAlpha(s.fill);
+        if (s.hasGradient) {
+            Color from = withAlpha(s.gradientFrom), to = withAlpha(s.gradientTo);
+            float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+            for (auto& p : pts) {
+                minX = std::min(minX, p.x), minY = std::min(minY, p.y);
+                maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+            }
+            Vec2 mid{(minX + maxX) * 0.5f, (minY + maxY) * 0.5f};
+            if (s.kind == ShapeKind::Polygon) center = mid;
+            float maxD = 1e-6f;
+            for (auto& p : pts) maxD = std::max(maxD, std::hypot(p.x - center.x, p.y - center.y));
+            auto at = [&](Vec2 p) {
+                switch (s.gradientDir) {
+                    case GradientDir::Vertical:
+                        return Mix(from, to, (p.y - minY) / std::max(maxY - minY, 1e-6f));
+                    case GradientDir::Horizontal:
+                        return Mix(from, to, (p.x - minX) / std::max(maxX - minX, 1e-6f));
+                    case GradientDir::Radial:
+                        return Mix(from, to, std::hypot(p.x - center.x, p.y - center.y) / maxD);
+                }
+                return from;
+            };
+            for (size_t i = 0; i < pts.size(); ++i) colors[i] = at(pts[i]);
+            centerColor = at(center);
+        }
+        if (fanFromCenter && pts.size() >= 2) {
+            Begin(0);
+            uint32_t c = AddVertex(m.Apply(center), 0, 0, Rgba(centerColor, 1));
+            uint32_t base = static_cast<uint32_t>(out_.vertices.size());
+            for (size_t i = 0; i < pts.size(); ++i)
+                AddVertex(m.Apply(pts[i]), 0, 0, Rgba(colors[i], 1));
+            size_t n = pts.size();
+            size_t segs = (s.kind == ShapeKind::Ellipse && pie) ? n - 1 : n;
+            for (size_t i = 0; i < segs; ++i)
+                Tri(c, base + static_cast<uint32_t>(i), base + static_cast<uint32_t>((i + 1) % n));
+        } else {
+            Polygon(m, pts, colors);
+        }
+    }
+    if (s.strokeWidth > 0) Stroke(m, pts, true, s.strokeWidth, withAlpha(s.strokeColor));
+}
+
+Vec2 Painter::TextOrigin(const TextLayout& layout, Vec2 box, const TextStyle& st) {
+    float w = layout.lines.empty() ? 0 : layout.lines[0].width;
+    float avail = box.x / st.scale;
+    float fx = st.align == AlignType::Left ? 0 : st.align == AlignType::Center ? 0.5f : 1.0f;
+    float fy = st.valign == VertAlignType::Top      ? 0
+               : st.valign == VertAlignType::Middle ? 0.5f
+                                                    : 1.0f;
+    return {(avail - w) * fx * st.scale, (box.y - layout.height * st.scale) * fy};
+}
+
+void Painter::Glyphs(const TextLayout& layout, const Affine& m, float alpha, Vec2 box,
+                     const TextStyle& st, Vec2 offset, const Color* override) {
+    float scale = st.scale;
+    float ps = PixelScale(m) * rasterScale_ * scale;
+    Vec2 origin = TextOrigin(layout, box, st);
+    float fx = st.align == AlignType::Left ? 0 : st.align == AlignType::Center ? 0.5f : 1.0f;
+    float avail = box.x / scale;
+    for (const TextLine& line : layout.lines) {
+        float lx = (avail - line.width) * fx * scale;
+        for (size_t i = line.first; i < line.first + line.count; ++i) {
+            const LaidGlyph& g = layout.glyphs[i];
+            const GlyphBitmap& bm = font_->Bitmap(g.cp, g.size * ps);
+            if (!bm.valid) continue;
+            float k = g.size / static_cast<float>(bm.pixelSize) * scale;
+            float x0 = lx + g.x * scale + static_cast<float>(bm.left) * k + offset.x;
+            float y0 = origin.y + (line.y + line.baseline) * scale -
+                       static_cast<float>(bm.top) * k + offset.y;
+            float x1 = x0 + static_cast<float>(bm.width) * k,
+                  y1 = y0 + static_cast<float>(bm.height) * k;
+            Begin(bm.texture);
+            uint32_t rgba = Rgba(override ? *override : g.color, alpha);
+            uint32_t a = AddVertex(m.Apply({x0, y0}), bm.u0, bm.v0, rgba);
+            uint32_t b = AddVertex(m.Apply({x1, y0}), bm.u1, bm.v0, rgba);
+            uint32_t c = AddVertex(m.Apply({x1, y1}), bm.u1, bm.v1, rgba);
+            uint32_t d = AddVertex(m.Apply({x0, y1}), bm.u0, bm.v1, rgba);
+            Tri(a, b, c);
+            Tri(a, c, d);
+        }
+    }
+}
+
+void Painter::DrawText(const TextLayout& layout, const Affine& m, float alpha, Vec2 box,
+                       const TextStyle& st) {
+    if (!font_ || !font_->loaded() || alpha <= 0) return;
+    if (st.strokeWidth > 0) {
+        Color sc = st.strokeColor;
+        float w = st.strokeWidth;
+        const Vec2 dirs[8] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
+                              {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+        for (auto d : dirs) Glyphs(layout, m, alpha, box, st, d * w, &sc);
+    }
+    Glyphs(layout, m, alpha, box, st, {0, 0}, nullptr);
+}
+
+}  // namespace ui::detail

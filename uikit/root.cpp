@@ -1,0 +1,69 @@
+#include "uikit/root.h"
+
+#include <algorithm>
+
+#include "uikit/internal/stage_impl.h"
+#include "uikit/window.h"
+
+namespace ui {
+
+GRoot* GRoot::inst() {
+    return detail::CurrentStage().root.get();
+}
+
+void GRoot::SetContentScaleFactor(int designWidth, int designHeight, ScreenMatchMode mode) {
+    designW_ = designWidth;
+    designH_ = designHeight;
+    mode_ = mode;
+    ApplyScale();
+}
+
+void GRoot::UpdateScreenSize(int pixelWidth, int pixelHeight) {
+    if (pixelWidth == pixelW_ && pixelHeight == pixelH_) return;
+    pixelW_ = pixelWidth;
+    pixelH_ = pixelHeight;
+    ApplyScale();
+}
+
+void GRoot::ApplyScale() {
+    float sw = designW_ > 0 ? static_cast<float>(pixelW_) / static_cast<float>(designW_) : 1;
+    float sh = designH_ > 0 ? static_cast<float>(pixelH_) / static_cast<float>(designH_) : 1;
+    switch (mode_) {
+        case ScreenMatchMode::MatchWidthOrHeight:
+            scale_ = std::min(sw, sh);
+            break;
+        case ScreenMatchMode::MatchWidth:
+            scale_ = sw;
+            break;
+        case ScreenMatchMode::MatchHeight:
+            scale_ = sh;
+            break;
+    }
+    if (designW_ <= 0 || designH_ <= 0 || scale_ <= 0) scale_ = 1;
+    SetSize(static_cast<float>(pixelW_) / scale_, static_cast<float>(pixelH_) / scale_);
+}
+
+void GRoot::ShowWindow(Window* window) {
+    if (window) window->Show();
+}
+
+void GRoot::HideWindow(Window* window) {
+    if (window) window->Hide();
+}
+
+void GRoot::Dispose() {
+    for (GObject* c : GetChildren()) c->Dispose();
+}
+
+GObject* GRoot::touchTarget() const {
+    return touchTarget_.get();
+}
+void GRoot::SetTouchTarget(GObject* obj) {
+    touchTarget_ = obj;
+}
+
+GObject* GRoot::ObjectAt(Vec2 p) {
+    return HitTestChildren(p);
+}
+
+}  // namespace ui

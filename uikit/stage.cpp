@@ -1,0 +1,158 @@
+#include "uikit/stage.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "uikit/internal/stage_impl.h"
+#include "uikit/root.h"
+#include "uikit/text_input.h"
+#include "uikit/transition.h"
+#include "uikit/window.h"
+#include "uikit/world_panel.h"
+
+namespace ui {
+namespace {
+Stage* gCurrent = nullptr;
+}
+
+namespace detail {
+Stage::Impl* CurrentStageOrNull() {
+    return gCurrent ? &gCurrent->impl() : nullptr;
+}
+Stage::Impl& CurrentStage() {
+    if (!gCurrent) {
+        std::fprintf(stderr, "UI toolkit used without a ui::Stage\n");
+        std::abort();
+    }
+    return gCurrent->impl();
+}
+}  // namespace detail
+
+Stage::Stage(eng::Engine& engine, StageOptions options) : impl_(std::make_unique<Impl>(engine)) {
+    if (gCurrent) eng::Log::Error("UI", "a second ui::Stage replaces the current one");
+    gCurrent = this;
+    Impl& s = *impl_;
+    s.options = std::move(options);
+    s.fontPath = s.options.fontPath.empty() ? detail::Font::FindFamily(s.options.fontFamily)
+                                            : s.options.fontPath;
+    s.font = std::make_unique<detail::Font>(s.fontPath, engine.renderDevice());
+    s.root = std::make_shared<GRoot>();
+    s.root->SetName("GRoot");
+    s.root->UpdateScreenSize(engine.platform().DrawableWidth(), engine.platform().DrawableHeight());
+
+    if (!engine.registry().Has("UIPanel")) engine.registry().Register<WorldPanel>("UIPanel");
+
+    std::shared_ptr<bool> alive = s.alive;
+    Impl* p = &s;
+    engine.AddHook(eng::HookPhase::Input, [alive, p] {
+        if (*alive) p->RouteInput();
+    });
+    engine.AddUpdateHook(s.options.windowUpdateOrder, [alive, p] {
+        if (*alive) p->UpdateWindows();
+    });
+    engine.AddHook(eng::HookPhase::Late, [alive, p] {
+        if (*alive) p->Late();
+    });
+    engine.AddHook(eng::HookPhase::Draw2D, [alive, p] {
+        if (!*alive) return;
+        p->DrawAll();
+        p->engine.overlays().push_back(&p->drawList);
+    });
+}
+
+Stage::~Stage() {
+    Impl& s = *impl_;
+    *s.alive = false;
+    s.tearingDown = true;
+    if (s.focus) s.engine.platform().SetTextInputActive(false);
+    s.focus.Reset();
+    s.pressed.Reset();
+    s.dragList.Reset();
+    s.floating.clear();
+    s.graveyard.clear();
+    s.root.reset();
+    s.graveyard.clear();
+    s.packages.clear();
+    s.font.reset();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+Stage* Stage::current() {
+    return gCurrent;
+}
+eng::Engine& Stage::engine() const {
+    return impl_->engine;
+}
+GRoot* Stage::root() const {
+    return impl_->root.get();
+}
+size_t Stage::objectCount() const {
+    return detail::LiveObjects();
+}
+const std::string& Stage::fontPath() const {
+    return impl_->fontPath;
+}
+
+const eng::DrawList2D& Stage::Draw() {
+    impl_->DrawAll();
+    return impl_->drawList;
+}
+
+std::shared_ptr<GObject> Stage::Impl::Release(const GObject* obj) {
+    auto it = floating.find(obj);
+    if (it == floating.end()) return nullptr;
+    auto sp = std::move(it->second);
+    floating.erase(it);
+    return sp;
+}
+
+void Stage::Impl::FlushDisposed() {
+    while (!graveyard.empty()) {
+        auto dead = std::move(graveyard);
+        graveyard.clear();
+        dead.clear();
+    }
+}
+
+void Stage::Impl::TransitionStarted(Transition* t) {
+    if (std::find(playing.begin(), playing.end(), t) == playing.end()) playing.push_back(t);
+}
+
+void Stage::Impl::TransitionEnded(Transition* t) {
+    playing.erase(std::remove(playing.begin(), playing.end(), t), playing.end());
+}
+
+void Stage::Impl::Late() {
+    float dt = engine.time().deltaTime;
+    tweens.Tick(dt, frame());
+    auto list = playing;
+    for (Transition* t : list)
+        if (std::find(playing.begin(), playing.end(), t) != playing.end()) t->Advance(dt);
+    FlushDisposed();
+}
+
+void Stage::Impl::UpdateWindows() {
+    std::vector<Ref<Window>> windows;
+    for (GObject* c : root->GetChildren())
+        if (Window* w = c->asWindow()) windows.emplace_back(w);
+    for (auto& w : windows)
+        if (w && w->isShowing()) w->RunUpdate();
+}
+
+void Stage::Impl::PlayButtonSound(const std::string& url) {
+    if (url.empty() || soundVolume <= 0) return;
+    const PackageItem* item = UIPackage::GetItemByURL(url);
+    if (!item || item->type != PackageItemType::Sound) {
+        static std::string lastBad;
+        if (lastBad != url) eng::Log::Error("UI", eng::Str("no sound item at ", url));
+        lastBad = url;
+        return;
+    }
+    eng::ClipRef clip = engine.audio().LoadClip(item->file);
+    if (clip && clip->id) engine.audio().device().Play(clip->id, false, item->volume * soundVolume);
+}
+
+}  // namespace ui

@@ -1,0 +1,113 @@
+#include "uikit/text_field.h"
+
+#include <algorithm>
+
+#include "uikit/internal/painter.h"
+#include "uikit/internal/stage_impl.h"
+#include "uikit/internal/text_layout.h"
+
+namespace ui {
+
+GTextField::GTextField() {
+    SetTouchable(false);
+}
+GTextField::~GTextField() = default;
+
+void GTextField::SetText(std::string_view text) {
+    if (text == text_) return;
+    text_ = std::string(text);
+    Invalidate();
+}
+
+void GTextField::SetFontSize(float size) {
+    fontSize_ = std::max(1.0f, size);
+    Invalidate();
+}
+
+void GTextField::SetAutoSize(AutoSizeType a) {
+    autoSize_ = a;
+    Invalidate();
+}
+void GTextField::SetSingleLine(bool s) {
+    singleLine_ = s;
+    Invalidate();
+}
+void GTextField::SetLineSpacing(float s) {
+    lineSpacing_ = s;
+    Invalidate();
+}
+void GTextField::SetLetterSpacing(float s) {
+    letterSpacing_ = s;
+    Invalidate();
+}
+void GTextField::SetStroke(Color color, float width) {
+    strokeColor_ = color;
+    strokeWidth_ = std::max(0.0f, width);
+}
+void GTextField::SetUBBEnabled(bool on) {
+    ubb_ = on;
+    Invalidate();
+}
+
+void GTextField::Invalidate() {
+    dirty_ = true;
+    UpdateAutoSize();
+}
+
+void GTextField::OnSizeChanged(Vec2) {
+    if (!sizing_ && autoSize_ != AutoSizeType::Both) dirty_ = true;
+}
+
+void GTextField::UpdateAutoSize() {
+    if (sizing_) return;
+    if (autoSize_ != AutoSizeType::Both && autoSize_ != AutoSizeType::Height) return;
+    const detail::TextLayout& l = layout();
+    sizing_ = true;
+    if (autoSize_ == AutoSizeType::Both)
+        SetSize(l.width, l.height);
+    else
+        SetSize(width(), l.height);
+    sizing_ = false;
+}
+
+std::vector<TextRun> GTextField::runs() const {
+    std::string shown = displayText();
+    if (displayMarkup()) return ParseMarkup(shown, displayColor(), fontSize_);
+    if (shown.empty()) return {};
+    return {TextRun{std::move(shown), displayColor(), fontSize_}};
+}
+
+const detail::TextLayout& GTextField::layout() const {
+    if (!layout_) layout_ = std::make_unique<detail::TextLayout>();
+    if (dirty_) {
+        detail::LayoutOptions opt;
+        bool wrap = !singleLine_ && autoSize_ != AutoSizeType::Both;
+        opt.maxWidth = wrap ? width() : -1;
+        opt.letterSpacing = letterSpacing_;
+        opt.lineSpacing = lineSpacing_;
+        opt.baseSize = fontSize_;
+        auto* s = detail::CurrentStageOrNull();
+        *layout_ = detail::LayoutText(s ? s->font.get() : nullptr, runs(), opt);
+        dirty_ = false;
+    }
+    return *layout_;
+}
+
+Vec2 GTextField::textSize() const {
+    const auto& l = layout();
+    return {l.width, l.height};
+}
+
+void GTextField::Draw(detail::Painter& painter, const detail::Affine& m, float alpha) {
+    const detail::TextLayout& l = layout();
+    detail::Painter::TextStyle st;
+    st.align = align_;
+    st.valign = valign_;
+    st.strokeWidth = strokeWidth_;
+    st.strokeColor = strokeColor_;
+    if (autoSize_ == AutoSizeType::Shrink && l.width > 0 && l.height > 0)
+        st.scale = std::min({1.0f, width() / l.width, height() / l.height});
+    painter.DrawText(l, m, alpha, size(), st);
+}
+
+}  // namespace ui

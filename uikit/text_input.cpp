@@ -1,0 +1,135 @@
+#include "uikit/text_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "uikit/internal/painter.h"
+#include "uikit/internal/stage_impl.h"
+#include "uikit/internal/text_layout.h"
+#include "uikit/internal/utf8.h"
+
+namespace ui {
+
+GTextInput::GTextInput() {
+    SetTouchable(true);
+    autoSize_ = AutoSizeType::None;
+    singleLine_ = true;
+}
+
+GTextInput::~GTextInput() = default;
+
+void GTextInput::SetText(std::string_view text) {
+    auto cps = detail::Decode(text);
+    // One line: line breaks become spaces.
+    for (auto& cp : cps)
+        if (cp == '\n' || cp == '\r') cp = ' ';
+    if (maxLength_ > 0 && cps.size() > static_cast<size_t>(maxLength_))
+        cps.resize(static_cast<size_t>(maxLength_));
+    text_ = detail::Encode(cps);
+    caret_ = static_cast<int>(cps.size());
+    Invalidate();
+}
+
+void GTextInput::SetMaxLength(int n) {
+    maxLength_ = std::max(0, n);
+    if (maxLength_ > 0 && detail::CodePointCount(text_) > static_cast<size_t>(maxLength_))
+        SetText(text_);
+}
+
+bool GTextInput::focused() const {
+    auto* s = detail::CurrentStageOrNull();
+    return s && s->focus.get() == this;
+}
+
+void GTextInput::RequestFocus() {
+    if (auto* s = detail::CurrentStageOrNull()) s->SetFocus(this);
+}
+
+void GTextInput::ClearFocus() {
+    if (focused()) detail::CurrentStage().SetFocus(nullptr);
+}
+
+void GTextInput::SetCaretPosition(int cp) {
+    caret_ = std::clamp(cp, 0, static_cast<int>(detail::CodePointCount(text_)));
+}
+
+void GTextInput::InsertText(std::string_view utf8) {
+    auto cps = detail::Decode(text_);
+    auto add = detail::Decode(utf8);
+    add.erase(
+        std::remove_if(add.begin(), add.end(), [](uint32_t c) { return c < 0x20 || c == 0x7F; }),
+        add.end());
+    if (maxLength_ > 0) {
+        size_t room = cps.size() >= static_cast<size_t>(maxLength_) ? 0 : maxLength_ - cps.size();
+        if (add.size() > room) add.resize(room);
+    }
+    if (add.empty()) return;
+    caret_ = std::clamp(caret_, 0, static_cast<int>(cps.size()));
+    cps.insert(cps.begin() + caret_, add.begin(), add.end());
+    caret_ += static_cast<int>(add.size());
+    text_ = detail::Encode(cps);
+    Invalidate();
+    onChanged.Call();
+}
+
+void GTextInput::HandleKey(std::string_view key) {
+    auto cps = detail::Decode(text_);
+    int n = static_cast<int>(cps.size());
+    caret_ = std::clamp(caret_, 0, n);
+    bool changed = false;
+    if (key == "backspace" && caret_ > 0) {
+        cps.erase(cps.begin() + --caret_);
+        changed = true;
+    } else if (key == "delete" && caret_ < n) {
+        cps.erase(cps.begin() + caret_);
+        changed = true;
+    } else if (key == "left") {
+        caret_ = std::max(0, caret_ - 1);
+    } else if (key == "right") {
+        caret_ = std::min(n, caret_ + 1);
+    } else if (key == "home") {
+        caret_ = 0;
+    } else if (key == "end") {
+        caret_ = n;
+    } else if (key == "enter" || key == "return") {
+        onSubmit.Call();
+        ClearFocus();
+        return;
+    }
+    if (changed) {
+        text_ = detail::Encode(cps);
+        Invalidate();
+        onChanged.Call();
+    }
+}
+
+void GTextInput::OnDisposed() {
+    ClearFocus();
+}
+
+void GTextInput::Draw(detail::Painter& painter, const detail::Affine& m, float alpha) {
+    const detail::TextLayout& l = layout();
+    detail::Painter::TextStyle st;
+    st.align = align_;
+    st.valign = valign_;
+    st.strokeWidth = strokeWidth_;
+    st.strokeColor = strokeColor_;
+    Vec2 origin = detail::Painter::TextOrigin(l, size(), st);
+    float caretX = origin.x + (focused() && !text_.empty() ? l.CaretX(caret_) : 0);
+    // Keep the caret inside the box by sliding the text left.
+    float shift = std::max(0.0f, caretX - (width() - 4));
+    painter.PushClip(m, {0, 0}, size());
+    painter.DrawText(l, m * detail::Affine::Translate(-shift, 0), alpha, size(), st);
+    if (focused()) {
+        auto* s = detail::CurrentStageOrNull();
+        double t = s ? s->engine.time().time : 0;
+        if (std::fmod(t, 1.0) < 0.6) {
+            float h = fontSize_ * 1.1f;
+            float y = (height() - h) * 0.5f;
+            painter.FillRect(m, {caretX - shift, y}, {3, h}, color_.WithAlpha(color_.a * alpha));
+        }
+    }
+    painter.PopClip();
+}
+
+}  // namespace ui
