@@ -47,22 +47,76 @@ ColliderRec* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* o, int chil
     return nullptr;
 }
 
+void PhysicsWorld::Impl::Begin(size_t from, size_t to) {
+    const PointRef& first = points[from];
+    const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(first.manifold);
+    int j = first.point < 0 ? 0 : first.point;
+    ColliderRec* c0 = ColliderOf(m->getBody0(), m->getContactPoint(j).m_index0);
+    ColliderRec* c1 = ColliderOf(m->getBody1(), m->getContactPoint(j).m_index1);
+    ColliderRec* a = first.flipped ? c1 : c0;
+    ColliderRec* b = first.flipped ? c0 : c1;
+    bool trigger = a->builtTrigger || b->builtTrigger;
+    bool dynamicA = a->owner && !a->owner->applied.isKinematic;
+    bool dynamicB = b->owner && !b->owner->applied.isKinematic;
+    if (trigger ? !(a->owner || b->owner) : !(dynamicA || dynamicB)) return;
+
+    Event& e = events.emplace_back();
+    e.trigger = trigger;
+    e.a = a->collider;
+    e.b = b->collider;
+    if (a->owner) e.bodyA = a->owner->rb;
+    if (b->owner) e.bodyB = b->owner->rb;
+    Vec3 va = a->owner ? a->owner->preStepVelocity : Vec3{};
+    Vec3 vb = b->owner ? b->owner->preStepVelocity : Vec3{};
+    e.relativeVelocity = vb - va;
+    if (trigger) return;
+
+    std::vector<std::pair<float, ContactPoint>> found;
+    for (size_t k = from; k < to; ++k) {
+        const PointRef& r = points[k];
+        const btPersistentManifold* mk = dispatcher->getManifoldByIndexInternal(r.manifold);
+        int lo = r.point < 0 ? 0 : r.point, hi = r.point < 0 ? mk->getNumContacts() : r.point + 1;
+        for (int q = lo; q < hi; ++q) {
+            const btManifoldPoint& p = mk->getContactPoint(q);
+            Vec3 at = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+            // Bullet's normal points from the manifold's second object to its first.
+            Vec3 n = FromBt(p.m_normalWorldOnB);
+            found.push_back({p.getDistance(), {at, r.flipped ? -n : n}});
+        }
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& f : found) e.contacts.push_back(f.second);
+}
+
 void PhysicsWorld::Impl::Dispatch() {
-    // Every manifold point, keyed by its collider pair.
+    // One entry per manifold, keyed by its collider pair; a compound's manifold may hold
+    // points of several parts, so it gives one entry per point.
     points.clear();
+    auto add = [this](ColliderRec* c0, ColliderRec* c1, float dist, int manifold, int point) {
+        if (!c0 || !c1 || c0 == c1) return;
+        if (c0->owner && c0->owner == c1->owner) return;  // a body and its own trigger
+        bool flipped = c0->seq > c1->seq;
+        uint64_t key = flipped ? PairKey(c1->seq, c0->seq) : PairKey(c0->seq, c1->seq);
+        points.push_back({key, dist, manifold, point, flipped});
+    };
     int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
         int n = m->getNumContacts();
-        for (int j = 0; j < n; ++j) {
-            const btManifoldPoint& pt = m->getContactPoint(j);
-            ColliderRec* c0 = ColliderOf(m->getBody0(), pt.m_index0);
-            ColliderRec* c1 = ColliderOf(m->getBody1(), pt.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            if (c0->owner && c0->owner == c1->owner) continue;  // a body and its own trigger
-            bool flipped = c0->seq > c1->seq;
-            uint64_t key = flipped ? PairKey(c1->seq, c0->seq) : PairKey(c0->seq, c1->seq);
-            points.push_back({key, pt.getDistance(), i, j, flipped});
+        if (n == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if (o0->getCollisionShape()->isCompound() || o1->getCollisionShape()->isCompound()) {
+            for (int j = 0; j < n; ++j) {
+                const btManifoldPoint& pt = m->getContactPoint(j);
+                add(ColliderOf(o0, pt.m_index0), ColliderOf(o1, pt.m_index1), pt.getDistance(), i,
+                    j);
+            }
+        } else {
+            float dist = m->getContactPoint(0).getDistance();
+            for (int j = 1; j < n; ++j) dist = std::min(dist, m->getContactPoint(j).getDistance());
+            add(ColliderOf(o0, -1), ColliderOf(o1, -1), dist, i, -1);
         }
     }
     std::sort(points.begin(), points.end(), [](const PointRef& a, const PointRef& b) {
@@ -82,42 +136,7 @@ void PhysicsWorld::Impl::Dispatch() {
         bool was = std::binary_search(touching.begin(), touching.end(), first.key);
         if (was || first.dist <= kContactOffset) {
             touchingNext.push_back(first.key);
-            if (!was) {
-                const btPersistentManifold* m =
-                    dispatcher->getManifoldByIndexInternal(first.manifold);
-                const btManifoldPoint& pt = m->getContactPoint(first.point);
-                ColliderRec* c0 = ColliderOf(m->getBody0(), pt.m_index0);
-                ColliderRec* c1 = ColliderOf(m->getBody1(), pt.m_index1);
-                ColliderRec* a = first.flipped ? c1 : c0;
-                ColliderRec* b = first.flipped ? c0 : c1;
-                bool trigger = a->builtTrigger || b->builtTrigger;
-                bool dynamicA = a->owner && !a->owner->applied.isKinematic;
-                bool dynamicB = b->owner && !b->owner->applied.isKinematic;
-                if (trigger ? (a->owner || b->owner) : (dynamicA || dynamicB)) {
-                    Event& e = events.emplace_back();
-                    e.trigger = trigger;
-                    e.a = a->collider;
-                    e.b = b->collider;
-                    if (a->owner) e.bodyA = a->owner->rb;
-                    if (b->owner) e.bodyB = b->owner->rb;
-                    Vec3 va = a->owner ? a->owner->preStepVelocity : Vec3{};
-                    Vec3 vb = b->owner ? b->owner->preStepVelocity : Vec3{};
-                    e.relativeVelocity = vb - va;
-                    if (!trigger) {
-                        for (size_t k = i; k < end; ++k) {
-                            const btPersistentManifold* mk =
-                                dispatcher->getManifoldByIndexInternal(points[k].manifold);
-                            const btManifoldPoint& p = mk->getContactPoint(points[k].point);
-                            Vec3 at =
-                                FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
-                            // Bullet's normal points from the manifold's second object to its
-                            // first.
-                            Vec3 n = FromBt(p.m_normalWorldOnB);
-                            e.contacts.push_back({at, points[k].flipped ? -n : n});
-                        }
-                    }
-                }
-            }
+            if (!was) Begin(i, end);
         }
         i = end;
     }

@@ -107,8 +107,8 @@ struct PhysicsWorld::Impl {
     struct PointRef {
         uint64_t key;
         float dist;
-        int manifold, point;
-        bool flipped;  // the manifold's first object holds the newer collider
+        int manifold, point;  // point -1: every point of the manifold
+        bool flipped;         // the manifold's first object holds the newer collider
     };
     std::vector<PointRef> points;
     struct Event {
@@ -136,6 +136,7 @@ struct PhysicsWorld::Impl {
     void Sync();  // records -> Bullet: membership, shapes, teleports, forces
     void Pull();  // Bullet -> transforms
     void Dispatch();
+    void Begin(size_t from, size_t to);  // the pair of points[from, to) started touching
 
     // Sync helpers.
     BodyRec* FindOwner(const GameObject& go) const;

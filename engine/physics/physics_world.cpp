@@ -15,10 +15,10 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
     return (a->getRestitution() + b->getRestitution()) * 0.5f;
 }
 
-// Bullet's own near callback, except that pairs closer than the contact offset get points
-// too: spheres resting against each other keep their contact instead of flickering.
-// Compounds are left alone: Bullet reads a threshold there as a one-off distance query and
-// keeps no contacts.
+// Bullet's own near callback, except that spheres closer than the contact offset get points
+// too. Bullet keeps no point between separated spheres (other pairs keep theirs up to the
+// breaking distance), so spheres resting against each other would flicker in and out of
+// touching.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                   const btDispatcherInfo& info) {
     auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
@@ -32,7 +32,8 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
         pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
     if (!pair.m_algorithm) return;
     btManifoldResult result(&w0, &w1);
-    if (!o0->getCollisionShape()->isCompound() && !o1->getCollisionShape()->isCompound())
+    if (o0->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+        o1->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
         result.m_closestPointDistanceThreshold = PhysicsWorld::kContactOffset;
     pair.m_algorithm->processCollision(&w0, &w1, info, &result);
 }
