@@ -25,7 +25,8 @@ public:
     // Disposes every child; the root itself stays usable.
     void Dispose() override;
 
-    // Pointer position in root coordinates, and the object the current press landed on.
+    // Pointer position in root coordinates, and the object the last press landed on (kept
+    // until the next press; nullptr when it landed on no UI).
     Vec2 pointerPosition() const { return pointer_; }
     GObject* touchTarget() const;
     // The top-most object that catches the pointer at a root position, or nullptr.
