@@ -186,7 +186,7 @@ void GameMainUI::OnConfirmName() {
     prefs.SetString(DataInfos::Player_Name, name);
     OnPlayer();
     // The first change of name is free; the name is kept whatever the ad does.
-    if (prefs.GetInt("dataChangeName") >= 2)
+    if (prefs.GetInt("dataChangeName") >= 2 && AdsManager::Instance)
         AdsManager::Instance->GameShowReward(DataEvets::ads_change_name);
     prefs.SetInt("dataChangeName", 2);
 }

@@ -11,6 +11,7 @@
 #include "game/flow/game_main_ui.h"
 #include "game/flow/vibration_manger.h"
 #include "game/ui/failed_ui.h"
+#include "game/ui/ui_lookup.h"
 #include "uikit/button.h"
 #include "uikit/package.h"
 #include "uikit/root.h"
@@ -77,8 +78,7 @@ void GameMainUI::OnSendTips(const std::string& msg) {
     if (!tip) return;
     tip->SetSortingOrder(1);
     ui::GRoot::inst()->AddChild(tip);
-    if (ui::GComponent* com = tip->asCom())
-        if (ui::GObject* title = com->GetChild("title")) title->SetText(msg);
+    if (ui::GObject* title = FindChild(tip->asCom(), "title")) title->SetText(msg);
 }
 
 }  // namespace game
