@@ -1,0 +1,69 @@
+// The earned reward reaches the game on the game thread, from the executor's next update,
+// with the component already back at NoLoad.
+#include <memory>
+#include <thread>
+
+#include "ads_test_env.h"
+#include "game/ads/admob_module.h"
+#include "game/ads/admob_video_rewarded_ad_comp.h"
+
+namespace {
+
+using game::AdvState;
+using game::AdvType;
+
+class RewardDelivery : public adstest::AdsTest {};
+
+TEST_F(RewardDelivery, RewardIsRaisedFromTheNextExecutorUpdateWithStateAlreadyNoLoad) {
+    game::AdmobModule module(sdk(), {}, game::AdUnitIds().ToMap());
+    bool inFrame = false;
+    int raised = 0;
+    std::thread::id raisedOn;
+    AdvState stateAtRaise = AdvState::Playing;
+    bool raisedInFrame = false;
+    module.SetRewardEvent([&](AdvType type, bool ok) {
+        ++raised;
+        raisedOn = std::this_thread::get_id();
+        stateAtRaise = module.videoComp().state;
+        raisedInFrame = inFrame && type == AdvType::Video_RewardedAd && ok;
+    });
+    module.videoComp().Request();
+    Settle();
+    ASSERT_TRUE(module.videoComp().IsReady());
+
+    sdk().ScriptNextShow(ads::ShowOutcome::Earn);
+    module.videoComp().Show();
+    sdk().WaitForSdkThreads();  // the SDK's reward callback has run on its own thread
+    EXPECT_EQ(raised, 0);
+    EXPECT_EQ(module.videoComp().state, AdvState::Playing);
+    EXPECT_EQ(sdk().executor().pendingCount(), 1u);
+
+    inFrame = true;
+    Frames(1);
+    inFrame = false;
+    EXPECT_EQ(raised, 1);
+    EXPECT_TRUE(raisedInFrame);
+    EXPECT_EQ(raisedOn, std::this_thread::get_id());
+    EXPECT_EQ(stateAtRaise, AdvState::NoLoad);
+}
+
+TEST_F(RewardDelivery, StartUpReportCarriesTheModuleAndSuccessOnTheGameThread) {
+    int reports = 0;
+    game::IAdv* reported = nullptr;
+    std::thread::id on;
+    game::AdvInitializationEvent init = [&](game::IAdv& adv, bool ok, const std::string& message) {
+        ++reports;
+        reported = ok && message == "Initialization Succ!" ? &adv : nullptr;
+        on = std::this_thread::get_id();
+    };
+    game::AdmobModule module(sdk(), init, game::AdUnitIds().ToMap());
+    EXPECT_EQ(reports, 0);  // never inside the constructor
+    EXPECT_FALSE(module.Video_RewardedAd_IsReady());
+    Settle();
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(reported, &module);
+    EXPECT_EQ(on, std::this_thread::get_id());
+    EXPECT_EQ(module.Weights(), game::AdvvWeights::Low);
+}
+
+}  // namespace
