@@ -231,6 +231,10 @@ void PhysicsWorld::Impl::ApplyParams(BodyRec& b, const BodyParams& p) {
     btVector3 factor(p.fx ? 0 : 1, p.fy ? 0 : 1, p.fz ? 0 : 1);
     body.setAngularFactor(factor);
     body.setAngularVelocity(body.getAngularVelocity() * factor);  // frozen axes stop at once
+    // Bullet adds the gyroscopic term past the angular factor; a frozen axis must stay frozen.
+    int bodyFlags = body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    if (!p.fx && !p.fy && !p.fz) bodyFlags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    body.setFlags(bodyFlags);
     body.updateInertiaTensor();
     b.applied = p;
 }

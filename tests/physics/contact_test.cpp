@@ -49,6 +49,20 @@ TEST_F(PhysicsTest, TouchBeginsOnceOnBothSidesAndAgainOnlyAfterParting) {
     EXPECT_EQ(ProbeOf(b).Count("A"), 2);
 }
 
+TEST_F(PhysicsTest, SpheresPushedTogetherOnAFloorTouchOnceWhileTheyRest) {
+    Floor();
+    std::vector<Obj> row;
+    for (int i = 0; i < 5; ++i) {
+        row.push_back(Ball("S" + std::to_string(i), {-4.0f + 2 * i, 0.5f, 0}));
+        Body(row.back()).SetVelocity({i < 2 ? 3.0f : i > 2 ? -3.0f : 0, 0, 0});
+    }
+    Steps(200);
+    for (int i = 0; i + 1 < 5; ++i) {
+        EXPECT_EQ(ProbeOf(row[i]).Count("S" + std::to_string(i + 1)), 1) << i;
+        EXPECT_LT(Body(row[i]).velocity().Length(), 0.05f);
+    }
+}
+
 TEST_F(PhysicsTest, ABodyFallingThroughATriggerEntersItOnBothSides) {
     Obj zone = Make("Zone", {0, 0, 0});
     auto* box = zone->AddComponent<eng::BoxCollider>();
@@ -146,20 +160,24 @@ TEST_F(PhysicsTest, HooksGoInColliderCreationOrderAndSkipWhatACallbackDestroys) 
     Obj b2 = Ball("B2", {0, 0.6f, 0});
     Obj b3 = Ball("B3", {2, 0.6f, 0});
     Obj floor = Floor();
-    for (Obj o : {b1, b2, b3, floor})
-        ProbeOf(o).onHit = [&log](Probe& p) {
-            log.push_back(p.gameObject().name() + ":" + p.hits.back().other);
-        };
-    // B2's own hook destroys B3 before B3's turn comes.
-    ProbeOf(b2).onHit = [&log, b3, this](Probe& p) {
-        log.push_back("B2:" + p.hits.back().other);
+    auto record = [&log](Probe& p) {
+        log.push_back(p.gameObject().name() + ":" + p.hits.back().other);
+    };
+    for (Obj o : {b1, b2, b3, floor}) ProbeOf(o).onHit = record;
+    // All three land in the same step. B1's hook destroys B3 before its pair's turn; B2's
+    // switches the floor's collider off before the floor hears of B2.
+    ProbeOf(b1).onHit = [&, b3](Probe& p) {
+        record(p);
         engine().world().Destroy(b3);
+    };
+    ProbeOf(b2).onHit = [&, floor](Probe& p) {
+        record(p);
+        floor->GetComponent<eng::BoxCollider>()->SetEnabled(false);
     };
     for (int i = 0; i < 10; ++i) engine().Frame(0.02f);
 
-    EXPECT_EQ(log, (std::vector<std::string>{"B1:Floor", "Floor:B1", "B2:Floor", "Floor:B2"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"B1:Floor", "Floor:B1", "B2:Floor"}));
     EXPECT_FALSE(b3);
-    EXPECT_NEAR(b2->transform().position().y, 0.5f, 0.01f);
 }
 
 // A little arena with bodies thrown about; returns every pose after `steps` steps.
