@@ -236,6 +236,8 @@ AutoplaySummary Autoplay::Run(uint64_t maxFrames) {
     while (!done() && !engine_.quitRequested() && (maxFrames == 0 || frames < maxFrames)) {
         Step();
         engine_.Frame(engine_.config().fixedFrameTime);
+        // In a window the bot plays at the game's own pace, so it can be watched.
+        if (!engine_.config().headless) engine_.platform().PaceFrame(1.0 / 60.0);
         ++frames;
         if (summary_.matches != matchesSeen)
             matchesSeen = summary_.matches, matchStart = engine_.time().time;

@@ -85,6 +85,7 @@ void GameMainUI::OnPlayer() {
     panel->packageName = "TuoLuo";
     panel->componentName = "HeadBar";
     panel->displayScale = {0.0016f, 0.0016f};
+    panel->pivot = kHeadBarPivot;
     panelPlayerName = panel;
     headBar->transform().SetLocalEulerAngles({0, 0, 0});
     headBar->transform().SetLocalPosition({0, 0.15f, 0});

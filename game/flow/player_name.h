@@ -4,7 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/math.h"
+
 namespace game {
+
+// The name bar stands on its anchor above the top (bottom centre), so it never hides the top.
+inline constexpr eng::Vec2 kHeadBarPivot{0.5f, 1.0f};
 
 // Code points; long enough for any real name, short enough for the head bar.
 inline constexpr int kMaxPlayerNameLength = 12;
