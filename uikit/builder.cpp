@@ -21,10 +21,12 @@ using nlohmann::json;
 constexpr int kMaxDepth = 24;
 
 struct Ctx {
-    UIPackage* pkg;
-    bool check;
+    UIPackage* pkg = nullptr;
+    bool check = false;
     int depth = 0;
     bool reportItem = false;  // the next item definition met is the one being checked
+    Reader top;               // reports for the item being checked, from any depth
+    bool tooDeep = false;
 };
 
 const json& Empty() {
@@ -303,7 +305,9 @@ GObject* BuildComposite(const json& c, const Reader& r, Ctx& ctx, bool wantButto
     if (!com) com = isButton ? static_cast<GComponent*>(New<GButton>()) : New<GComponent>();
     com->SetResourceURL(url);
     if (++ctx.depth > kMaxDepth) {
-        r.Problem("components nest too deep (does a component contain itself?)");
+        if (!ctx.tooDeep)
+            ctx.top.Problem("components nest too deep (does a component contain itself?)");
+        ctx.tooDeep = true;
         --ctx.depth;
         return com;
     }
@@ -390,8 +394,9 @@ GObject* BuildChild(const json& c, GComponent* parent, const Reader& pr, Ctx& ct
                              "singleLine", "lineSpacing", "letterSpacing", "stroke", "ubb"});
                 t->SetUBBEnabled(r.Bool(c, "ubb", true));
             }
+            ReadTextStyle(c, t, r,
+                          hasSize);  // autoSize first: a fixed size must not be overwritten
             t->SetSize(size.x, size.y);
-            ReadTextStyle(c, t, r, hasSize);
             t->SetText(r.String(c, "text"));
             obj = t;
             break;
@@ -574,8 +579,11 @@ GObject* BuildItem(const PackageItem& item, bool check) {
     r.pkg = item.owner;
     r.report = check;
     r.where = item.name;
-    Ctx ctx{item.owner, check};
+    Ctx ctx;
+    ctx.pkg = item.owner;
+    ctx.check = check;
     ctx.reportItem = check;
+    ctx.top = r;
     if (item.type == PackageItemType::Image) {
         auto* img = New<GImage>();
         img->SetSource(&item);

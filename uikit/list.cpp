@@ -162,7 +162,8 @@ void GList::Relayout() {
             float step = std::max(1.0f, itemSize_.y + lineGap_);
             int firstLine =
                 std::max(0, static_cast<int>(std::floor((scroll_ - margin_[0]) / step)));
-            int lastLine = static_cast<int>(std::floor((scroll_ + height() - margin_[0]) / step));
+            int lastLine =
+                static_cast<int>(std::ceil((scroll_ + height() - margin_[0]) / step)) - 1;
             first = firstLine * per;
             last = std::min(numItems_ - 1, (lastLine + 1) * per - 1);
         } else {
