@@ -14,13 +14,6 @@ bool SameMatrix(const Mat4& a, const Mat4& b) {
     return std::equal(a.m, a.m + 16, b.m);
 }
 
-// Bullet scales velocity by (1 - d)^dt; ours by 1 / (1 + drag * dt) per step.
-float BulletDamping(float drag) {
-    if (drag <= 0) return 0;
-    double dt = PhysicsWorld::kFixedStep;
-    return static_cast<float>(1.0 - std::pow(1.0 + drag * dt, -1.0 / dt));
-}
-
 btTransform ObjectFrame(const Transform& t) {
     return ToBt(t.rotation(), t.position());
 }
@@ -225,7 +218,7 @@ void PhysicsWorld::Impl::ApplyParams(BodyRec& b, const BodyParams& p) {
     int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     if (p.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
-    body.setDamping(BulletDamping(p.drag), BulletDamping(p.angularDrag));
+    body.setDamping(0, 0);  // drag is ours: see SyncBody
     bool falls = p.useGravity && !p.isKinematic;
     body.setGravity(falls ? ToBt(gravity) : btVector3(0, 0, 0));
     btVector3 factor(p.fx ? 0 : 1, p.fy ? 0 : 1, p.fz ? 0 : 1);
@@ -278,13 +271,18 @@ void PhysicsWorld::Impl::SyncBody(BodyRec& b) {
             TeleportFromTransform(b);
     }
     btRigidBody& body = *b.body;
-    if (b.pendingDv != Vec3{}) {
-        if (!p.isKinematic) {
+    if (!p.isKinematic) {
+        if (b.pendingDv != Vec3{}) {
             body.setLinearVelocity(body.getLinearVelocity() + ToBt(b.pendingDv));
             body.activate(true);
         }
-        b.pendingDv = {};
+        // Bullet's damping, (1 - d)^dt, cannot hold strong drag in a float; ours can.
+        constexpr float dt = PhysicsWorld::kFixedStep;
+        if (p.drag > 0) body.setLinearVelocity(body.getLinearVelocity() / (1 + p.drag * dt));
+        if (p.angularDrag > 0)
+            body.setAngularVelocity(body.getAngularVelocity() / (1 + p.angularDrag * dt));
     }
+    b.pendingDv = {};
     b.preStepVelocity = FromBt(body.getLinearVelocity());
     b.asleepBeforeStep = body.getActivationState() == ISLAND_SLEEPING;
 }

@@ -84,6 +84,30 @@ TEST_F(PhysicsTest, ContinuousForceActsOverExactlyOneStep) {
     EXPECT_EQ(Body(ball).velocity(), v);
 }
 
+TEST_F(PhysicsTest, DragSlowsEachStepByOneOverOnePlusDragTimesStep) {
+    for (float drag : {0.0f, 1.0f, 10.0f, 60.0f}) {
+        Obj ball = Ball("Ball", {0, 5, 0}, 0.5f, false);
+        Body(ball).drag = drag;
+        Body(ball).SetVelocity({2, 0, 0});
+        Steps(1);
+        EXPECT_NEAR(Body(ball).velocity().x, 2 / (1 + drag * 0.02f), 1e-5f) << drag;
+        engine().world().Destroy(ball);
+        engine().Frame(0);
+    }
+}
+
+TEST_F(PhysicsTest, SlidingFrictionIsTheAverageOfBothSides) {
+    Floor();
+    Obj ball = Ball("Ball", {0, 0.5f, 0});
+    Body(ball).SetFreezeRotation(true, true, true);  // slides instead of rolling
+    Steps(10);
+    Body(ball).SetVelocity({3, 0, 0});
+    Steps(100);
+    // v^2 / (2 mu g) with mu = (0.6 + 0.6) / 2; a product of 0.36 would slide 1.27.
+    EXPECT_NEAR(ball->transform().position().x, 9 / (2 * 0.6f * 9.81f), 0.03f);
+    EXPECT_LT(Body(ball).velocity().Length(), 0.01f);
+}
+
 struct FreezeCase {
     const char* name;
     bool x, y, z;
