@@ -4,8 +4,12 @@
 #include "engine/core/engine.h"
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/prefs/prefs.h"
+#include "game/registry.h"
+#include "game/tuning/test.h"
 #include "game/tuning/test_apply.h"
 #include "game/tuning/test_apply_scene_player.h"
+#include "uikit/root.h"
+#include "uikit/stage.h"
 
 namespace {
 
@@ -120,6 +124,27 @@ TEST_F(TuningTest, MatchPanelRefusesAFractionalEnemyNumber) {
     EXPECT_FALSE(p->isApply);
     EXPECT_TRUE(p->peizhi_UI.activeSelf());
     EXPECT_NE(p->status().find("enemy number"), std::string::npos);
+}
+
+TEST(TuningSceneSwitch, KDisposesTheUiAndOpenLoadsTheDevelopmentScene) {
+    eng::EngineConfig config;
+    config.assetsDir = TUOLUO_ASSETS_DIR;
+    eng::Engine engine(config, eng::MakeNullDrivers(false));
+    ui::Stage stage(engine);
+    game::RegisterGame(engine);
+    ui::GRoot* root = ui::GRoot::inst();
+    for (int i = 0; i < 3; ++i) root->AddChild(ui::New<ui::GComponent>());
+    auto* test = engine.world().CreateObject("Test")->AddComponent<game::Test>();
+    engine.script().Key(1, "K");
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(root->numChildren(), 3);
+    engine.Frame(1.0f / 60);
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(root->numChildren(), 0);
+
+    test->OnOpen();
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(engine.scenes().activeScene(), "AR");
 }
 
 }  // namespace
