@@ -16,7 +16,9 @@ void Input::BeginFrame(const InputEvents& events) {
                 pointerDown_ = true;
                 pressed_ = true;
                 break;
-            case InputEventType::PointerMove: pointer_ = {e.x, e.y}; break;
+            case InputEventType::PointerMove:
+                pointer_ = {e.x, e.y};
+                break;
             case InputEventType::PointerUp:
                 pointer_ = {e.x, e.y};
                 pointerUp_ = true;
@@ -30,8 +32,12 @@ void Input::BeginFrame(const InputEvents& events) {
                 keysHeld_.erase(e.text);
                 keysUp_.insert(e.text);
                 break;
-            case InputEventType::Text: break;
-            case InputEventType::Quit: quit_ = true; break;
+            case InputEventType::Text:
+            case InputEventType::TextEditing:
+                break;
+            case InputEventType::Quit:
+                quit_ = true;
+                break;
         }
     }
     // Held from the frame it goes down until the frame it goes up (that frame reads up, not
@@ -50,9 +56,15 @@ void Input::TakePointer() {
                   events_.end());
 }
 
-bool Input::GetKeyDown(std::string_view key) const { return keysDown_.count(std::string(key)) > 0; }
-bool Input::GetKey(std::string_view key) const { return keysHeld_.count(std::string(key)) > 0; }
-bool Input::GetKeyUp(std::string_view key) const { return keysUp_.count(std::string(key)) > 0; }
+bool Input::GetKeyDown(std::string_view key) const {
+    return keysDown_.count(std::string(key)) > 0;
+}
+bool Input::GetKey(std::string_view key) const {
+    return keysHeld_.count(std::string(key)) > 0;
+}
+bool Input::GetKeyUp(std::string_view key) const {
+    return keysUp_.count(std::string(key)) > 0;
+}
 
 void ScriptedInput::Key(uint64_t frame, std::string key) {
     At(frame, {InputEventType::KeyDown, 0, 0, key});

@@ -10,9 +10,12 @@ enum class InputEventType : unsigned char {
     PointerDown,  // primary pointer (left mouse button or first finger) pressed at (x, y)
     PointerMove,  // primary pointer moved to (x, y), pressed or not
     PointerUp,    // primary pointer released at (x, y)
-    KeyDown,      // key by name: lower-case letters "a".."z", digits, "space", "enter",
-    KeyUp,        //   "backspace", "delete", "left", "right", "home", "end", "escape", "tab", "f1"...
+    // Keys by name: lower-case letters "a".."z", digits, "space", "enter", "backspace",
+    // "delete", "left", "right", "up", "down", "home", "end", "escape", "tab", "f1"...
+    KeyDown,
+    KeyUp,
     Text,         // committed UTF-8 text from the platform's text input (IME included)
+    TextEditing,  // an IME composition in progress (empty text: the composition ended)
     Quit,         // the window was closed or the OS asked the app to stop
 };
 

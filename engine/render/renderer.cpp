@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include "engine/core/engine.h"
+#include "engine/devui/devui.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -67,8 +68,9 @@ Frame3D Renderer::BuildFrame() const {
         } else if (auto* t = dynamic_cast<TrailRenderer*>(c)) {
             if (Visible(t) && t->MakeStrip(now, &strip)) frame.trails.push_back(strip);
         } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
-            // Particles already in flight finish even when the emitter is switched off.
-            if (c->gameObject().activeInHierarchy()) p->AppendParticles(frame.particles);
+            // Stop() leaves live particles to finish; a disabled or hidden system neither
+            // simulates nor draws, or its particles would hang frozen in the air.
+            if (Visible(p)) p->AppendParticles(frame.particles);
         } else if (auto* l = dynamic_cast<Light*>(c)) {
             if (!lit && Visible(l)) {
                 frame.light = l->ToDirectionalLight();
@@ -81,6 +83,8 @@ Frame3D Renderer::BuildFrame() const {
 
 void Renderer::Render(const std::vector<const DrawList2D*>& overlays) {
     if (!device_) return;
+    // Panels are built now; the backend draws them after the overlays, on top of everything.
+    engine_->devui().Frame();
     device_->Render(BuildFrame(), overlays);
 }
 

@@ -1,0 +1,33 @@
+// Draws DrawList2D overlays: textured, vertex-coloured triangles in pixels with a scissor
+// rectangle per command, blended over the 3D view in list order.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/drivers/gl/gl_program.h"
+#include "engine/render/render_device.h"
+
+namespace eng::gl {
+
+class OverlayPass {
+public:
+    OverlayPass() = default;
+    ~OverlayPass();
+    OverlayPass(const OverlayPass&) = delete;
+    OverlayPass& operator=(const OverlayPass&) = delete;
+
+    bool Init(bool gles, std::string* error);
+    // `texture` maps an id to a GL texture (unknown ids must map to the white texture).
+    void Draw(const std::vector<const DrawList2D*>& lists, int width, int height,
+              const std::function<GLuint(TextureId)>& texture);
+
+private:
+    Program program_;
+    GLuint vao_ = 0, vertices_ = 0, indices_ = 0;
+};
+
+}  // namespace eng::gl

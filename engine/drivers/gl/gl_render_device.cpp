@@ -1,0 +1,331 @@
+#include "engine/drivers/gl/gl_render_device.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/drivers/gl/gl_overlay_pass.h"
+#include "engine/drivers/gl/gl_scene_passes.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace eng {
+
+namespace {
+
+bool IsSoftwareRenderer(const std::string& name) {
+    for (const char* s : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (name.find(s) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+struct GlRenderDevice::Impl {
+    struct Texture {
+        GLuint id = 0;
+        int width = 0, height = 0;
+        TextureFormat format = TextureFormat::RGBA8;
+    };
+    // Colour and depth render buffers behind a frame buffer object.
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0;
+        void Release() {
+            glDeleteFramebuffers(1, &fbo);
+            GLuint rbos[] = {color, depth};
+            glDeleteRenderbuffers(2, rbos);
+            *this = {};
+        }
+    };
+
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool gles = false;
+    int samples = 0;
+    std::string renderer;
+    std::unique_ptr<gl::ScenePasses> scene;
+    std::unique_ptr<gl::OverlayPass> overlay;
+    std::unordered_map<TextureId, Texture> textures;
+    TextureId nextTexture = 1;
+    GLuint white = 0;
+    Target frame, multisample;
+    int targetWidth = 0, targetHeight = 0;
+    std::function<void()> afterOverlays;
+    uint64_t frames = 0;
+
+    ~Impl() {
+        if (!context) return;
+        SDL_GL_MakeCurrent(window, context);
+        scene.reset();
+        overlay.reset();
+        for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
+        glDeleteTextures(1, &white);
+        frame.Release();
+        multisample.Release();
+        SDL_GL_DeleteContext(context);
+    }
+
+    bool MakeTarget(Target* t, int w, int h, int msaa, std::string* error) {
+        glGenFramebuffers(1, &t->fbo);
+        glGenRenderbuffers(1, &t->color);
+        glGenRenderbuffers(1, &t->depth);
+        glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+        glBindRenderbuffer(GL_RENDERBUFFER, t->color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t->color);
+        glBindRenderbuffer(GL_RENDERBUFFER, t->depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa, GL_DEPTH24_STENCIL8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  t->depth);
+        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            if (error) *error = "frame buffer incomplete (" + std::to_string(status) + ")";
+            return false;
+        }
+        return true;
+    }
+
+    // (Re)creates the off-screen targets at the drawable's size, which changes on resize.
+    bool EnsureTargets(int w, int h, std::string* error) {
+        if (frame.fbo && w == targetWidth && h == targetHeight) return true;
+        frame.Release();
+        multisample.Release();
+        targetWidth = w;
+        targetHeight = h;
+        if (!MakeTarget(&frame, w, h, 0, error)) return false;
+        if (samples > 0 && !MakeTarget(&multisample, w, h, samples, nullptr)) {
+            multisample.Release();
+            samples = 0;  // drawing without smoothing beats not drawing
+        }
+        return true;
+    }
+
+    GLuint TextureFor(TextureId id) const {
+        auto it = textures.find(id);
+        return it == textures.end() ? white : it->second.id;
+    }
+};
+
+void GlRenderDevice::SetWindowAttributes(bool gles) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    // Depth and smoothing live in the off-screen targets; the window only shows the result.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+}
+
+std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(SDL_Window* window,
+                                                       const GlDeviceOptions& options,
+                                                       std::string* error) {
+    auto impl = std::make_unique<Impl>();
+    impl->window = window;
+    impl->gles = options.gles;
+    impl->context = SDL_GL_CreateContext(window);
+    if (!impl->context) {
+        *error =
+            std::string(options.gles ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 context: ") +
+            SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(window, impl->context);
+    bool desktop = epoxy_is_desktop_gl();
+    int version = epoxy_gl_version();
+    if (desktop == options.gles || version < (options.gles ? 30 : 33)) {
+        *error = "the context is " + std::string(desktop ? "OpenGL " : "OpenGL ES ") +
+                 std::to_string(version / 10) + "." + std::to_string(version % 10) +
+                 ", not the one asked for";
+        return nullptr;
+    }
+    // Vsync where the driver has it; the platform's frame cap covers the rest.
+    if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
+        SDL_GL_SetSwapInterval(0);
+
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    impl->renderer = name ? name : "unknown";
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    impl->samples = IsSoftwareRenderer(impl->renderer)
+                        ? 0
+                        : std::clamp(options.msaaSamples, 0, static_cast<int>(maxSamples));
+
+    impl->scene = std::make_unique<gl::ScenePasses>();
+    impl->overlay = std::make_unique<gl::OverlayPass>();
+    if (!impl->scene->Init(options.gles, error) || !impl->overlay->Init(options.gles, error))
+        return nullptr;
+
+    const uint8_t whitePixel[4] = {255, 255, 255, 255};
+    glGenTextures(1, &impl->white);
+    glBindTexture(GL_TEXTURE_2D, impl->white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return std::unique_ptr<GlRenderDevice>(new GlRenderDevice(std::move(impl)));
+}
+
+GlRenderDevice::GlRenderDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+GlRenderDevice::~GlRenderDevice() = default;
+
+FrameSize GlRenderDevice::DrawableSize() const {
+    FrameSize s;
+    SDL_GL_GetDrawableSize(impl_->window, &s.width, &s.height);
+    return s;
+}
+
+TextureId GlRenderDevice::CreateTexture(int width, int height, TextureFormat format) {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (width <= 0 || height <= 0 || width > maxSize || height > maxSize) return 0;
+    Impl::Texture t{0, width, height, format};
+    bool alpha = format == TextureFormat::Alpha8;
+    std::vector<uint8_t> zeros(static_cast<size_t>(width) * height * (alpha ? 1 : 4), 0);
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, width, height, 0,
+                 alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
+    if (alpha) {
+        // Glyph coverage reads as white with that alpha, so one shader serves both formats.
+        GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        for (int i = 0; i < 4; ++i)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    TextureId id = impl_->nextTexture++;
+    impl_->textures.emplace(id, t);
+    return id;
+}
+
+void GlRenderDevice::UpdateTexture(TextureId id, int x, int y, int width, int height,
+                                   const void* pixels) {
+    auto it = impl_->textures.find(id);
+    if (it == impl_->textures.end() || !pixels) return;
+    const Impl::Texture& t = it->second;
+    // Only the part inside the texture is written, as the headless device does.
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = std::min(x + width, t.width), y1 = std::min(y + height, t.height);
+    if (x0 >= x1 || y0 >= y1) return;
+    bool alpha = t.format == TextureFormat::Alpha8;
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, width);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, x0 - x);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, y0 - y);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, x1 - x0, y1 - y0, alpha ? GL_RED : GL_RGBA,
+                    GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+}
+
+void GlRenderDevice::DestroyTexture(TextureId id) {
+    auto it = impl_->textures.find(id);
+    if (it == impl_->textures.end()) return;
+    glDeleteTextures(1, &it->second.id);
+    impl_->textures.erase(it);
+}
+
+void GlRenderDevice::Render(const Frame3D& frame, const std::vector<const DrawList2D*>& overlays) {
+    Impl& d = *impl_;
+    FrameSize size = DrawableSize();
+    if (size.width <= 0 || size.height <= 0) return;  // minimised
+    if (!d.EnsureTargets(size.width, size.height, nullptr)) return;
+    int w = size.width, h = size.height;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, d.samples > 0 ? d.multisample.fbo : d.frame.fbo);
+    d.scene->Draw(frame, w, h);
+    if (d.samples > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.multisample.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.frame.fbo);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, d.frame.fbo);
+    d.overlay->Draw(overlays, w, h, [&d](TextureId id) { return d.TextureFor(id); });
+    if (d.afterOverlays) {
+        d.afterOverlays();
+        glBindFramebuffer(GL_FRAMEBUFFER, d.frame.fbo);
+    }
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SDL_GL_SwapWindow(d.window);
+    ++d.frames;
+}
+
+bool GlRenderDevice::Screenshot(const std::string& pngPath, std::string* error) {
+    Impl& d = *impl_;
+    if (d.frames == 0 || !d.frame.fbo) {
+        if (error) *error = "no frame has been drawn yet";
+        return false;
+    }
+    int w = d.targetWidth, h = d.targetHeight;
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL rows run bottom-up, PNG rows top-down; the picture on screen is opaque.
+    const size_t stride = static_cast<size_t>(w) * 4;
+    std::vector<uint8_t> flipped(pixels.size());
+    for (int row = 0; row < h; ++row)
+        std::memcpy(&flipped[static_cast<size_t>(row) * stride],
+                    &pixels[static_cast<size_t>(h - 1 - row) * stride], stride);
+    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    if (!stbi_write_png(pngPath.c_str(), w, h, 4, flipped.data(), static_cast<int>(stride))) {
+        if (error) *error = "cannot write " + pngPath;
+        return false;
+    }
+    return true;
+}
+
+void GlRenderDevice::SetAfterOverlays(std::function<void()> draw) {
+    impl_->afterOverlays = std::move(draw);
+}
+
+void GlRenderDevice::ClearAndPresent() {
+    FrameSize size = DrawableSize();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.width, size.height);
+    glClearColor(0.5f, 0.8f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(impl_->window);
+}
+
+bool GlRenderDevice::gles() const {
+    return impl_->gles;
+}
+
+int GlRenderDevice::msaaSamples() const {
+    return impl_->samples;
+}
+
+const std::string& GlRenderDevice::rendererName() const {
+    return impl_->renderer;
+}
+
+void* GlRenderDevice::glContext() const {
+    return impl_->context;
+}
+
+}  // namespace eng

@@ -1,0 +1,60 @@
+// The OpenGL renderer: GL 3.3 core on the desktop, GLES 3.0 when asked (phones), one set of
+// shaders for both. Each frame is drawn into an off-screen frame buffer and then copied to
+// the window, so Screenshot() can read the last frame after it has been presented.
+//
+// This header stays free of GL and SDL headers; only the window handle is named.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/render/render_device.h"
+
+struct SDL_Window;
+
+namespace eng {
+
+struct GlDeviceOptions {
+    bool gles = false;
+    bool vsync = true;
+    int msaaSamples = 4;  // used only on a hardware renderer; software renderers get none
+};
+
+class GlRenderDevice : public RenderDevice {
+public:
+    // Context attributes; call before creating the window.
+    static void SetWindowAttributes(bool gles);
+    // A context on a window created with SDL_WINDOW_OPENGL; nullptr and a reason on failure.
+    static std::unique_ptr<GlRenderDevice> Create(SDL_Window* window,
+                                                  const GlDeviceOptions& options,
+                                                  std::string* error);
+    ~GlRenderDevice() override;
+
+    FrameSize DrawableSize() const override;
+    TextureId CreateTexture(int width, int height, TextureFormat format) override;
+    void UpdateTexture(TextureId id, int x, int y, int width, int height,
+                       const void* pixels) override;
+    void DestroyTexture(TextureId id) override;
+    void Render(const Frame3D& frame, const std::vector<const DrawList2D*>& overlays) override;
+    bool Screenshot(const std::string& pngPath, std::string* error) override;
+
+    // Runs after the overlays, before the frame is presented (the developer UI draws there).
+    void SetAfterOverlays(std::function<void()> draw);
+    // Clears the window and presents, nothing else: the cost floor a frame is measured against.
+    void ClearAndPresent();
+
+    bool gles() const;
+    int msaaSamples() const;
+    const std::string& rendererName()
+        const;                // GL_RENDERER, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)"
+    void* glContext() const;  // the SDL_GLContext
+
+    struct Impl;
+
+private:
+    explicit GlRenderDevice(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

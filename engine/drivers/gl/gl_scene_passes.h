@@ -1,0 +1,60 @@
+// Draws a Frame3D: sky, opaque meshes (instanced per primitive), blob shadows, see-through
+// meshes back to front, trail ribbons, then additive particles.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/drivers/gl/gl_program.h"
+#include "engine/render/render_device.h"
+
+namespace eng::gl {
+
+class ScenePasses {
+public:
+    ScenePasses() = default;
+    ~ScenePasses();
+    ScenePasses(const ScenePasses&) = delete;
+    ScenePasses& operator=(const ScenePasses&) = delete;
+
+    bool Init(bool gles, std::string* error);
+    // Into the bound frame buffer, which has a depth buffer and the given size.
+    void Draw(const Frame3D& frame, int width, int height);
+
+private:
+    struct MeshInstance {
+        float model[16];
+        float normal[9];
+        float color[4];
+        float emissive;
+    };
+    struct Mesh {
+        GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
+        GLsizei indexCount = 0;
+    };
+    void BuildMeshes();
+    void DrawSky(const Frame3D& frame);
+    void DrawMeshes(const Frame3D& frame, const float* viewProj, bool transparent);
+    void DrawInstances(Primitive p, const MeshInstance* data, size_t count);
+    void DrawShadows(const Frame3D& frame, const float* viewProj);
+    void DrawTrails(const Frame3D& frame, const float* viewProj);
+    void DrawParticles(const Frame3D& frame);
+
+    Program sky_, mesh_, shadow_, particle_, trail_;
+    std::array<Mesh, static_cast<size_t>(Primitive::Count)> meshes_{};
+    GLuint emptyVao_ = 0;
+    GLuint quadCorners_ = 0;  // (-1,-1)..(1,1) as a 4-vertex strip
+    GLuint shadowVao_ = 0, shadowInstances_ = 0;
+    GLuint particleVao_ = 0, particleInstances_ = 0;
+    GLuint trailVao_ = 0, trailVertices_ = 0, trailIndices_ = 0;
+    std::array<std::vector<MeshInstance>, static_cast<size_t>(Primitive::Count)> batches_;
+    std::vector<std::pair<float, size_t>> order_;  // see-through items by distance
+    std::vector<MeshInstance> single_;
+    std::vector<float> scratch_;
+    std::vector<uint32_t> trailIndexScratch_;
+};
+
+}  // namespace eng::gl

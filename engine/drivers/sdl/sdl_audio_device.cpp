@@ -1,0 +1,128 @@
+#include "engine/drivers/sdl/sdl_audio_device.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+
+constexpr int kStartChannels = 32;
+
+int MixVolume(float v) {
+    return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Create(std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        *error = std::string("no audio: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        *error = std::string("cannot open the audio device: ") + Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    Mix_AllocateChannels(kStartChannels);
+    return std::unique_ptr<SdlAudioDevice>(
+        new SdlAudioDevice(frequency, channels, SDL_AUDIO_BITSIZE(format) / 8));
+}
+
+SdlAudioDevice::SdlAudioDevice(int frequency, int channels, int bytesPerSample)
+    : frequency_(frequency),
+      channels_(channels),
+      bytesPerSample_(bytesPerSample),
+      channelVoice_(kStartChannels, 0) {}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    Mix_HaltChannel(-1);
+    for (Mix_Chunk* c : clips_) Mix_FreeChunk(c);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+ClipId SdlAudioDevice::LoadClip(const std::string& wavPath, std::string* error) {
+    Mix_Chunk* chunk = Mix_LoadWAV(wavPath.c_str());
+    if (!chunk) {
+        if (error) *error = Mix_GetError();
+        return 0;
+    }
+    clips_.push_back(chunk);
+    return static_cast<ClipId>(clips_.size());
+}
+
+float SdlAudioDevice::ClipLength(ClipId clip) const {
+    if (clip < 1 || clip > clips_.size()) return 0;
+    // Chunks are converted to the device's format on load.
+    double bytesPerSecond = static_cast<double>(frequency_) * channels_ * bytesPerSample_;
+    return bytesPerSecond > 0 ? static_cast<float>(clips_[clip - 1]->alen / bytesPerSecond) : 0;
+}
+
+VoiceId SdlAudioDevice::Play(ClipId clip, bool loop, float volume) {
+    if (clip < 1 || clip > clips_.size()) return 0;
+    Mix_Chunk* chunk = clips_[clip - 1];
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0) {
+        // Every channel busy (paused ones count): make room rather than drop the sound.
+        int n = static_cast<int>(channelVoice_.size()) * 2;
+        Mix_AllocateChannels(n);
+        channelVoice_.resize(static_cast<size_t>(n), 0);
+        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        if (channel < 0) return 0;
+    }
+    Mix_Volume(channel, MixVolume(volume));
+    auto slot = static_cast<size_t>(channel);
+    if (slot >= channelVoice_.size()) channelVoice_.resize(slot + 1, 0);
+    // The channel's previous voice has finished; its id must not reach the new sound.
+    if (VoiceId old = channelVoice_[slot]) voiceChannel_.erase(old);
+    VoiceId id = nextVoice_++;
+    channelVoice_[slot] = id;
+    voiceChannel_[id] = channel;
+    return id;
+}
+
+int SdlAudioDevice::ChannelOf(VoiceId voice) const {
+    auto it = voiceChannel_.find(voice);
+    if (it == voiceChannel_.end()) return -1;
+    return channelVoice_[static_cast<size_t>(it->second)] == voice ? it->second : -1;
+}
+
+void SdlAudioDevice::Pause(VoiceId voice) {
+    if (int ch = ChannelOf(voice); ch >= 0) Mix_Pause(ch);
+}
+
+void SdlAudioDevice::Resume(VoiceId voice) {
+    if (int ch = ChannelOf(voice); ch >= 0) Mix_Resume(ch);
+}
+
+void SdlAudioDevice::Stop(VoiceId voice) {
+    int ch = ChannelOf(voice);
+    if (ch < 0) return;
+    Mix_HaltChannel(ch);
+    channelVoice_[static_cast<size_t>(ch)] = 0;
+    voiceChannel_.erase(voice);
+}
+
+void SdlAudioDevice::SetVolume(VoiceId voice, float volume) {
+    if (int ch = ChannelOf(voice); ch >= 0) Mix_Volume(ch, MixVolume(volume));
+}
+
+bool SdlAudioDevice::IsPlaying(VoiceId voice) const {
+    int ch = ChannelOf(voice);
+    // The mixer counts a paused channel as playing, as the engine does.
+    return ch >= 0 && Mix_Playing(ch) != 0;
+}
+
+bool SdlAudioDevice::IsPaused(VoiceId voice) const {
+    int ch = ChannelOf(voice);
+    return ch >= 0 && Mix_Playing(ch) != 0 && Mix_Paused(ch) != 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,214 @@
+#include "engine/drivers/sdl/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/drivers/sdl/sdl_key_names.h"
+
+namespace eng {
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(int width, int height, bool hidden,
+                                                 std::string* error) {
+    // Touch is read as touch; a mouse must not also arrive as a finger.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        *error = std::string("no video: ") + SDL_GetError();
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    SDL_Window* window = SDL_CreateWindow("TuoLuo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width, height, flags);
+    if (!window) {
+        *error = std::string("no window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    // SDL starts with text input on; the UI turns it on while a text field has focus.
+    SDL_StopTextInput();
+    return std::unique_ptr<SdlPlatform>(new SdlPlatform(window));
+}
+
+SdlPlatform::SdlPlatform(SDL_Window* window)
+    : window_(window),
+      start_(SDL_GetPerformanceCounter()),
+      frequency_(static_cast<double>(SDL_GetPerformanceFrequency())) {}
+
+SdlPlatform::~SdlPlatform() {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Vec2 SdlPlatform::WindowToDrawable(float x, float y, int windowW, int windowH, int drawableW,
+                                   int drawableH) {
+    float sx = windowW > 0 ? static_cast<float>(drawableW) / static_cast<float>(windowW) : 1;
+    float sy = windowH > 0 ? static_cast<float>(drawableH) / static_cast<float>(windowH) : 1;
+    return {x * sx, static_cast<float>(drawableH) - y * sy};
+}
+
+void SdlPlatform::PumpEvents(InputEvents& out) {
+    quitSent_ = false;
+    UpdateTextInput();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Translate(e, out);
+}
+
+void SdlPlatform::Pointer(int type, Vec2 at, InputEvents& out) {
+    auto t = static_cast<InputEventType>(type);
+    if (t == InputEventType::PointerDown && sink_ && sink_->WantsPointer()) sinkPress_ = true;
+    // A press that began over the sink stays with it until released, and the reverse.
+    if (sinkPress_) {
+        if (t == InputEventType::PointerUp) sinkPress_ = false;
+        if (t != InputEventType::PointerMove) return;
+    }
+    last_ = at;
+    out.push_back({t, at.x, at.y, {}});
+}
+
+void SdlPlatform::Translate(const SDL_Event& e, InputEvents& out) {
+    if (sink_) sink_->OnSdlEvent(e);
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    auto fromWindow = [&](float x, float y) {
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GL_GetDrawableSize(window_, &dw, &dh);
+        return WindowToDrawable(x, y, ww, wh, dw, dh);
+    };
+    auto fromFinger = [&](float nx, float ny) {
+        SDL_GL_GetDrawableSize(window_, &dw, &dh);
+        return Vec2{nx * static_cast<float>(dw), (1 - ny) * static_cast<float>(dh)};
+    };
+    auto quit = [&] {
+        if (!quitSent_) out.push_back({InputEventType::Quit, 0, 0, {}});
+        quitSent_ = true;
+    };
+    constexpr int kDown = static_cast<int>(InputEventType::PointerDown);
+    constexpr int kMove = static_cast<int>(InputEventType::PointerMove);
+    constexpr int kUp = static_cast<int>(InputEventType::PointerUp);
+
+    switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            quit();
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit();
+            // Without focus the release may never arrive; a press must not stay held.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && (mouseDown_ || finger_ >= 0)) {
+                mouseDown_ = false;
+                finger_ = -1;
+                Pointer(kUp, last_, out);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // Touches also arrive as mouse events; the finger events already carry them.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                finger_ >= 0 || mouseDown_)
+                break;
+            mouseDown_ = true;
+            Pointer(kDown,
+                    fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                    out);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                !mouseDown_)
+                break;
+            mouseDown_ = false;
+            Pointer(kUp, fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                    out);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || finger_ >= 0) break;
+            Pointer(kMove,
+                    fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+                    out);
+            break;
+        case SDL_FINGERDOWN:
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || finger_ >= 0 || mouseDown_) break;
+            finger_ = e.tfinger.fingerId;
+            Pointer(kDown, fromFinger(e.tfinger.x, e.tfinger.y), out);
+            break;
+        case SDL_FINGERMOTION:
+            if (e.tfinger.fingerId != finger_ || finger_ < 0) break;
+            Pointer(kMove, fromFinger(e.tfinger.x, e.tfinger.y), out);
+            break;
+        case SDL_FINGERUP:
+            if (e.tfinger.fingerId != finger_ || finger_ < 0) break;
+            finger_ = -1;
+            Pointer(kUp, fromFinger(e.tfinger.x, e.tfinger.y), out);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            bool down = e.type == SDL_KEYDOWN;
+            // Releases always reach the game, so a key never stays held behind the sink.
+            if (down && sink_ && sink_->WantsKeyboard()) break;
+            std::string name = SdlKeyName(e.key.keysym.sym);
+            if (name.empty()) break;
+            out.push_back(
+                {down ? InputEventType::KeyDown : InputEventType::KeyUp, 0, 0, std::move(name)});
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (sink_ && sink_->WantsKeyboard()) break;
+            out.push_back({InputEventType::Text, 0, 0, e.text.text});
+            break;
+        case SDL_TEXTEDITING:
+            if (sink_ && sink_->WantsKeyboard()) break;
+            out.push_back({InputEventType::TextEditing, 0, 0, e.edit.text});
+            break;
+        default:
+            break;
+    }
+}
+
+int SdlPlatform::DrawableWidth() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return w;
+}
+
+int SdlPlatform::DrawableHeight() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return h;
+}
+
+void SdlPlatform::SetTextInputActive(bool active) {
+    gameTextInput_ = active;
+    UpdateTextInput();
+}
+
+void SdlPlatform::UpdateTextInput() {
+    bool want = gameTextInput_ || (sink_ && sink_->WantsTextInput());
+    if (want == textInputOn_) return;
+    textInputOn_ = want;
+    if (want)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+double SdlPlatform::Now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start_) / frequency_;
+}
+
+void SdlPlatform::PaceFrame(double target) {
+    double now = Now();
+    double due = lastFrame_ + target;
+    if (target <= 0 || now >= due) {
+        // Late already (or uncapped): start counting from here rather than catching up.
+        lastFrame_ = now;
+        return;
+    }
+    // Sleep most of the wait, then yield to the exact moment: sleeps overshoot by a
+    // millisecond or so.
+    double coarse = due - now - 0.0015;
+    if (coarse > 0) std::this_thread::sleep_for(std::chrono::duration<double>(coarse));
+    while (Now() < due) std::this_thread::yield();
+    lastFrame_ = due;
+}
+
+}  // namespace eng
