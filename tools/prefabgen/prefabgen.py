@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the ten top prefabs and the arena prefab from engine primitives.
+"""Writes the ten top prefabs, the arena and the burst effects from engine primitives.
 
     tools/prefabgen/prefabgen.py [ASSETS_DIR]      (default: the repository's assets/)
 
-The output is committed; run this again after changing a shape or a colour. Top colours
+The output is committed; run this again after changing a shape or a colour. Writes
+Tuoluo_prefab/b1..b10, Scene_prefab/Scene1 and Effect/{chuchang, shengji_li,
+pengzhuang_huohua, shengli}; the trails and the power-up are written by hand. Top colours
 come from DataConfigs/TuoLuoBase.json when it exists, so a top looks like its shop record.
 Only the standard library is used.
 """
@@ -170,7 +172,7 @@ def top_diamond(c):
 
 
 def top_dome(c):
-    spots = [(0.062, 0.152, 0.0, 0.032), (0.03, 0.163, 140.0, 0.026), (0.07, 0.138, 250.0, 0.028)]
+    spots = [(0.062, 0.152, 0.0, 0.04), (0.035, 0.163, 140.0, 0.034), (0.075, 0.136, 250.0, 0.036)]
     return tip(METAL) + [
         mesh("Under", "cylinder", shade(c, 0.7), (0, 0.07, 0), (0.11, 0.05, 0.11)),
         mesh("Body", "sphere", c, (0, 0.11, 0), (0.2, 0.12, 0.2)),
@@ -183,12 +185,12 @@ def top_dome(c):
 def top_saucer(c):
     bumps = [WHITE, INK, WHITE]
     return tip(METAL) + [
-        mesh("Under", "cone", shade(c, 0.75), (0, 0.06, 0), (0.16, 0.05, 0.16), (180, 0, 0)),
-        mesh("Body", "cylinder", c, (0, 0.1, 0), (0.21, 0.035, 0.21)),
-        ring(INK, 0.1, outer=0.108, thickness=0.25),
-        mesh("Dome", "sphere", CAP, (0, 0.12, 0), (0.09, 0.06, 0.09)),
-        mesh("Knob", "cylinder", shade(c, 0.8), (0, 0.16, 0), (0.02, 0.04, 0.02)),
-    ] + [mesh("Bump%d" % (i + 1), "sphere", b, yaw((0.08, 0.12, 0), a), (0.026, 0.02, 0.026))
+        mesh("Under", "cone", shade(c, 0.7), (0, 0.06, 0), (0.15, 0.05, 0.15), (180, 0, 0)),
+        ring(WHITE, 0.083, outer=0.106, thickness=0.16),
+        mesh("Body", "cylinder", c, (0, 0.105, 0), (0.2, 0.04, 0.2)),
+        mesh("Dome", "sphere", CAP, (0, 0.125, 0), (0.07, 0.05, 0.07)),
+        mesh("Knob", "cylinder", shade(c, 0.6), (0, 0.16, 0), (0.02, 0.04, 0.02)),
+    ] + [mesh("Bump%d" % (i + 1), "sphere", b, yaw((0.07, 0.126, 0), a), (0.03, 0.022, 0.03))
          for i, (a, b) in enumerate(zip(around(3, 20), bumps))]
 
 
@@ -208,11 +210,11 @@ def top_twin_blade(c):
     return tip(GOLD) + [
         mesh("Under", "cone", shade(c, 0.75), (0, 0.085, 0), (0.17, 0.07, 0.17), (180, 0, 0)),
         mesh("Body", "cylinder", c, (0, 0.135, 0), (0.17, 0.035, 0.17)),
-        ring(GOLD, 0.12, outer=0.098),
+        ring(WHITE if luminance(c) > 0.6 else GOLD, 0.12, outer=0.098),
         mesh("Cap", "sphere", CAP, (0, 0.16, 0), (0.08, 0.05, 0.08)),
-        mesh("Gem", "sphere", GOLD, (0, 0.184, 0), (0.03, 0.03, 0.03)),
+        mesh("Gem", "sphere", GOLD_RIM, (0, 0.184, 0), (0.03, 0.03, 0.03)),
         mesh("Stripe", "box", stripe_colour(c), (0.062, 0.153, 0), (0.03, 0.006, 0.018)),
-    ] + blades(2, shade(c, 1.4), 0.085, 0.13, 0.06, 0.036, 22)
+    ] + blades(2, shade(c, 0.72), 0.085, 0.13, 0.06, 0.036, 22)
 
 
 def top_tri_blade(c):
@@ -235,9 +237,9 @@ def top_spiked(c):
         mesh("Cap", "cylinder", GOLD, (0, 0.165, 0), (0.07, 0.02, 0.07)),
         mesh("CapTop", "sphere", CAP, (0, 0.18, 0), (0.05, 0.035, 0.05)),
         mesh("Stripe", "box", WHITE, yaw((0.055, 0.158, 0), 45), (0.04, 0.008, 0.018), (0, 45, 0)),
-    ] + spikes_out(4, shade(c, 1.45), 0.085, 0.115, 0.03) + [
-        # One gold spike so the spin reads even from straight above.
-        mesh("SpikeGold", "cone", GOLD, yaw((0.1, 0.115, 0), 90), (0.032, 0.032, 0.032), (0, 90, -90)),
+    ] + spikes_out(4, GOLD, 0.085, 0.115, 0.034) + [
+        # One white spike between the gold ones so the spin reads even from straight above.
+        mesh("SpikeMark", "cone", WHITE, yaw((0.1, 0.115, 0), 45), (0.03, 0.03, 0.03), (0, 45, -90)),
     ]
 
 
@@ -371,10 +373,11 @@ def arena():
     for i, colour in enumerate(FLOOR_STEPS):
         d = 2 * FLOOR_RADIUS * (1 - 0.22 * i)
         discs.append(mesh("Disc%d" % (i + 1), "disc", colour, (0, 0.001 * (i + 1), 0), (d, 1, d)))
+    # A thin white ring with a teal dot: marks the centre without hiding a top standing on it.
     emblem = [
-        mesh("Emblem", "disc", WHITE, (0, 0.006, 0), (0.44, 1, 0.44)),
-        mesh("EmblemInner", "disc", "#2EC4B6", (0, 0.007, 0), (0.36, 1, 0.36)),
-        mesh("EmblemDot", "disc", WHITE, (0, 0.008, 0), (0.12, 1, 0.12)),
+        mesh("Emblem", "disc", WHITE, (0, 0.006, 0), (0.5, 1, 0.5)),
+        mesh("EmblemInner", "disc", FLOOR_STEPS[-1], (0, 0.007, 0), (0.43, 1, 0.43)),
+        mesh("EmblemDot", "disc", "#2EC4B6", (0, 0.008, 0), (0.08, 1, 0.08)),
     ]
     floor = node("Floor", components=[
         {"type": "CylinderCollider", "radius": FLOOR_RADIUS, "height": 0.5,
@@ -394,8 +397,170 @@ def arena():
          for i, (x, z, d, c) in enumerate([
              (3.2, 2.4, 1.6, "#222D50"), (-3.6, 1.2, 2.2, "#1F2948"), (2.6, -3.0, 1.9, "#222D50"),
              (-2.4, -3.4, 1.4, "#26325A"), (0.4, 4.2, 2.6, "#1F2948"), (-4.6, -1.0, 1.2, "#26325A")])])
-    lamps = node("Lamps", children=[lamp(i, a) for i, a in enumerate(around(4, 45))])
+    # Two lamps frame the far wall in the home view; the other two light the near corners.
+    lamps = node("Lamps", children=[lamp(i, a) for i, a in enumerate((20, 340, 135, 225))])
     return node("Scene1", scale=(2, 2, 2), children=[floor, walls, pads, ground, lamps])
+
+
+# ---------------------------------------------------------------------------------------
+# Burst effects. Particles are drawn additively, so over the near-white floor they all but
+# vanish; each effect therefore pairs its particle system (what the game plays again) with
+# small glowing meshes moved by animation players, which read on any background. Meshes
+# end at scale 0, so a finished effect leaves nothing behind.
+
+def k(t, position=None, scale=None, rotation=None):
+    key = {"t": round(t, 4)}
+    if position is not None:
+        key["position"] = r6(position)
+    if rotation is not None:
+        key["rotation"] = r6(rotation)
+    if scale is not None:
+        key["scale"] = r6([scale] * 3 if isinstance(scale, (int, float)) else scale)
+    return key
+
+
+def animated(name, primitive, colour, keys, emissive=1.0, loop=False, length=None):
+    first = keys[0]
+    sc = first.get("scale", [1, 1, 1])
+    anim = {"type": "Animator", "keys": keys}
+    if loop:
+        anim["loop"] = True
+    if length is not None:
+        anim["stateLength"] = length
+    return mesh(name, primitive, colour, first.get("position", (0, 0, 0)), sc,
+                first.get("rotation", (0, 0, 0)), emissive=emissive, extra=[anim])
+
+
+def particles(**fields):
+    ps = {"type": "ParticleSystem"}
+    ps.update(fields)
+    return ps
+
+
+def fx_sparks():
+    shards = []
+    colours = ["#FFD23F", "#FF8F00", "#FFF2A8"]
+    for i in range(9):
+        a = 360.0 * i / 9 + (17 if i % 2 else 0)
+        reach = 0.3 + 0.06 * (i % 3)
+        end = yaw((reach, 0.08 + 0.05 * ((i * 5) % 3), 0), a)
+        life = 0.2 + 0.03 * (i % 4)
+        shards.append(animated("Shard%d" % (i + 1), "sphere", colours[i % 3], [
+            k(0, (0, 0, 0), 0.05), k(life * 0.5, tuple(v * 0.7 for v in end), 0.04),
+            k(life, end, 0)]))
+    flash = animated("Flash", "sphere", "#FFF6C0CC", [k(0, scale=0.08), k(0.05, scale=0.24),
+                                                       k(0.13, scale=0)])
+    return node("pengzhuang_huohua", components=[particles(
+        duration=0.3, loop=False, rate=0, burst=26, lifetime=[0.12, 0.3], speed=[1.2, 2.6],
+        shape="point", gravity=0.6, startSize=0.06, endSize=0.015, startColor="#FFF2A8",
+        endColor="#FF7A0000", maxParticles=32)], children=[flash] + shards)
+
+
+def fx_entrance():
+    # Top-local units: a child of the top, at scale 3 on the home screen and 1.5 in a match.
+    wave = animated("Wave", "torus", "#BFF6FFCC", [
+        k(0, (0, 0.02, 0), (0.1, 0.3, 0.1)), k(0.35, (0, 0.02, 0), (0.46, 0.3, 0.46)),
+        k(0.36, (0, 0.02, 0), 0)])
+    glints = []
+    for i in range(8):
+        a = 45.0 * i
+        start = yaw((0.08, 0.02, 0), a)
+        end = yaw((0.22, 0.1 + 0.03 * (i % 2), 0), a + 25)
+        delay = 0.04 * (i % 3)
+        glints.append(animated("Glint%d" % (i + 1), "sphere", WHITE if i % 2 else "#9FF0FF", [
+            k(0, start, 0), k(delay, start, 0.035), k(delay + 0.4, end, 0)]))
+    sparkles = node("Sparkles", (0, 0.02, 0), components=[particles(
+        duration=0.5, loop=False, rate=40, burst=6, lifetime=[0.4, 0.7], speed=[0.2, 0.4],
+        shape="cone", coneAngle=20, radius=0.09, startSize=0.028, endSize=0.008,
+        startColor="#FFFFFF", endColor="#7FD3FF00", worldSpace=False, maxParticles=40)])
+    return node("chuchang", components=[particles(
+        duration=0.7, loop=False, rate=0, burst=36, lifetime=[0.45, 0.75], speed=[0.35, 0.6],
+        shape="ring", radius=0.08, velocity=[0, 0.08, 0], startSize=0.035, endSize=0.012,
+        startColor="#E8FFFF", endColor="#4DE8FF00", worldSpace=False, maxParticles=48)],
+        children=[wave, sparkles] + glints)
+
+
+def circle_keys(radius, factor, y, period=0.5, steps=12):
+    return [k(period * i / steps, (factor * radius * math.cos(2 * math.pi * i / steps), y,
+                                   -factor * radius * math.sin(2 * math.pi * i / steps)))
+            for i in range(steps + 1)]
+
+
+def fx_level_up():
+    # The root itself circles the axis and trails its particles: replaying the root's
+    # particle system on a later level-up draws the spiral again. Children that must stay
+    # centred undo the root's circle with the opposite keys.
+    r = 0.1
+
+    def arm(start, end, size):
+        return particles(duration=1.0, loop=False, rate=60, lifetime=[0.7, 0.9], speed=[0, 0.02],
+                         shape="point", velocity=[0, 0.32, 0], startSize=size, endSize=size * 0.3,
+                         startColor=start, endColor=end, worldSpace=True, maxParticles=64)
+
+    def circling(factor, y):
+        return {"type": "Animator", "loop": True, "stateLength": 0.5,
+                "keys": circle_keys(r, factor, y)}
+
+    helix = []
+    for i in range(10):
+        delay = 0.07 * i
+        a0 = 36.0 * i
+        keys = [k(0, yaw((r, 0, 0), a0), 0)]
+        for j in range(6):
+            t = j / 5
+            keys.append(k(delay + 0.6 * t, yaw((r * (1 - 0.3 * t), 0.03 + 0.25 * t, 0), a0 + 240 * t),
+                          0.04 * (1 - t) if j else 0.04))
+        helix.append(animated("Spark%d" % (i + 1), "sphere", GOLD if i % 2 else "#FFE27A", keys))
+    return node("shengji_li", components=[circling(1, 0.01), arm("#FFC107", "#FF8F0000", 0.042)],
+                children=[
+                    node("Arm2", components=[circling(-2, 0), arm("#FFF3A0", "#FFC10700", 0.034)]),
+                    node("Burst", components=[circling(-1, -0.01), particles(
+                        duration=1.1, loop=False, rate=0, burst=28, lifetime=[0.35, 0.6],
+                        speed=[0.25, 0.4], shape="ring", radius=0.09, velocity=[0, 0.05, 0],
+                        startSize=0.04, endSize=0.01, startColor="#FFE27A", endColor="#FF8F0000",
+                        worldSpace=False, maxParticles=40)]),
+                    node("Helix", components=[circling(-1, -0.01)], children=helix),
+                ])
+
+
+def fx_victory():
+    # World units (the effect is made unparented). Confetti rains round the spot for as
+    # long as the effect lives; each piece starts at its own height so the rain is even.
+    palette = ["#FFD23F", "#FF4D6D", "#2EC4B6", "#8E5CFF", "#7FD3FF", WHITE]
+    height = 1.6
+    pieces = []
+    for i in range(18):
+        a = (137.5 * i) % 360
+        x, _, z = yaw((0.15 + 0.6 * ((i * 7) % 10) / 10, 0, 0), a)
+        fall = 1.7 + 0.1 * (i % 6)
+        f = ((i * 5) % 18) / 18
+        y0 = height * (1 - f)
+        t1 = fall * (1 - f)
+        drift = yaw((0.12, 0, 0), a + 90)
+        keys = [k(0, (x, y0, z)), k(t1, (x + drift[0], 0, z + drift[2])),
+                k(t1 + 0.001, (x - drift[0], height, z - drift[2])), k(fall, (x, y0, z))]
+        spins = [k(fall * j / 3, rotation=(120 * j, 60 * j, 30 * j)) for j in range(4)]
+        merged = sorted(keys + spins, key=lambda q: q["t"])
+        piece = mesh("Piece%d" % (i + 1), "box", palette[i % len(palette)], (x, y0, z),
+                     (0.06, 0.012, 0.04), emissive=0.35,
+                     extra=[{"type": "Animator", "loop": True, "stateLength": fall,
+                             "keys": merged}])
+        pieces.append(piece)
+    # No key sets the scale, so each piece keeps its size while it falls and spins.
+    return node("shengli", components=[particles(
+        duration=1.5, loop=False, rate=45, burst=40, lifetime=[1.2, 2.2], speed=[1.2, 2.2],
+        shape="cone", coneAngle=35, radius=0.1, gravity=0.22, startSize=0.075, endSize=0.05,
+        startColor="#FFD23F", endColor="#FF4D6D33", maxParticles=160)], children=[
+        node("Streamers", components=[particles(
+            duration=1.5, loop=False, rate=30, burst=24, lifetime=[1.2, 2.0], speed=[1.0, 2.0],
+            shape="cone", coneAngle=40, radius=0.1, gravity=0.2, startSize=0.07, endSize=0.045,
+            startColor="#2EC4B6", endColor="#8E5CFF33", maxParticles=100)]),
+        node("Stars", components=[particles(
+            duration=0.6, loop=False, rate=0, burst=30, lifetime=[0.5, 0.9], speed=[0.8, 1.6],
+            shape="sphere", radius=0.05, startSize=0.05, endSize=0.01, startColor="#FFFFFF",
+            endColor="#FFC10700", maxParticles=30)]),
+        node("Confetti", children=pieces)])
+
 
 
 def write(path, tree):
@@ -415,6 +580,9 @@ def main():
     for n in range(1, 11):
         write(os.path.join(assets, "Tuoluo_prefab", "b%d.json" % n), top_prefab(n, colours[n]))
     write(os.path.join(assets, "Scene_prefab", "Scene1.json"), arena())
+    for name, make in (("chuchang", fx_entrance), ("shengji_li", fx_level_up),
+                       ("pengzhuang_huohua", fx_sparks), ("shengli", fx_victory)):
+        write(os.path.join(assets, "Effect", name + ".json"), make())
 
 
 if __name__ == "__main__":
