@@ -40,7 +40,7 @@ void VibrationManger::OnAudioState(bool isState) {
             source->Pause();
         else if (source->isPaused())
             source->UnPause();
-        else
+        else if (!source->isPlaying())
             source->Play();
     }
 }
