@@ -1,18 +1,159 @@
 #include "game/ui/select_ui.h"
 
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
+#include "game/ads/ads_manager.h"
+#include "game/data/data_evets.h"
+#include "game/data/data_infos.h"
+#include "game/data/init_data.h"
+#include "game/data/money_data_change.h"
 #include "game/flow/game_main_ui.h"
 #include "game/ui/ui_lookup.h"
 #include "uikit/button.h"
+#include "uikit/controller.h"
+#include "uikit/list.h"
+#include "uikit/loader.h"
+#include "uikit/progress_bar.h"
+#include "uikit/stage.h"
+#include "uikit/text_field.h"
 
 namespace game {
 
+namespace {
+
+eng::Engine& Engine() {
+    return ui::Stage::current()->engine();
+}
+
+void SendTip(const std::string& msg) {
+    if (GameMainUI* main = GameMainUI::GetInstance()) main->OnSendTips(msg);
+}
+
+}  // namespace
+
 SelectUI::SelectUI() : GameWindow("SelectUI") {}
 
+int SelectUI::ShopState(int top) {
+    return Engine().prefs().GetInt(DataInfos::ShopKey(top));
+}
+
 void SelectUI::SetUp() {
-    FindButton(contentPane(), "btn_back")->onClick.Add([this] {
+    ui::GComponent* content = contentPane();
+    FindButton(content, "btn_back")->onClick.Add([this] {
         if (GameMainUI* main = GameMainUI::GetInstance()) main->OnPlayer();
         Hide();
     });
+
+    c1 = content->GetController("c1");
+    c2 = content->GetController("c2");
+    btn_use = FindButton(content, "btn_use");
+    btn_buy = FindButton(content, "btn_buy");
+    btn_ads = FindButton(content, "btn_ads");
+    txt_gold = FindText(content, "txt_gold");
+
+    btn_use->onClick.Add([this] { OnUse(); });
+    Engine().events().AddListener(DataEvets::ads_shop_item, Guarded([this] { AdsFinish(); }));
+    btn_ads->onClick.Add([this] { OnTrial(); });
+    btn_buy->onClick.Add([this] { OnBuy(); });
+
+    btn_right = FindButton(content, "btn_right");
+    btn_left = FindButton(content, "btn_left");
+    list_shop = FindChild(content, "list_shop")->asList();
+    list_shop->SetVirtual();
+    list_shop->itemRenderer = [this](int index, ui::GObject* item) { TuoLuoListItem(index, item); };
+    list_shop->SetNumItems(kTopCount);
+
+    btn_left->onClick.Add([this] {
+        if (c1->selectedIndex() > 0) c1->SetSelectedIndex(c1->selectedIndex() - 1);
+    });
+    btn_right->onClick.Add([this] {
+        if (c1->selectedIndex() < kTopCount - 1) c1->SetSelectedIndex(c1->selectedIndex() + 1);
+    });
+    c1->onChanged.Add([this] { OnSelect(); });
+}
+
+void SelectUI::Showing() {
+    eng::Log::Info("SelectUI", "c1=========" + std::to_string(c1->selectedIndex()));
+    OnSelect();
+}
+
+void SelectUI::FrameStep() {
+    if (Engine().input().GetKeyDown("a")) list_shop->RefreshVirtualList();
+}
+
+void SelectUI::OnSelect() {
+    shopid = c1->selectedIndex() + 1;
+    const TuoLuoBase* top = InitData::FindTuoLuo(shopid);
+    if (!top) {
+        eng::Log::Error("SelectUI", "no top record " + std::to_string(shopid));
+        return;
+    }
+    if (ShopState(shopid) < 1) {
+        eng::Log::Info("SelectUI", "shop id = " + std::to_string(shopid));
+        btn_buy->SetTitle(std::to_string(top->Gold));
+        c2->SetSelectedIndex(0);
+    } else {
+        c2->SetSelectedIndex(1);
+    }
+    ui::GComponent* content = contentPane();
+    FindText(content, "txt_name")->SetText("[color=#" + top->Color + "]" + top->Name + "[/color]");
+    content->GetController("c_star")->SetSelectedIndex(top->Start);
+    FindChild(content, "bar_zjl")->asProgress()->SetValue(top->Star1 * 100 / 5);
+    FindChild(content, "bar_hzl")->asProgress()->SetValue(top->Star2 * 100 / 5);
+    txt_gold->SetText(std::to_string(MoneyDataChange::OnGetTotalGold()));
+    list_shop->RefreshVirtualList();
+}
+
+void SelectUI::TuoLuoListItem(int index, ui::GObject* item) {
+    ui::GLoader* icon = FindLoader(item->asCom(), "icon");
+    icon->SetURL("ui://TuoLuo/tl" + std::to_string(index + 1));
+    // Each icon shows its own top's state, so the strip tells at a glance which tops are
+    // owned: white when bought or on trial, black when not.
+    icon->SetColor(ShopState(index + 1) > 0 ? eng::Color(1, 1, 1, 1) : eng::Color(0, 0, 0, 1));
+}
+
+void SelectUI::OnUse() {
+    Engine().prefs().SetInt(DataInfos::TuoLuoSelect, shopid);
+    if (GameMainUI* main = GameMainUI::GetInstance()) main->OnPlayer();
+    Hide();
+}
+
+void SelectUI::OnTrial() {
+    if (ShopState(shopid - 1) != 1) {
+        SendTip("购买前一个陀螺，才能试用");
+        return;
+    }
+    if (AdsManager::Instance) AdsManager::Instance->GameShowReward(DataEvets::ads_shop_item);
+}
+
+void SelectUI::AdsFinish() {
+    Engine().prefs().SetInt(DataInfos::ShopKey(shopid), 2);
+    if (AdsManager::Instance)
+        AdsManager::Instance->GameSendTestEvent(DataEvets::shop_id_ + std::to_string(shopid), "");
+    OnSelect();
+}
+
+void SelectUI::OnBuy() {
+    if (ShopState(shopid - 1) != 1) {
+        SendTip("请先购买前一个陀螺");
+        return;
+    }
+    const TuoLuoBase* top = InitData::FindTuoLuo(shopid);
+    if (!top) return;
+    int price = top->Gold;
+    if (MoneyDataChange::OnGetTotalGold() < price) {
+        SendTip("金币不足");
+        return;
+    }
+    Engine().prefs().SetInt(DataInfos::ShopKey(shopid), 1);
+    MoneyDataChange::OnGoldChange(-price);
+    SendTip("购买成功");
+    if (AdsManager::Instance)
+        AdsManager::Instance->GameSendTestEvent(DataEvets::shop_buy_ + std::to_string(shopid), "");
+    OnSelect();
 }
 
 }  // namespace game

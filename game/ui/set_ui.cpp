@@ -1,14 +1,59 @@
 #include "game/ui/set_ui.h"
 
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
+#include "game/data/player_data_info.h"
+#include "game/flow/vibration_manger.h"
 #include "game/ui/ui_lookup.h"
 #include "uikit/button.h"
+#include "uikit/stage.h"
 
 namespace game {
+
+namespace {
+
+eng::Prefs& Prefs() {
+    return ui::Stage::current()->engine().prefs();
+}
+
+}  // namespace
 
 SetUI::SetUI() : GameWindow("SetUI") {}
 
 void SetUI::SetUp() {
-    FindButton(contentPane(), "btn_back")->onClick.Add([this] { Hide(); });
+    ui::GComponent* content = contentPane();
+    FindButton(content, "btn_back")->onClick.Add([this] { Hide(); });
+    // A click has already flipped the toggle when the listeners run.
+    ui::Ref<ui::GButton> sound = FindButton(content, "btn_shengying");
+    sound->onClick.Add([this, sound] { OnSoundSwitch(sound->selected()); });
+    ui::Ref<ui::GButton> vibration = FindButton(content, "btn_zhengdong");
+    vibration->onClick.Add([this, vibration] { OnVibrationSwitch(vibration->selected()); });
+}
+
+void SetUI::OnSoundSwitch(bool selected) {
+    eng::Log::Info("SetUI", eng::Str("====", selected));
+    VibrationManger* music = VibrationManger::GetInstance();
+    if (selected) {
+        eng::Log::Info("SetUI", "关闭声音：");
+        if (music) music->OnAudioState(false);
+        Prefs().SetInt(PlayerDataInfo::data_audio_state, 0);
+    } else {
+        eng::Log::Info("SetUI", "开启声音：");
+        if (music) music->OnAudioState(true);
+        Prefs().SetInt(PlayerDataInfo::data_audio_state, 1);
+    }
+}
+
+void SetUI::OnVibrationSwitch(bool selected) {
+    eng::Log::Info("SetUI", eng::Str("====", selected));
+    if (selected) {
+        eng::Log::Info("SetUI", "震动关闭");
+        Prefs().SetInt(PlayerDataInfo::data_vibration_state, 0);
+    } else {
+        eng::Log::Info("SetUI", "震动开启");
+        Prefs().SetInt(PlayerDataInfo::data_vibration_state, 1);
+    }
 }
 
 }  // namespace game

@@ -1,4 +1,5 @@
-// The settings window: sound and vibration switches.
+// The settings window: the sound and vibration switches. Each switch is a toggle button
+// whose selected state means off; a click stores the new state in the saved settings.
 #pragma once
 
 #include "game/ui/game_window.h"
@@ -11,6 +12,10 @@ public:
 
 protected:
     void SetUp() override;
+
+private:
+    void OnSoundSwitch(bool selected);
+    void OnVibrationSwitch(bool selected);
 };
 
 }  // namespace game
