@@ -16,12 +16,16 @@ namespace app {
 namespace {
 
 // World-space box around every mesh of the tree (unit primitives scaled by their object).
+// Ground planes are left out: they stretch far beyond what is worth framing.
 void Bounds(eng::Obj root, eng::Vec3* lo, eng::Vec3* hi) {
     std::vector<eng::MeshRenderer*> meshes;
     root->GetComponentsInChildren(meshes);
     *lo = {1e9f, 1e9f, 1e9f};
     *hi = {-1e9f, -1e9f, -1e9f};
+    bool any = false;
     for (eng::MeshRenderer* m : meshes) {
+        if (m->gameObject().CompareTag("plane")) continue;
+        any = true;
         const eng::Mat4& w = m->transform().localToWorld();
         for (int corner = 0; corner < 8; ++corner) {
             eng::Vec3 c{corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f,
@@ -31,7 +35,7 @@ void Bounds(eng::Obj root, eng::Vec3* lo, eng::Vec3* hi) {
             *hi = {std::max(hi->x, p.x), std::max(hi->y, p.y), std::max(hi->z, p.z)};
         }
     }
-    if (meshes.empty()) *lo = *hi = root->transform().position();
+    if (!any) *lo = *hi = root->transform().position();
 }
 
 }  // namespace
