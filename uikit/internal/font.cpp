@@ -117,10 +117,6 @@ bool Font::Place(int w, int h, Page** page, int* x, int* y) {
         Page np;
         np.texture =
             device_ ? device_->CreateTexture(kPageSize, kPageSize, eng::TextureFormat::Alpha8) : 0;
-        if (device_) {
-            std::vector<uint8_t> zero(static_cast<size_t>(kPageSize) * kPageSize, 0);
-            device_->UpdateTexture(np.texture, 0, 0, kPageSize, kPageSize, zero.data());
-        }
         pages_.push_back(np);
     }
     return false;
