@@ -74,16 +74,20 @@ CardLayout LayoutCard(int width, int height) {
 }
 
 void DrawBanner(Painter& p, const Rect& r) {
+    const std::string label = "TEST AD 320X50";
     float border = std::max(1.0f, r.height() * 0.04f);
     p.Fill(r, Rgb(0x5F6368));
     p.Fill({r.x0 + border, r.y0 + border, r.x1 - border, r.y1 - border}, Rgb(0xFFFFFF));
-    float pixel = std::max(1.0f, std::floor(r.height() / 14));
+    Rect badge{r.x0 + border, r.y0 + border, r.x0 + border + r.height() * 1.2f, r.y1 - border};
+    p.Fill(badge, Rgb(0xFBBC04));
+    Rect rest{badge.x1, r.y0, r.x1 - border, r.y1};
+    // Dots sized so the label fits the strip's height and what is left of its width.
+    float pixel = std::floor(std::min(
+        r.height() * 0.45f / 7, rest.width() * 0.85f / (6 * static_cast<float>(label.size()))));
+    pixel = std::max(1.0f, pixel);
     float y = r.y0 + (r.height() - 7 * pixel) * 0.5f;
-    p.Fill({r.x0 + border, r.y0 + border, r.x0 + border + r.height() * 1.2f, r.y1 - border},
-           Rgb(0xFBBC04));
-    p.Text(r.x0 + border + r.height() * 0.2f, y, pixel, "AD", Rgb(0x202124));
-    CenteredText(p, {r.x0 + r.height() * 1.2f, r.y0, r.x1, r.y1}, y, pixel, "TEST AD 320X50",
-                 Rgb(0x202124));
+    CenteredText(p, badge, y, pixel, "AD", Rgb(0x202124));
+    CenteredText(p, rest, y, pixel, label, Rgb(0x202124));
 }
 
 void DrawCard(Painter& p, const CardView& view, int width, int height) {
