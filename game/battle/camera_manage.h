@@ -1,6 +1,5 @@
-// Flies the main camera between the home view and the battle view, and keeps it
-// over the player's top during a battle. Arriving in battle view is what starts
-// the battle.
+// Flies the main camera between the home view and the battle view, and keeps it over the player's
+// top during a battle. Arriving in battle view is what starts the battle.
 #pragma once
 
 #include "engine/core/object.h"

@@ -9,8 +9,8 @@ class Engine;
 
 namespace game {
 
-// A knock-out credited to the player or a power-up: 0.35 bigger per axis, and this much more
-// impact and less recoil for the rest of the match.
+// A knock-out credited to the player or a power-up: 0.35 bigger per axis, and this much more impact
+// and less recoil for the rest of the match.
 inline constexpr float kGrowthStep = 0.35f;
 inline constexpr float kGrowthBonus = 0.12f;
 // The player's top stops growing once its scale reaches this (the last step may pass it).

@@ -1,6 +1,5 @@
-// Reads the finger during a battle: a held drag slides the player's top along
-// the drag, the release gives it a push. Owns the battle flag that every battle
-// behaviour consults.
+// Reads the finger during a battle: a held drag slides the player's top along the drag, the release
+// gives it a push. Owns the battle flag that every battle behaviour consults.
 #pragma once
 
 #include "engine/core/object.h"
@@ -12,8 +11,7 @@ public:
     static InputManager* GetInstance() { return instance; }
 
     float speed = 0;  // steering strength, 6 once started
-    // Drag since the press, in screen pixels: x horizontal, y always 0, z
-    // vertical (up).
+    // Drag since the press, in screen pixels: x horizontal, y always 0, z vertical (up).
     eng::Vec3 Direction;
     bool isBattle = false;
 

@@ -1,6 +1,5 @@
-// An enemy top: roams between spawn points, is stunned by top-to-top hits, dies
-// by the outside ground, a wall or a trigger volume, and counts its death (kill
-// credit, victory).
+// An enemy top: roams between spawn points, is stunned by top-to-top hits, dies by the outside
+// ground, a wall or a trigger volume, and counts its death (kill credit, victory).
 #pragma once
 
 #include "engine/core/object.h"
@@ -13,8 +12,7 @@ public:
     float speed = 0;  // 1 once started; nothing reads it
     bool isMove = false;
 
-    // Chooses a new target among the spawn points (the last point is never chosen
-    // here).
+    // Chooses a new target among the spawn points (the last point is never chosen here).
     void OnAddForce();
     // Restarts a top whose timed resume was cancelled by a stop-all.
     void OnCheckMove();

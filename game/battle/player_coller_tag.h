@@ -1,6 +1,5 @@
-// On the player's top: the glide after the finger lifts, and what the top's own
-// contacts do (the outside ground and walls lose the match, a power-up makes
-// the top bigger).
+// On the player's top: the glide after the finger lifts, and what the top's own contacts do (the
+// outside ground and walls lose the match, a power-up makes the top bigger).
 #pragma once
 
 #include "engine/core/object.h"

@@ -1,5 +1,5 @@
-// The arena's spawn points: matchmaking drops tops and the power-up on them, and roaming enemy
-// tops pick their targets from them.
+// The arena's spawn points: matchmaking drops tops and the power-up on them, and roaming enemy tops
+// pick their targets from them.
 #pragma once
 
 #include <vector>

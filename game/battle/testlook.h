@@ -1,5 +1,5 @@
-// Turns its object towards the player's top and chases it; a contact bounces it back two units
-// and pauses the chase while the bounce plays.
+// Turns its object towards the player's top and chases it; a contact bounces it back two units and
+// pauses the chase while the bounce plays.
 #pragma once
 
 #include "engine/core/object.h"

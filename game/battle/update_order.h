@@ -1,6 +1,6 @@
-// Where each kind of component runs within a frame's updates. Steering must move the player's
-// top before the enemies chase it and the camera follows it; windows read what the battle
-// wrote; the developer keys and the home tap check come last.
+// Where each kind of component runs within a frame's updates. Steering must move the player's top
+// before the enemies chase it and the camera follows it; windows read what the battle wrote; the
+// developer keys and the home tap check come last.
 #pragma once
 
 namespace game::update_order {

@@ -1,0 +1,274 @@
+#include "game/battle/move_enemy.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/instantiate.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/prefs/prefs.h"
+#include "game/battle/contact_rules.h"
+#include "game/battle/input_manager.h"
+#include "game/battle/test_size.h"
+#include "game/battle/update_order.h"
+#include "game/data/player_data.h"
+#include "game/flow/game_main_ui.h"
+#include "game/flow/vibration_manger.h"
+#include "game/ui/success_ui.h"
+#include "uikit/tween.h"
+
+namespace game {
+
+namespace {
+constexpr float kFirstTimerDelay = 5;
+constexpr float kCheckMovePeriod = 2;
+constexpr float kRoamSpeed = 0.2f;  // units per second
+constexpr float kArrivalDistance = 0.5f;
+// Arrival retargets draw from the first 16 points of the list.
+constexpr int kArrivalPoints = 16;
+constexpr float kStunSeconds = 0.3f;
+constexpr float kImpactSkillForce = 6;
+constexpr float kEnemyBumpForce = 1.3f;
+constexpr float kWallThrowForce = 3;
+constexpr float kWallHideDelay = 0.1f;
+constexpr float kTriggerLift = 1.2f;
+constexpr float kTriggerThrowForce = 1.5f;
+constexpr float kTriggerHideDelay = 0.5f;
+constexpr float kVictoryWindowDelay = 0.4f;
+
+bool Battling() {
+    InputManager* input = InputManager::GetInstance();
+    return input && input->isBattle;
+}
+
+const std::vector<eng::Vec3>* SpawnPoints() {
+    TestSize* holder = TestSize::GetInstance();
+    return holder ? &holder->list_vec : nullptr;
+}
+
+void Vibrate() {
+    if (VibrationManger* v = VibrationManger::GetInstance()) v->TriggerVibrate();
+}
+
+// The hit-sparks effect at a contact point, gone after a second.
+void SpawnSparks(eng::Engine& engine, eng::Vec3 point) {
+    GameMainUI* main = GameMainUI::GetInstance();
+    if (!main || !main->playerDatas || !main->playerDatas->pengzhuang_huohua) return;
+    eng::Obj sparks = eng::Instantiate(engine, main->playerDatas->pengzhuang_huohua);
+    if (!sparks) return;
+    sparks->transform().SetPosition(point);
+    engine.world().Destroy(sparks, 1.0f);
+}
+}  // namespace
+
+void MoveEnemy::Load(const nlohmann::json& fields, const eng::LoadContext&) {
+    speed = eng::JsonFloat(fields, "speed", speed);
+    isMove = eng::JsonBool(fields, "isMove", isMove);
+}
+
+void MoveEnemy::Start() {
+    isdie = false;
+    enemy_or_player = 0;
+    speed = 1;
+    float period = engine().random().Range(2.0f, 4.0f);
+    InvokeRepeating([this] { OnAddForce(); }, kFirstTimerDelay, period);
+    InvokeRepeating([this] { OnCheckMove(); }, kFirstTimerDelay, kCheckMovePeriod);
+}
+
+void MoveEnemy::OnAddForce() {
+    if (isdie) return;
+    isMove = true;
+    const std::vector<eng::Vec3>* points = SpawnPoints();
+    if (!points || points->empty()) return;
+    int n = static_cast<int>(points->size());
+    // Range(0, 0) for a single point gives index 0, so one point is enough.
+    SetTarget((*points)[static_cast<size_t>(engine().random().Range(0, n - 1))]);
+}
+
+void MoveEnemy::OnCheckMove() {
+    if (!isMove && !isdie) isMove = true;
+}
+
+void MoveEnemy::SetTarget(eng::Vec3 point) {
+    eng::Vec3 pos = transform().position();
+    tar_vec = {point.x, pos.y, point.z};
+    Direction = {point.x - pos.x, 0, point.z - pos.z};
+}
+
+void MoveEnemy::Update() {
+    if (isMove && Battling()) {
+        eng::Tweens& tweens = engine().tweens();
+        // One move at a time: a fresh one from where physics left the top.
+        tweens.Kill(move_);
+        move_ = tweens.MoveToAtSpeed(object(), tar_vec, kRoamSpeed);
+        if (eng::Distance(tar_vec, transform().position()) <= kArrivalDistance) {
+            const std::vector<eng::Vec3>* points = SpawnPoints();
+            if (points && !points->empty()) {
+                // Arenas are meant to carry at least 16 points; a shorter list is drawn from over
+                // its own length so the pick never reads past its end.
+                int n = std::min(kArrivalPoints, static_cast<int>(points->size()));
+                SetTarget((*points)[static_cast<size_t>(engine().random().Range(0, n))]);
+            }
+        }
+    }
+    // Developer key: one level-up effect per enemy top on the field.
+    if (engine().input().GetKeyDown("p"))
+        if (GameMainUI* main = GameMainUI::GetInstance()) main->OnPlayerEffect(true);
+}
+
+void MoveEnemy::OnCollisionEnter(const eng::Collision& collision) {
+    if (!Battling()) return;
+    eng::Vec3 contact =
+        collision.contacts.empty() ? transform().position() : collision.contacts.front().point;
+    const std::string& tag = collision.tag();
+    if (tag == "Player") {
+        OnHitPlayer(collision, contact);
+        return;
+    }
+    if (tag == "enemy")
+        OnHitEnemy(contact);
+    else if (tag == "plane")
+        OnFallOut();
+    else if (tag == "weiqiang")
+        OnHitWall();
+    else if (tag == "buff")
+        OnTakeBuff(collision.gameObject);
+}
+
+void MoveEnemy::OnHitPlayer(const eng::Collision& collision, eng::Vec3 contact) {
+    GameMainUI* main = GameMainUI::GetInstance();
+    eng::Prefs& prefs = engine().prefs();
+    enemy_or_player = 1;
+    StopAll(engine());
+    eng::Vec3 pos = transform().position();
+    Direction = pos - contact;
+    eng::Vec3 h = HorizontalPush(pos, contact);
+    float a = main && main->isSkill_zjl
+                  ? kImpactSkillForce
+                  : prefs.GetFloat("player_enemy_li") + (main ? main->player_attack : 0);
+    Push(h * a);
+    // No lower limit: a large enough bonus turns the recoil into a pull towards the enemy.
+    float c = main && main->isSkill_hzl
+                  ? 0
+                  : prefs.GetFloat("enemy_player_li") - (main ? main->player_houzuili : 0);
+    eng::Log::Info("MoveEnemy", "<color=red>sss==========</color>" + eng::ToString(a) + "   " +
+                                    eng::ToString(c));
+    eng::Rigidbody* playerBody = collision.rigidbody;
+    if (!playerBody && collision.gameObject)
+        playerBody = collision.gameObject->GetComponent<eng::Rigidbody>();
+    if (playerBody) playerBody->AddForce(-h * c, eng::ForceMode::Impulse);
+    isMove = false;
+    ResumeAfter(kStunSeconds);
+    SpawnSparks(engine(), contact);
+    Vibrate();
+}
+
+void MoveEnemy::OnHitEnemy(eng::Vec3 contact) {
+    enemy_or_player = 0;
+    StopAll(engine());
+    eng::Vec3 pos = transform().position();
+    Direction = {pos.x - contact.x, 0, pos.z - contact.z};
+    Push(Direction.Normalized() * kEnemyBumpForce);
+    isMove = false;
+    ResumeAfter(kStunSeconds);
+    Vibrate();
+    SpawnSparks(engine(), contact);
+}
+
+void MoveEnemy::OnFallOut() {
+    isdie = true;
+    CountDeath();
+    gameObject().SetActive(false);
+}
+
+void MoveEnemy::OnHitWall() {
+    isdie = true;
+    CountDeath();
+    DisableCollider();
+    Push(Direction.Normalized() * kWallThrowForce + transform().up());
+    HideAfter(kWallHideDelay);
+}
+
+void MoveEnemy::OnTakeBuff(eng::Obj buff) {
+    GrowTop(object());
+    world().Destroy(buff);
+    if (GameMainUI* main = GameMainUI::GetInstance()) main->OnBuffEffect(object());
+}
+
+void MoveEnemy::OnTriggerEnter(eng::Collider&) {
+    if (!Battling()) return;
+    DisableCollider();
+    StopAll(engine());
+    eng::Vec3 pos = transform().position();
+    // Thrown away from the world origin, wherever the trigger's centre is.
+    Direction = {pos.x, 0, pos.z};
+    Push((eng::Vec3::Up() * kTriggerLift + Direction.Normalized()) * kTriggerThrowForce);
+    isMove = false;
+    HideAfter(kTriggerHideDelay);
+    CountDeath();
+}
+
+void MoveEnemy::CountDeath() {
+    // A top can meet a wall and the ground (or a trigger) in the same physics step; it still dies
+    // only once.
+    if (counted_) return;
+    counted_ = true;
+    CheckEnemyNumber();
+}
+
+void MoveEnemy::CheckEnemyNumber() {
+    GameMainUI* main = GameMainUI::GetInstance();
+    if (!main) return;
+    main->enemy_total_number -= 1;
+    if (enemy_or_player == 1) {
+        main->fire_enemy_number += 1;
+        GrowPlayerTop(main->player);
+        main->player_attack += kGrowthBonus;
+        main->player_houzuili += kGrowthBonus;
+        main->OnPlayerEffect(true);
+    }
+    if (main->enemy_total_number > 0) return;
+    if (main->playerDatas && main->playerDatas->shengli && main->player) {
+        eng::Obj effect = eng::Instantiate(engine(), main->playerDatas->shengli);
+        if (effect) effect->transform().SetParent(main->player, true);
+    }
+    if (InputManager* input = InputManager::GetInstance()) input->isBattle = false;
+    GameMainUI::EnsureSuccessUI();
+    // The toolkit's timer, not the engine's: a stop-all from a late contact must not cancel it.
+    ui::GTween::DelayedCall(kVictoryWindowDelay).OnComplete([] {
+        if (GameMainUI::gcom_successui) GameMainUI::gcom_successui->Show();
+    });
+}
+
+void MoveEnemy::ResumeAfter(float seconds) {
+    eng::Ref<MoveEnemy> self(this);
+    engine().tweens().DelayedCall(seconds, [self] {
+        if (self) self->isMove = true;
+    });
+}
+
+void MoveEnemy::HideAfter(float seconds) {
+    eng::Obj me = object();
+    engine().tweens().DelayedCall(seconds, [me] {
+        if (me) me->SetActive(false);
+    });
+}
+
+void MoveEnemy::DisableCollider() {
+    if (auto* sphere = gameObject().GetComponent<eng::SphereCollider>()) sphere->SetEnabled(false);
+}
+
+void MoveEnemy::Push(eng::Vec3 impulse) {
+    if (auto* body = gameObject().GetComponent<eng::Rigidbody>())
+        body->AddForce(impulse, eng::ForceMode::Impulse);
+}
+
+int MoveEnemy::updateOrder() const {
+    return update_order::kEnemyTops;
+}
+
+}  // namespace game

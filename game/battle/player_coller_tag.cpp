@@ -1,0 +1,67 @@
+#include "game/battle/player_coller_tag.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/physics/collision.h"
+#include "game/battle/camera_manage.h"
+#include "game/battle/contact_rules.h"
+#include "game/battle/input_manager.h"
+#include "game/battle/update_order.h"
+#include "game/flow/game_main_ui.h"
+#include "game/ui/battle_ui.h"
+#include "game/ui/failed_ui.h"
+
+namespace game {
+
+namespace {
+// From 1 unit per second to rest in 2 seconds.
+constexpr float kGlideSlowdown = 0.5f;
+}  // namespace
+
+void PlayerCollerTag::Update() {
+    const eng::Input& in = engine().input();
+    if (in.GetPointerDown()) ismove = false;
+    if (in.GetPointerUp()) {
+        ismove = true;
+        speed = 1;
+    } else if (!ismove) {
+        return;
+    }
+    InputManager* input = InputManager::GetInstance();
+    if (!input || !input->isBattle) return;
+    float dt = engine().time().deltaTime;
+    speed = std::max(0.0f, speed - kGlideSlowdown * dt);
+    transform().Translate(input->Direction.Normalized() * (dt * speed));
+}
+
+void PlayerCollerTag::OnCollisionEnter(const eng::Collision& collision) {
+    // These act outside a battle too: the top can fall off on the home screen.
+    if (collision.tag() == "plane" || collision.tag() == "weiqiang")
+        OnLose();
+    else if (collision.tag() == "buff")
+        OnTakeBuff(collision.gameObject);
+}
+
+void PlayerCollerTag::OnLose() {
+    if (GameMainUI::gcom_battleui && GameMainUI::gcom_battleui->isShowing())
+        GameMainUI::gcom_battleui->Hide();
+    GameMainUI::EnsureFailedUI()->Show();
+    if (CameraManage* camera = CameraManage::GetInstance()) camera->isFollowPlayer = false;
+}
+
+void PlayerCollerTag::OnTakeBuff(eng::Obj buff) {
+    GrowPlayerTop(object());
+    if (GameMainUI* main = GameMainUI::GetInstance()) {
+        main->player_attack += kGrowthBonus;
+        main->player_houzuili += kGrowthBonus;
+        main->OnPlayerEffect(true);
+    }
+    world().Destroy(buff);
+}
+
+int PlayerCollerTag::updateOrder() const {
+    return update_order::kSteering;
+}
+
+}  // namespace game
