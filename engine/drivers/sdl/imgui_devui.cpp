@@ -54,6 +54,13 @@ ImGuiDevUi::~ImGuiDevUi() {
 void ImGuiDevUi::Frame(const std::function<void()>& buildPanels) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    if (pointerSeen_) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = {pointerX_, pointerY_};
+        // A press and release between two frames still counts as a click.
+        io.MouseDown[0] = held_ || pressed_;
+        pressed_ = false;
+    }
     ImGui::NewFrame();
     buildPanels();
     ImGui::Render();
@@ -99,6 +106,25 @@ void ImGuiDevUi::SameLine() {
 
 void ImGuiDevUi::OnSdlEvent(const SDL_Event& event) {
     ImGui_ImplSDL2_ProcessEvent(&event);
+    // Touches arrive as mouse events too, so following the mouse covers fingers.
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            pointerSeen_ = true;
+            pointerX_ = static_cast<float>(event.motion.x);
+            pointerY_ = static_cast<float>(event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button != SDL_BUTTON_LEFT) break;
+            pointerSeen_ = true;
+            pointerX_ = static_cast<float>(event.button.x);
+            pointerY_ = static_cast<float>(event.button.y);
+            held_ = event.type == SDL_MOUSEBUTTONDOWN;
+            if (held_) pressed_ = true;
+            break;
+        default:
+            break;
+    }
 }
 
 bool ImGuiDevUi::WantsPointer() const {

@@ -43,6 +43,10 @@ private:
     SdlPlatform* platform_;
     GlRenderDevice* device_;
     bool built_ = false;  // draw data of a finished frame is waiting
+    // The pointer as the events told it (window points). The stock SDL backend polls the
+    // mouse instead, which misses touches and windows without focus.
+    bool pointerSeen_ = false, held_ = false, pressed_ = false;
+    float pointerX_ = 0, pointerY_ = 0;
 };
 
 }  // namespace eng

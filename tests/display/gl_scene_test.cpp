@@ -1,0 +1,177 @@
+// The OpenGL renderer on a real context: what ends up in the screenshot.
+#include "display_fixture.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/trail_renderer.h"
+
+namespace {
+
+using eng::Color;
+using eng::Primitive;
+using eng::Vec3;
+
+class GlSceneTest : public dt::DisplayTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GlSceneTest, ThreePrimitivesShowTheirColoursWhereTheyStand) {
+    Open(GetParam());
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(device().gles(), GetParam());
+    MakeCamera({0, 0, -4}, Color::Hex(0x7FD3FF));
+    camera_->skyBottom = Color::Hex(0xE8F8FF);
+    struct Thing {
+        Primitive mesh;
+        Vec3 at;
+        Color color;
+        int channel;
+    } things[] = {{Primitive::Sphere, {-0.8f, 0.6f, 0}, Color::Hex(0xFF3030), 0},
+                  {Primitive::Box, {0, -0.2f, 0}, Color::Hex(0x30E040), 1},
+                  {Primitive::Cylinder, {0.8f, 0.6f, 0}, Color::Hex(0x3050FF), 2}};
+    for (const Thing& t : things) {
+        eng::Obj o = Make("thing", t.at);
+        o->transform().SetLocalScale({0.6f, 0.6f, 0.6f});
+        o->transform().SetLocalEulerAngles({20, 30, 0});
+        Mesh(o, t.mesh, t.color);
+    }
+    // A quad turned away from the camera, and a disc seen from below: culled, sky shows.
+    eng::Obj away = Make("away", {0, -1.2f, 0});
+    away->transform().SetLocalEulerAngles({0, 180, 0});
+    Mesh(away, Primitive::Quad, Color::Hex(0xFFFF00));
+    Mesh(Make("floor seen from below", {0, 1.4f, 0}), Primitive::Disc, Color::Hex(0xFF00FF));
+
+    Frames(2);
+    dt::Image img = Shoot(GetParam() ? "three_primitives_gles" : "three_primitives");
+    ASSERT_EQ(img.width, dt::kWidth);
+    ASSERT_EQ(img.height, dt::kHeight);
+    for (const Thing& t : things) {
+        dt::Rgb c = img.At(camera_->WorldToScreenPoint(t.at, dt::kWidth, dt::kHeight));
+        EXPECT_TRUE(dt::Dominant(c, t.channel))
+            << "channel " << t.channel << " got " << c.r << "," << c.g << "," << c.b;
+    }
+    for (Vec3 culled : {Vec3{0, -1.2f, 0}, Vec3{0, 1.4f, 0}}) {
+        dt::Rgb c = img.At(camera_->WorldToScreenPoint(culled, dt::kWidth, dt::kHeight));
+        EXPECT_GT(c.b, 200) << "a back face was drawn: " << c.r << "," << c.g << "," << c.b;
+    }
+    // The sky's gradient: its top colour at the top, its bottom colour at the bottom.
+    dt::Rgb top = img.At(2, dt::kHeight - 1), bottom = img.At(2, 0);
+    EXPECT_NEAR(top.r, 0x7F, 6);
+    EXPECT_NEAR(top.g, 0xD3, 6);
+    EXPECT_NEAR(bottom.r, 0xE8, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Apis, GlSceneTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "GLES3" : "GL33"; });
+
+class GlEffectsTest : public dt::DisplayTest {};
+
+TEST_F(GlEffectsTest, ParticleBurstOnlyEverBrightensThePixelsAroundIt) {
+    Open();
+    if (HasFatalFailure()) return;
+    MakeCamera({0, 0, -3}, Color{0.3f, 0.3f, 0.3f});
+    Frames(1);
+    dt::Image before = Shoot("burst_before");
+
+    auto* p = Make("sparks", {0, 0, 0})->AddComponent<eng::ParticleSystem>();
+    p->burst = 80;
+    p->rate = 0;
+    p->lifetimeMin = p->lifetimeMax = 2;
+    p->speedMin = 0.2f;
+    p->speedMax = 0.5f;
+    p->startSize = p->endSize = 0.15f;
+    p->startColor = p->endColor = Color{1, 0.6f, 0.1f, 1};
+    p->Play();
+    Frames(20);
+    dt::Image after = Shoot("burst_after");
+
+    int brighter = 0, darker = 0;
+    for (int y = dt::kHeight / 2 - 60; y < dt::kHeight / 2 + 60; ++y)
+        for (int x = dt::kWidth / 2 - 60; x < dt::kWidth / 2 + 60; ++x) {
+            dt::Rgb a = before.At(x, y), b = after.At(x, y);
+            if (b.Sum() > a.Sum() + 60) ++brighter;
+            // Additive light never takes anything away, not even the blue the sparks lack.
+            if (b.b < a.b - 2 || b.r < a.r - 2) ++darker;
+        }
+    EXPECT_GT(brighter, 500);
+    EXPECT_EQ(darker, 0);
+    // Far from the burst nothing changed.
+    EXPECT_EQ(after.At(5, 5).Sum(), before.At(5, 5).Sum());
+}
+
+TEST_F(GlEffectsTest, TrailLeavesAFadingRibbonBehindAMovingObject) {
+    Open();
+    if (HasFatalFailure()) return;
+    MakeCamera({0, 0, -4}, Color{0, 0, 0});
+    eng::Obj top = Make("top", {-1, 0, 0});
+    auto* t = top->AddComponent<eng::TrailRenderer>();
+    t->time = 1;
+    t->startWidth = 0.2f;
+    t->startColor = Color::Hex(0xFF2020);
+    t->endColor = Color::Hex(0xFF2020, 0);
+    for (int i = 0; i <= 30; ++i) {
+        top->transform().SetPosition({-1 + static_cast<float>(i) / 30.0f * 1.6f, 0, 0});
+        Frames(1);
+    }
+    dt::Image img = Shoot("trail");
+    auto at = [&](float x) {
+        return img.At(camera_->WorldToScreenPoint({x, 0, 0}, dt::kWidth, dt::kHeight));
+    };
+    dt::Rgb nearHead = at(0.4f), nearTail = at(-0.8f), ahead = at(0.9f);
+    EXPECT_TRUE(dt::Dominant(nearHead, 0)) << nearHead.r << "," << nearHead.g << "," << nearHead.b;
+    EXPECT_GT(nearHead.r, nearTail.r + 40);  // fading towards the tail
+    EXPECT_GT(nearTail.r, 10);
+    EXPECT_LT(ahead.Sum(), 10);  // nothing where the object has not been
+    // The ribbon has width, not only a line at its centre.
+    dt::Rgb above = img.At(camera_->WorldToScreenPoint({0.4f, 0.05f, 0}, dt::kWidth, dt::kHeight));
+    EXPECT_GT(above.r, 60);
+}
+
+TEST_F(GlEffectsTest, OverlaysClipToTheirRectangleAndGlyphAtlasesTintByCoverage) {
+    Open();
+    if (HasFatalFailure()) return;
+    MakeCamera({0, 0, -3}, Color{0, 0, 0});
+    const float w = dt::kWidth, h = dt::kHeight;
+
+    // Full screen white, clipped to the top half (clip rectangles are top-left based).
+    eng::DrawList2D panel;
+    panel.vertices = {{0, 0, 0, 0, 0xFFFFFFFF},
+                      {w, 0, 0, 0, 0xFFFFFFFF},
+                      {w, h, 0, 0, 0xFFFFFFFF},
+                      {0, h, 0, 0, 0xFFFFFFFF}};
+    panel.indices = {0, 1, 2, 0, 2, 3};
+    eng::DrawCmd2D cmd;
+    cmd.clip[2] = w;
+    cmd.clip[3] = h / 2;
+    cmd.indexCount = 6;
+    panel.commands = {cmd};
+
+    // A 4x4 coverage atlas with only its left half set, drawn red in the bottom half.
+    eng::TextureId atlas = device().CreateTexture(4, 4, eng::TextureFormat::Alpha8);
+    ASSERT_NE(atlas, 0u);
+    const uint8_t full[8] = {255, 255, 255, 255, 255, 255, 255, 255};
+    device().UpdateTexture(atlas, 0, 0, 2, 4, full);
+    eng::DrawList2D glyphs;
+    uint32_t red = 0xFF0000FF;
+    glyphs.vertices = {
+        {0, h / 2, 0, 0, red}, {w, h / 2, 1, 0, red}, {w, h, 1, 1, red}, {0, h, 0, 1, red}};
+    glyphs.indices = {0, 1, 2, 0, 2, 3};
+    eng::DrawCmd2D g;
+    g.texture = atlas;
+    g.indexCount = 6;
+    glyphs.commands = {g};
+
+    engine_->AddHook(eng::HookPhase::Draw2D, [&] {
+        engine_->overlays().push_back(&panel);
+        engine_->overlays().push_back(&glyphs);
+    });
+    Frames(1);
+    dt::Image img = Shoot("overlays");
+    auto px = [&](float fx, float fy) {  // fractions, y from the top as the lists use
+        return img.At(static_cast<int>(fx * w), static_cast<int>((1 - fy) * h));
+    };
+    dt::Rgb top = px(0.5f, 0.25f), glyphLeft = px(0.15f, 0.75f), glyphRight = px(0.85f, 0.75f);
+    EXPECT_GT(top.Sum(), 740);
+    EXPECT_TRUE(dt::Dominant(glyphLeft, 0))
+        << glyphLeft.r << "," << glyphLeft.g << "," << glyphLeft.b;
+    EXPECT_LT(glyphRight.Sum(), 10);  // no coverage, nothing drawn
+    device().DestroyTexture(atlas);
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// SDL2_mixer on the dummy audio driver: clips load, voices play, pause, resume and end.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "engine/drivers/sdl/sdl_audio_device.h"
+#include "render/test_wav.h"
+
+namespace {
+
+class SdlAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        dir_ = std::filesystem::path(::testing::TempDir()) / "sdl_audio";
+        std::filesystem::create_directories(dir_);
+        std::string error;
+        audio_ = eng::SdlAudioDevice::Create(&error);
+        ASSERT_TRUE(audio_) << error;
+    }
+    std::string Wav(const char* name, float seconds) {
+        std::string path = (dir_ / name).string();
+        EXPECT_TRUE(rt::WriteToneWav(path, seconds));
+        return path;
+    }
+    // Waits, with a generous bound, for something the mixer's own thread does.
+    template <class F>
+    static bool Eventually(F done) {
+        for (int i = 0; i < 300 && !done(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return done();
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<eng::SdlAudioDevice> audio_;
+};
+
+TEST_F(SdlAudioTest, ClipPlaysPausesResumesAndStops) {
+    std::string error;
+    eng::ClipId clip = audio_->LoadClip(Wav("tone.wav", 0.3f), &error);
+    ASSERT_NE(clip, 0u) << error;
+    EXPECT_NEAR(audio_->ClipLength(clip), 0.3f, 0.01f);  // resampled, same length
+
+    eng::VoiceId v = audio_->Play(clip, true, 0.5f);
+    ASSERT_NE(v, 0u);
+    EXPECT_TRUE(audio_->IsPlaying(v));
+    EXPECT_FALSE(audio_->IsPaused(v));
+    audio_->Pause(v);
+    EXPECT_TRUE(audio_->IsPaused(v));
+    audio_->Resume(v);
+    EXPECT_FALSE(audio_->IsPaused(v));
+    EXPECT_TRUE(audio_->IsPlaying(v));
+    audio_->Stop(v);
+    EXPECT_FALSE(audio_->IsPlaying(v));
+    audio_->Resume(v);  // a stopped voice stays stopped
+    EXPECT_FALSE(audio_->IsPlaying(v));
+}
+
+TEST_F(SdlAudioTest, EveryActiveVoiceCanBePausedAndAFinishedOneNeverComesBack) {
+    eng::ClipId loop = audio_->LoadClip(Wav("loop.wav", 0.2f), nullptr);
+    eng::ClipId blip = audio_->LoadClip(Wav("blip.wav", 0.05f), nullptr);
+    ASSERT_TRUE(loop && blip);
+    std::vector<eng::VoiceId> voices;
+    for (int i = 0; i < 40; ++i) voices.push_back(audio_->Play(loop, true, 1));  // more than 32
+    for (eng::VoiceId v : voices) audio_->Pause(v);
+    for (eng::VoiceId v : voices) EXPECT_TRUE(audio_->IsPaused(v));
+    for (eng::VoiceId v : voices) audio_->Resume(v);
+    for (eng::VoiceId v : voices) EXPECT_TRUE(audio_->IsPlaying(v) && !audio_->IsPaused(v));
+    for (eng::VoiceId v : voices) audio_->Stop(v);
+
+    eng::VoiceId short1 = audio_->Play(blip, false, 1);
+    ASSERT_TRUE(audio_->IsPlaying(short1));
+    ASSERT_TRUE(Eventually([&] { return !audio_->IsPlaying(short1); }));
+    // Its channel goes to the next sound; the old voice must not see that one as its own.
+    eng::VoiceId next = audio_->Play(loop, true, 1);
+    EXPECT_TRUE(audio_->IsPlaying(next));
+    EXPECT_FALSE(audio_->IsPlaying(short1));
+    audio_->Pause(short1);
+    EXPECT_FALSE(audio_->IsPaused(next));
+}
+
+TEST_F(SdlAudioTest, UnreadableClipIsRefusedWithAReason) {
+    std::string path = (dir_ / "not_a.wav").string();
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fputs("hello", f);
+    std::fclose(f);
+    std::string error;
+    EXPECT_EQ(audio_->LoadClip(path, &error), 0u);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(audio_->Play(99, false, 1), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// SDL events as the engine's frame input: one primary pointer in drawable pixels with y up,
+// keys by name, text, and quitting.
+#include "display_fixture.h"
+#include "engine/devui/devui.h"
+#include "engine/drivers/sdl/sdl_synthetic_events.h"
+
+namespace {
+
+using K = eng::SyntheticEvent::Kind;
+using T = eng::InputEventType;
+
+class SdlInputTest : public dt::DisplayTest {
+protected:
+    eng::InputEvents Feed(std::initializer_list<eng::SyntheticEvent> events) {
+        eng::InputEvents out;
+        for (const auto& e : events) eng::FeedSynthetic(platform(), e, out);
+        return out;
+    }
+    static std::vector<T> Types(const eng::InputEvents& events) {
+        std::vector<T> t;
+        for (const auto& e : events) t.push_back(e.type);
+        return t;
+    }
+};
+
+TEST_F(SdlInputTest, WindowPointsBecomeDrawablePixelsWithYUp) {
+    struct Case {
+        float x, y;
+        int ww, wh, dw, dh;
+        eng::Vec2 want;
+    } cases[] = {{0, 0, 540, 960, 540, 960, {0, 960}},
+                 {540, 960, 540, 960, 540, 960, {540, 0}},
+                 {100, 200, 540, 960, 1080, 1920, {200, 1520}},  // high-DPI: twice the pixels
+                 {10, 10, 0, 0, 300, 400, {10, 390}}};           // minimised: no scale
+    for (const Case& c : cases) {
+        eng::Vec2 p = eng::SdlPlatform::WindowToDrawable(c.x, c.y, c.ww, c.wh, c.dw, c.dh);
+        EXPECT_EQ(p, c.want) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(SdlInputTest, MouseAndFirstFingerDriveOnePointer) {
+    Open();
+    if (HasFatalFailure()) return;
+    const float w = static_cast<float>(platform().DrawableWidth());
+    const float h = static_cast<float>(platform().DrawableHeight());
+    eng::Input in;
+
+    eng::InputEvents e = Feed({{K::MouseDown, 27, 48}, {K::TouchMouseDown, 5, 5}});
+    ASSERT_EQ(Types(e), (std::vector<T>{T::PointerDown}));  // the touch echo is dropped
+    in.BeginFrame(e);
+    EXPECT_TRUE(in.GetPointerDown());
+    EXPECT_EQ(in.pointerPosition(), (eng::Vec2{27 * w / dt::kWidth, h - 48 * h / dt::kHeight}));
+    // A finger while the mouse is pressed is not a second pointer.
+    EXPECT_TRUE(Feed({{K::FingerDown, 0.5f, 0.5f, 7}}).empty());
+    in.BeginFrame(Feed({{K::MouseUp, 30, 50}}));
+    EXPECT_TRUE(in.GetPointerUp());
+    EXPECT_FALSE(in.GetPointer());
+    Feed({{K::FingerUp, 0.5f, 0.5f, 7}});
+
+    // Fingers: the first one down is the pointer until it lifts; others are ignored.
+    e = Feed({{K::FingerDown, 0.25f, 0.75f, 1},
+              {K::FingerDown, 0.9f, 0.1f, 2},
+              {K::FingerMove, 0.9f, 0.2f, 2},
+              {K::FingerMove, 0.5f, 0.5f, 1},
+              {K::MouseMove, 3, 3}});
+    ASSERT_EQ(Types(e), (std::vector<T>{T::PointerDown, T::PointerMove}));
+    EXPECT_EQ(e[0].x, 0.25f * w);
+    EXPECT_EQ(e[0].y, 0.25f * h);
+    in.BeginFrame(e);
+    EXPECT_TRUE(in.GetPointerDown() && in.GetPointer());
+    EXPECT_EQ(in.pointerPosition(), (eng::Vec2{0.5f * w, 0.5f * h}));
+    EXPECT_TRUE(Feed({{K::FingerUp, 0.9f, 0.2f, 2}}).empty());
+    in.BeginFrame(Feed({{K::FingerUp, 0.5f, 0.5f, 1}}));
+    EXPECT_TRUE(in.GetPointerUp());
+    ASSERT_EQ(Types(Feed({{K::FingerDown, 0.1f, 0.1f, 2}})), (std::vector<T>{T::PointerDown}));
+
+    // Losing focus mid-press releases the pointer where it last was.
+    e = Feed({{K::FocusLost}});
+    ASSERT_EQ(Types(e), (std::vector<T>{T::PointerUp}));
+    EXPECT_EQ(e[0].x, 0.1f * w);
+    EXPECT_TRUE(Feed({{K::FingerUp, 0.1f, 0.1f, 2}}).empty());
+}
+
+TEST_F(SdlInputTest, KeysTextAndCloseArriveAsEngineEvents) {
+    Open();
+    if (HasFatalFailure()) return;
+    struct KeyCase {
+        int code;
+        const char* name;
+    } keys[] = {{'g', "g"},     {'7', "7"},     {'\r', "enter"},        {'\b', "backspace"},
+                {27, "escape"}, {' ', "space"}, {(1 << 30) | 58, "f1"}, {(1 << 30) | 80, "left"}};
+    for (const KeyCase& k : keys) {
+        eng::InputEvents e = Feed({{K::KeyDown, 0, 0, 0, k.code}, {K::KeyUp, 0, 0, 0, k.code}});
+        ASSERT_EQ(Types(e), (std::vector<T>{T::KeyDown, T::KeyUp}));
+        EXPECT_EQ(e[0].text, k.name);
+    }
+    eng::Input in;
+    in.BeginFrame(Feed({{K::KeyDown, 0, 0, 0, 'p'}}));
+    EXPECT_TRUE(in.GetKeyDown("p") && in.GetKey("p"));
+
+    eng::SyntheticEvent text{K::Text}, editing{K::Editing};
+    text.text = "小明";
+    editing.text = "xiao";
+    eng::InputEvents e = Feed({editing, text});
+    ASSERT_EQ(Types(e), (std::vector<T>{T::TextEditing, T::Text}));
+    EXPECT_EQ(e[1].text, "小明");
+
+    // Closing the window asks once, however many ways it is said.
+    e = Feed({{K::Close}, {K::Close}});
+    ASSERT_EQ(Types(e), (std::vector<T>{T::Quit}));
+    in.BeginFrame(e);
+    EXPECT_TRUE(in.quitRequested());
+}
+
+TEST_F(SdlInputTest, DeveloperPanelTakesPressesOverItAndDrawsAboveOverlays) {
+    Open();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(engine_->devui().hasBackend());
+    MakeCamera({0, 0, -3}, eng::Color{0, 0, 0});
+    // White over the whole screen from the game's 2D layer.
+    const float w = dt::kWidth, h = dt::kHeight;
+    eng::DrawList2D cover;
+    cover.vertices = {{0, 0, 0, 0, 0xFFFFFFFF},
+                      {w, 0, 0, 0, 0xFFFFFFFF},
+                      {w, h, 0, 0, 0xFFFFFFFF},
+                      {0, h, 0, 0, 0xFFFFFFFF}};
+    cover.indices = {0, 1, 2, 0, 2, 3};
+    eng::DrawCmd2D cmd;
+    cmd.indexCount = 6;
+    cover.commands = {cmd};
+    engine_->AddHook(eng::HookPhase::Draw2D, [&] { engine_->overlays().push_back(&cover); });
+    int clicks = 0;
+    engine_->devui().AddPanel([&](eng::DevUiBackend& ui) {
+        ui.BeginPanel("tuning", 0.5f, 0.1f, 0.4f, 0.2f);
+        if (ui.Button("Apply")) ++clicks;
+        ui.EndPanel();
+    });
+    Frames(2);
+    dt::Image img = Shoot("devui_over_overlay");
+    dt::Rgb panel = img.At(static_cast<int>(0.8f * w), static_cast<int>(0.75f * h));
+    dt::Rgb outside = img.At(static_cast<int>(0.2f * w), static_cast<int>(0.5f * h));
+    EXPECT_LT(panel.Sum(), 200) << "the panel is not on top";
+    EXPECT_GT(outside.Sum(), 740);
+
+    // A press over the panel is the panel's (its button clicks); one elsewhere is the game's.
+    auto press = [&](float x, float y) {
+        eng::InputEvents out;
+        eng::FeedSynthetic(platform(), {K::MouseMove, x, y}, out);
+        Frames(1);  // the panel learns where the pointer is
+        out.clear();
+        eng::FeedSynthetic(platform(), {K::MouseDown, x, y}, out);
+        eng::FeedSynthetic(platform(), {K::MouseUp, x, y}, out);
+        Frames(2);
+        return Types(out);
+    };
+    // The button sits at the panel's top-left corner, inside its padding.
+    EXPECT_EQ(press(0.5f * w + 20, 0.1f * h + 16), (std::vector<T>{}));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(press(0.2f * w, 0.8f * h), (std::vector<T>{T::PointerDown, T::PointerUp}));
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
