@@ -174,7 +174,8 @@ void World::CancelTimers(Component* owner) {
 void World::AddRoutine(Component* owner, std::function<float()> step) {
     float wait = step();
     if (wait < 0) return;
-    routines_.push_back({owner->object(), std::move(step), engine_->time().time + wait, frameCounter_});
+    routines_.push_back({owner->object(), std::move(step), engine_->time().time + wait,
+                         engine_->time().frameCount});
 }
 
 void World::RunTimers(double now) {
@@ -212,14 +213,14 @@ void World::RunTimers(double now) {
             r.step = nullptr;
             continue;
         }
-        if (r.due > now + 1e-9 || r.frame == frameCounter_) continue;
+        if (r.due > now + 1e-9 || r.frame == engine_->time().frameCount) continue;
         auto step = std::move(r.step);
         float wait = step();  // may start other routines (push_back invalidates r)
         Routine& again = routines_[i];
         if (wait >= 0) {
             again.step = std::move(step);
             again.due = now + wait;
-            again.frame = frameCounter_;
+            again.frame = engine_->time().frameCount;
         }
     }
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(),

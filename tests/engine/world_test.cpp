@@ -125,6 +125,24 @@ TEST_F(WorldTest, RoutineWaitsInGameTime) {
     EXPECT_NEAR(at[2] - at[1], 0.5, 1.0 / 60 + 1e-6);
 }
 
+TEST_F(WorldTest, ZeroWaitResumesOnTheNextFrameEvenWhenStartedInAnUpdate) {
+    struct Starter : eng::Component {
+        std::vector<uint64_t>* at = nullptr;
+        void Update() override {
+            if (!at || !at->empty()) return;
+            StartRoutine([this, n = 0]() mutable {
+                at->push_back(engine().time().frameCount);
+                return ++n < 2 ? 0.0f : -1.0f;
+            });
+        }
+    };
+    std::vector<uint64_t> at;
+    engine_.world().CreateObject("s")->AddComponent<Starter>()->at = &at;
+    Frames(4);
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_EQ(at[1], at[0] + 1);
+}
+
 TEST_F(WorldTest, KillAllStopsEngineTweensAndDelayedCallsOnly) {
     Probe* p = Spawn("x");
     int tweenDone = 0, delayed = 0, timed = 0, routine = 0;
