@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -42,22 +43,31 @@ int RunSfxgen(std::span<const std::string_view> args, std::ostream& err) {
     }
     if (outDir.empty()) return Usage(err, "missing output folder");
 
+    // Clips are independent: render them side by side, then write them in order.
+    std::vector<const Clip*> chosen;
     for (const Clip& clip : AllClips()) {
-        if (!only.empty() && std::find(only.begin(), only.end(), clip.name) == only.end()) {
-            continue;
-        }
-        std::string error;
-        try {
-            if (!WriteWav(std::filesystem::path(outDir) / clip.path, clip.render(), &error)) {
-                err << "sfxgen: " << error << '\n';
-                return 1;
-            }
-        } catch (const std::exception& e) {
-            err << "sfxgen: " << clip.name << ": " << e.what() << '\n';
-            return 1;
+        if (only.empty() || std::find(only.begin(), only.end(), clip.name) != only.end()) {
+            chosen.push_back(&clip);
         }
     }
-    return 0;
+    std::vector<std::future<StereoBuffer>> renders;
+    for (const Clip* clip : chosen) renders.push_back(std::async(std::launch::async, clip->render));
+    int status = 0;
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        std::string error;
+        try {
+            const StereoBuffer buffer = renders[i].get();
+            if (status == 0 &&
+                !WriteWav(std::filesystem::path(outDir) / chosen[i]->path, buffer, &error)) {
+                err << "sfxgen: " << error << '\n';
+                status = 1;
+            }
+        } catch (const std::exception& e) {
+            err << "sfxgen: " << chosen[i]->name << ": " << e.what() << '\n';
+            status = 1;
+        }
+    }
+    return status;
 }
 
 }  // namespace sfxgen

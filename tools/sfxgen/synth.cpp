@@ -24,7 +24,9 @@ float PolyBlep(float t, float dt) {
 
 }  // namespace
 
-float MidiToHz(float midi) { return 440.0f * std::exp2((midi - 69.0f) / 12.0f); }
+float MidiToHz(float midi) {
+    return 440.0f * std::exp2((midi - 69.0f) / 12.0f);
+}
 
 float Phasor::Next(float hz) {
     const float current = phase_;
@@ -34,11 +36,17 @@ float Phasor::Next(float hz) {
     return current;
 }
 
-float SineWave(float phase) { return std::sin(kTwoPi * phase); }
+float SineWave(float phase) {
+    return std::sin(kTwoPi * phase);
+}
 
-float TriangleWave(float phase) { return 1.0f - 4.0f * std::abs(phase - 0.5f); }
+float TriangleWave(float phase) {
+    return 1.0f - 4.0f * std::abs(phase - 0.5f);
+}
 
-float SawWave(float phase, float step) { return 2.0f * phase - 1.0f - PolyBlep(phase, step); }
+float SawWave(float phase, float step) {
+    return 2.0f * phase - 1.0f - PolyBlep(phase, step);
+}
 
 float SquareWave(float phase, float step) {
     float value = phase < 0.5f ? 1.0f : -1.0f;
@@ -63,7 +71,10 @@ float Adsr::At(double t, double held) const {
     return gated(held) * fall * fall;
 }
 
-float Decay(double t, double tau) { return static_cast<float>(std::exp(-t / tau)); }
+// Single precision: it runs for every sample of every voice, and float is plenty for a gain.
+float Decay(double t, double tau) {
+    return std::exp(static_cast<float>(-t / tau));
+}
 
 void OnePoleLowPass::SetCutoff(float cutoffHz) {
     const float limited = std::clamp(cutoffHz, 1.0f, 0.49f * kSampleRate);
