@@ -91,13 +91,7 @@ TweenId Tweens::MoveToAtSpeed(Obj obj, Vec3 target, float speed, std::function<v
     t.obj = obj;
     t.to = target;
     t.speed = speed;
-    t.ease = Ease::Linear;
-    t.done = std::move(done);
-    t.id = nextId_++;
-    Begin(t);
-    TweenId id = t.id;
-    (updating_ ? added_ : tweens_).push_back(std::move(t));
-    return id;
+    return Add(std::move(t), 0, Ease::Linear, std::move(done));
 }
 
 TweenId Tweens::LocalMoveTo(Obj obj, Vec3 target, float duration, std::function<void()> done,
@@ -106,14 +100,7 @@ TweenId Tweens::LocalMoveTo(Obj obj, Vec3 target, float duration, std::function<
     t.kind = Kind::LocalMove;
     t.obj = obj;
     t.to = target;
-    t.duration = duration;
-    t.ease = ease;
-    t.done = std::move(done);
-    t.id = nextId_++;
-    Begin(t);
-    TweenId id = t.id;
-    (updating_ ? added_ : tweens_).push_back(std::move(t));
-    return id;
+    return Add(std::move(t), duration, ease, std::move(done));
 }
 
 TweenId Tweens::LocalRotateTo(Obj obj, Vec3 euler, float duration, std::function<void()> done,
@@ -122,14 +109,7 @@ TweenId Tweens::LocalRotateTo(Obj obj, Vec3 euler, float duration, std::function
     t.kind = Kind::LocalRotate;
     t.obj = obj;
     t.qto = Quat::Euler(euler);
-    t.duration = duration;
-    t.ease = ease;
-    t.done = std::move(done);
-    t.id = nextId_++;
-    Begin(t);
-    TweenId id = t.id;
-    (updating_ ? added_ : tweens_).push_back(std::move(t));
-    return id;
+    return Add(std::move(t), duration, ease, std::move(done));
 }
 
 TweenId Tweens::FieldOfViewTo(Obj cameraObject, float fov, float duration, std::function<void()> done,
@@ -138,6 +118,11 @@ TweenId Tweens::FieldOfViewTo(Obj cameraObject, float fov, float duration, std::
     t.kind = Kind::Fov;
     t.obj = cameraObject;
     t.fto = fov;
+    return Add(std::move(t), duration, ease, std::move(done));
+}
+
+// Starts a tween whose kind and target are set; tweens made during Update join after it.
+TweenId Tweens::Add(Tween t, float duration, Ease ease, std::function<void()> done) {
     t.duration = duration;
     t.ease = ease;
     t.done = std::move(done);

@@ -57,6 +57,7 @@ private:
         std::function<void()> done;
         bool dead = false;
     };
+    TweenId Add(Tween t, float duration, Ease ease, std::function<void()> done);
     void Begin(Tween& t);
     bool Step(Tween& t, float dt);  // true when finished
     std::vector<Tween> tweens_;
