@@ -1,0 +1,130 @@
+// Settings, music, hit feedback and tips.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "engine/haptics/haptics.h"
+#include "game/data/player_data_info.h"
+#include "game/flow/vibration_manger.h"
+#include "tests/game/extras_game.h"
+
+namespace {
+
+using extras::Game;
+using game::PlayerDataInfo;
+using game::VibrationManger;
+
+eng::AudioSource& Music() {
+    return *VibrationManger::GetInstance()->gameObject().GetComponent<eng::AudioSource>();
+}
+
+TEST(ExtrasSound, TheFirstFrameFollowsTheSavedSoundSwitch) {
+    for (int saved : {0, 1}) {
+        SCOPED_TRACE(saved);
+        Game game(
+            [&](eng::Prefs& prefs) { prefs.SetInt(PlayerDataInfo::data_audio_state, saved); });
+        ASSERT_TRUE(Music().clip);
+        EXPECT_EQ(Music().isPlaying(), saved == 1);
+        EXPECT_EQ(Music().isPaused(), saved == 0);
+    }
+}
+
+TEST(ExtrasSound, SoundOffKeepsTheBattleMusicSilentAndSoundOnResumesEverySource) {
+    Game game;
+    VibrationManger& music = *VibrationManger::GetInstance();
+    ASSERT_EQ(music.Clips.size(), 2u);
+    // Another source playing in the scene besides the music.
+    eng::Obj other = game.engine.world().CreateObject("loop");
+    auto* loop = other->AddComponent<eng::AudioSource>();
+    loop->clip = music.Clips[0];
+    loop->loop = true;
+    loop->Play();
+
+    ui::GComponent* settings = game.OpenSettings();
+    Game::Click(settings, "btn_shengying");  // selected: off
+    EXPECT_EQ(game.prefs().GetInt(PlayerDataInfo::data_audio_state), 0);
+    EXPECT_TRUE(Music().isPaused());
+    EXPECT_TRUE(loop->isPaused());
+
+    game.main().OnEnterGame();
+    EXPECT_EQ(Music().clip, music.Clips[1]);
+    EXPECT_FALSE(Music().isPlaying());
+    game.Seconds(1);
+    EXPECT_FALSE(Music().isPlaying());
+
+    Game::Click(settings, "btn_shengying");  // on again
+    EXPECT_EQ(game.prefs().GetInt(PlayerDataInfo::data_audio_state), 1);
+    EXPECT_TRUE(Music().isPlaying());
+    EXPECT_EQ(Music().clip, music.Clips[1]);
+    EXPECT_TRUE(loop->isPlaying());
+
+    // Home again: the home clip, playing.
+    music.OnChangeBackMusic(0);
+    EXPECT_EQ(Music().clip, music.Clips[0]);
+    EXPECT_TRUE(Music().isPlaying());
+}
+
+TEST(ExtrasSound, HitFeedbackFollowsTheVibrationSwitchOnly) {
+    struct Case {
+        int vibration, sound;
+        bool feedback;
+    };
+    for (Case c : {Case{0, 1, false}, Case{0, 0, false}, Case{1, 0, true}, Case{1, 1, true}}) {
+        SCOPED_TRACE(testing::Message() << "vibration " << c.vibration << " sound " << c.sound);
+        Game game([&](eng::Prefs& prefs) {
+            prefs.SetInt(PlayerDataInfo::data_vibration_state, c.vibration);
+            prefs.SetInt(PlayerDataInfo::data_audio_state, c.sound);
+        });
+        uint64_t vibrations = game.engine.haptics().count();
+        size_t hits = game.PlaysOf("Audio/battle");
+        VibrationManger::GetInstance()->TriggerVibrate();
+        EXPECT_EQ(game.engine.haptics().count() - vibrations, c.feedback ? 1u : 0u);
+        EXPECT_EQ(game.PlaysOf("Audio/battle") - hits, c.feedback ? 1u : 0u);
+    }
+}
+
+TEST(ExtrasSound, TheSwitchesStoreWhatTheirTogglesShow) {
+    Game game;
+    ui::GComponent* settings = game.OpenSettings();
+    for (const char* name : {"btn_shengying", "btn_zhengdong"}) {
+        const std::string& key = std::string(name) == "btn_shengying"
+                                     ? PlayerDataInfo::data_audio_state
+                                     : PlayerDataInfo::data_vibration_state;
+        SCOPED_TRACE(name);
+        for (int expected : {0, 1, 0}) {
+            Game::Click(settings, name);
+            EXPECT_EQ(game::FindButton(settings, name)->selected(), expected == 0);
+            EXPECT_EQ(game.prefs().GetInt(key), expected);
+        }
+    }
+    uint64_t vibrations = game.engine.haptics().count();
+    VibrationManger::GetInstance()->TriggerVibrate();
+    EXPECT_EQ(game.engine.haptics().count(), vibrations);
+
+    Game::Click(settings, "btn_back");
+    EXPECT_FALSE(game::GameMainUI::gcom_setui->isShowing());
+}
+
+TEST(ExtrasTips, SeveralTipsShowAtOnceCentredAndEachRemovesItself) {
+    Game game;
+    game.main().OnSendTips("购买成功");
+    game.Seconds(0.5);
+    game.main().OnSendTips("金币不足");
+    EXPECT_EQ(game.Tips(), (std::vector<std::string>{"购买成功", "金币不足"}));
+
+    ui::GRoot* root = ui::GRoot::inst();
+    for (ui::GObject* child : root->GetChildren()) {
+        if (!dynamic_cast<game::TipBoxUI*>(child)) continue;
+        EXPECT_FLOAT_EQ(child->x(), (root->width() - child->width()) * 0.5f);
+        EXPECT_FLOAT_EQ(child->y(), (root->height() - child->height()) * 0.5f);
+        EXPECT_EQ(child->sortingOrder(), 1);
+        EXPECT_LT(child->width(), root->width());
+    }
+
+    EXPECT_TRUE(game.RunUntil([&] { return game.Tips().size() == 1; }, 3));
+    EXPECT_EQ(game.Tips(), std::vector<std::string>{"金币不足"});
+    EXPECT_TRUE(game.RunUntil([&] { return game.Tips().empty(); }, 3));
+}
+
+}  // namespace
