@@ -7,4 +7,6 @@ export LIBGL_ALWAYS_SOFTWARE=1
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec "$@"
 fi
-exec xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+# -noreset: by default the server resets when its last client leaves, and a test opening
+# the next window in that moment finds no display.
+exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"

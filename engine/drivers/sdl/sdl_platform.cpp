@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "engine/drivers/sdl/sdl_key_names.h"
@@ -17,6 +18,19 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(int width, int height, bool hid
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         *error = std::string("no video: ") + SDL_GetError();
         return nullptr;
+    }
+    // Without a display SDL falls back to drivers that show nothing; running "windowed" on
+    // those would be an invisible game. They are used only when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    for (const char* invisible : {"offscreen", "dummy"}) {
+        if (driver && std::strcmp(driver, invisible) == 0 &&
+            !(asked && SDL_strcasecmp(asked, invisible) == 0)) {
+            *error =
+                std::string("no display (SDL offers only its \"") + invisible + "\" video driver)";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return nullptr;
+        }
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
