@@ -1,5 +1,7 @@
 #include "display_fixture.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -11,11 +13,34 @@
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
-// Mesa and the X libraries keep some allocations until exit on purpose.
+// Mesa and the X libraries keep some allocations until exit on purpose. SDL loads and unloads
+// them at run time, which would leave the leak checker with stacks it cannot name; held open
+// here, their leaks are reported by library and these lines set them aside.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libGLX\nleak:libGL.so\nleak:libLLVM\nleak:swrast_dri\nleak:libgallium\n"
-           "leak:libX11\nleak:libxcb\nleak:libdbus\nleak:libSDL2\nleak:libglapi\nleak:libEGL\n";
+           "leak:libX11\nleak:libxcb\nleak:libdbus\nleak:libSDL2\nleak:libglapi\nleak:libEGL\n"
+           "leak:libasound\nleak:libxkbcommon\nleak:libGLdispatch\nleak:libgbm\n";
 }
+
+namespace {
+
+const bool kSystemLibrariesHeld = [] {
+    for (const char* lib : {"libX11.so.6",      "libX11-xcb.so.1",
+                            "libxcb.so.1",      "libXext.so.6",
+                            "libXcursor.so.1",  "libXi.so.6",
+                            "libXrandr.so.2",   "libXss.so.1",
+                            "libXfixes.so.3",   "libxkbcommon.so.0",
+                            "libGL.so.1",       "libGLX.so.0",
+                            "libGLX_mesa.so.0", "libGLdispatch.so.0",
+                            "libEGL.so.1",      "libEGL_mesa.so.0",
+                            "libgbm.so.1",      "libglapi.so.0",
+                            "libLLVM-15.so.1",  "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                            "libasound.so.2",   "libdbus-1.so.3"})
+        dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+    return true;
+}();
+
+}  // namespace
 
 namespace dt {
 
