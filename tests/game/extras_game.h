@@ -15,6 +15,7 @@
 #include "engine/drivers/null/null_audio_device.h"
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/prefs/prefs.h"
+#include "game/ads/ads_manager.h"
 #include "game/data/data_engine.h"
 #include "game/flow/game_main_ui.h"
 #include "game/registry.h"
@@ -64,6 +65,17 @@ public:
     bool RunUntil(const std::function<bool()>& done, double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) Frames(1);
         return done();
+    }
+
+    // The simulated network serves a rewarded video about a second after start-up.
+    void WaitForVideo() {
+        EXPECT_TRUE(RunUntil(
+            [] {
+                return game::AdsManager::Instance &&
+                       game::AdsManager::Instance->IsReady(game::AdvType::Video_RewardedAd);
+            },
+            5))
+            << "no rewarded video";
     }
 
     game::GameMainUI& main() { return *game::GameMainUI::GetInstance(); }

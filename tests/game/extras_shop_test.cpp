@@ -76,7 +76,7 @@ TEST(ExtrasShop, BuyingGoesInOrderAndCostsThePriceExactly) {
 
 TEST(ExtrasShop, ATrialNeedsTheTopBeforeBoughtAndAGrantedVideo) {
     Game game;
-    game.Seconds(2);  // a rewarded video is ready
+    game.WaitForVideo();
     ui::GComponent* shop = game.OpenShop();
     SelectTop(4);
     // Refused first, with the video ready: a refusal must not spend it on a trial.
@@ -87,7 +87,7 @@ TEST(ExtrasShop, ATrialNeedsTheTopBeforeBoughtAndAGrantedVideo) {
         Game::Click(shop, "btn_ads");
         ASSERT_EQ(game.Tips().size(), tips + 1);
         EXPECT_EQ(game.Tips().back(), "购买前一个陀螺，才能试用");
-        game.Seconds(1);
+        game.Seconds(0.25);  // a granted video pays on the next frame
         EXPECT_EQ(State(game, 4), 0);
     }
     game.prefs().SetInt(DataInfos::ShopKey(3), 1);
@@ -159,6 +159,11 @@ TEST(ExtrasShop, UsingATopChoosesItAndItsTrialEndsAtTheNextHomeRefresh) {
     EXPECT_FALSE(Shop().isShowing());
     EXPECT_EQ(game::FindLoader(game::GameMainUI::gcom_main_ui.get(), "tu_icon")->url(),
               "ui://TuoLuo/tl2");
+
+    game.OpenShop();
+    Game::Click(shop, "btn_back");
+    EXPECT_FALSE(Shop().isShowing());
+    EXPECT_EQ(game.prefs().GetInt(DataInfos::TuoLuoSelect), 2) << "back chooses nothing";
 
     game.main().OnRefreshData();
     EXPECT_EQ(game.prefs().GetInt(DataInfos::TuoLuoSelect), 1);

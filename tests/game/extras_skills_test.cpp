@@ -97,7 +97,7 @@ TEST(ExtrasSkillOffer, FirstOfferOfEachSkillIsFreeThenItCostsAVideoForGood) {
 TEST(ExtrasSkillOffer, ButtonsOfAnEarlierOfferDoNothingForTheNextOne) {
     Game game([](eng::Prefs& prefs) { prefs.SetInt("Skill_zhuangjili", 1); });
     GameMainUI& main = game.main();
-    game.Seconds(2);  // a rewarded video is ready
+    game.WaitForVideo();
 
     ui::GComponent* panel = Offer(game, 1);  // impact, against a video
     ASSERT_EQ(Page(panel), 1);
@@ -107,7 +107,7 @@ TEST(ExtrasSkillOffer, ButtonsOfAnEarlierOfferDoNothingForTheNextOne) {
     Game::Click(panel, "btn_not");
     EXPECT_TRUE(panel->visible());
     Game::Click(panel, "btn_ads");
-    game.Seconds(2);
+    game.Seconds(0.25);  // a granted video pays on the next frame
     EXPECT_FALSE(main.isSkill_zjl) << "the earlier offer's video was asked for";
     EXPECT_TRUE(panel->visible());
 

@@ -60,7 +60,7 @@ TEST(ExtrasSound, SoundOffKeepsTheBattleMusicSilentAndSoundOnResumesEverySource)
     EXPECT_TRUE(loop->isPlaying());
 
     // Home again: the home clip, playing.
-    music.OnChangeBackMusic(0);
+    game.main().OnFailBackHome();
     EXPECT_EQ(Music().clip, music.Clips[0]);
     EXPECT_TRUE(Music().isPlaying());
 }
