@@ -1,0 +1,184 @@
+// The home screen on the real scene: labels, rename, trial tops, the head bar, tips, windows.
+#include <gtest/gtest.h>
+
+#include "engine/events/event_bus.h"
+#include "game/ads/ads_manager.h"
+#include "game/data/data_infos.h"
+#include "game/data/player_data.h"
+#include "game/flow/player_name.h"
+#include "game/ui/set_ui.h"
+#include "tests/game/flow_game.h"
+#include "uikit/markup.h"
+#include "uikit/root.h"
+#include "uikit/text_input.h"
+#include "uikit/transition.h"
+#include "uikit/world_panel.h"
+
+namespace {
+
+using flowtest::FlowGame;
+using game::DataInfos;
+using game::GameMainUI;
+
+std::string HeadBarText(GameMainUI& main) {
+    auto* panel = main.player->transform().Find("HeadBar")->GetComponent<ui::WorldPanel>();
+    return panel->ui()->GetChild("title")->text();
+}
+
+void Rename(FlowGame& game, const std::string& name) {
+    ui::GComponent* panel = game.HomePanel("name_panel");
+    game.Click(game.home(), "btn_name");
+    game::FindChild(panel, "txt_name")->SetText(name);
+    game.Click(panel, "btn_sure");
+}
+
+TEST(FlowHome, FreshInstallShowsTheFirstRunLabelsAndOneTopAtHome) {
+    FlowGame game;
+    ASSERT_TRUE(game.loaded);
+    EXPECT_EQ(game.HomeText("txt_level"), "0s0b");
+    EXPECT_EQ(game.HomeText("txt_dengji"), "Level：1");
+    EXPECT_EQ(game.HomeText("txt_gold"), "0");
+    EXPECT_EQ(game.HomeText("txt_name"), "输入名字");
+    EXPECT_FALSE(game.HomePanel("teshu_ui")->visible());
+    EXPECT_FALSE(game.HomePanel("max_up")->visible());
+
+    game.Frames(2);
+    auto players = game.engine.world().FindAllWithTag("Player");
+    ASSERT_EQ(players.size(), 1u);
+    EXPECT_EQ(players[0], game.main().player);
+    eng::Vec3 s = game.main().player->transform().localScale();
+    EXPECT_FLOAT_EQ(s.x, 3);
+    EXPECT_TRUE(game.main().play_scene);
+}
+
+TEST(FlowHome, LabelsOfAReturningPlayer) {
+    FlowGame game(7, [](eng::Prefs& p) {
+        p.SetInt(DataInfos::Player_level, 3);
+        p.SetInt(DataInfos::Player_Fail_number, 5);
+        p.SetInt(DataInfos::Player_total_gold, 1234);
+    });
+    EXPECT_EQ(game.main().playerDatas->player_level, 3);
+    EXPECT_EQ(game.HomeText("txt_level"), "2s5b");
+    EXPECT_EQ(game.HomeText("txt_dengji"), "Level：3");
+    EXPECT_EQ(game.HomeText("txt_gold"), "1234");
+}
+
+TEST(FlowHome, DeveloperKeyGAddsGold) {
+    FlowGame game;
+    game.engine.script().Key(game.engine.time().frameCount, "g");
+    game.Frames(2);
+    EXPECT_EQ(game.prefs().GetInt(DataInfos::Player_total_gold), 5000);
+    EXPECT_EQ(game.HomeText("txt_gold"), "5000");
+}
+
+TEST(FlowHome, ATrialTopEndsAtStartUpWithoutChangingTheLabels) {
+    FlowGame game(7, [](eng::Prefs& p) {
+        p.SetInt("TuoLuoShopId_4", 2);
+        p.SetInt(DataInfos::TuoLuoSelect, 4);
+        p.SetInt("TuoLuoShopId_6", 2);  // on trial but not selected: kept
+    });
+    EXPECT_EQ(game.prefs().GetInt("TuoLuoShopId_4"), 0);
+    EXPECT_EQ(game.prefs().GetInt(DataInfos::TuoLuoSelect), 1);
+    EXPECT_EQ(game.prefs().GetInt("TuoLuoShopId_6"), 2);
+    EXPECT_EQ(game.main().player->name(), "b1");
+}
+
+TEST(FlowHome, RenameIsFreeOnceThenAsksForAnAdAndSameNameSavesNothing) {
+    FlowGame game;
+    int rewards = 0;  // the facade broadcasts the rename's event once its video pays out
+    game.engine.events().AddListener("ads_change_name", [&] { ++rewards; });
+    game.Seconds(2);  // a rewarded video has loaded
+    // The current name: nothing saved, no mark beyond the absent-key 0.
+    Rename(game, "输入名字");
+    EXPECT_EQ(game.prefs().GetInt("dataChangeName"), 0);
+    EXPECT_FALSE(game.HomePanel("name_panel")->visible());
+
+    eng::Obj oldTop = game.main().player;
+    Rename(game, "小明");
+    EXPECT_EQ(game.prefs().GetString(DataInfos::Player_Name), "小明");
+    EXPECT_EQ(game.HomeText("txt_name"), "小明");
+    EXPECT_EQ(game.prefs().GetInt("dataChangeName"), 2);
+    EXPECT_FALSE(game.main().player == oldTop);  // the head bar was rebuilt
+    EXPECT_NE(ui::StripMarkup(HeadBarText(game.main())).find("小明"), std::string::npos);
+    game.Seconds(0.5);
+    EXPECT_EQ(rewards, 0);
+
+    // The second rename is saved before the ad is asked for, whatever the ad does.
+    Rename(game, "大明");
+    EXPECT_EQ(game.prefs().GetString(DataInfos::Player_Name), "大明");
+    EXPECT_EQ(game.prefs().GetInt("dataChangeName"), 2);
+    game.Seconds(0.5);
+    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(game.prefs().GetString(DataInfos::Player_Name), "大明");
+}
+
+TEST(FlowHome, RenamePanelLimitsTheLength) {
+    FlowGame game;
+    auto* input = game::FindChild(game.HomePanel("name_panel"), "txt_name")->asTextInput();
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->maxLength(), game::kMaxPlayerNameLength);
+    Rename(game, std::string(40, 'x'));
+    EXPECT_EQ(game.prefs().GetString(DataInfos::Player_Name),
+              std::string(game::kMaxPlayerNameLength, 'x'));
+}
+
+TEST(FlowHome, ANameWithTagsShowsAsTypedInTheHeadBar) {
+    const std::string typed = "[color=#FF0000]红[/color][size=200]";
+    FlowGame game(7, [&](eng::Prefs& p) { p.SetString(DataInfos::Player_Name, typed); });
+    std::string markup = HeadBarText(game.main());
+    auto runs = ui::ParseMarkup(markup, eng::Color{1, 1, 1, 1}, 40);
+    ASSERT_EQ(runs.size(), 1u);  // one run: the typed tags did not open a colour or a size
+    EXPECT_EQ(runs[0].text, typed);
+    EXPECT_FLOAT_EQ(runs[0].size, 40);
+}
+
+TEST(FlowPlayerName, LimitAndMarkup) {
+    struct Case {
+        std::string typed, kept;
+    } cases[] = {
+        {"小明", "小明"},
+        {"abc\ndef\t", "abcdef"},
+        {"一二三四五六七八九十一二三四", "一二三四五六七八九十一二"},
+        {"ok\xE4\xB8", "ok"},  // cut inside a character
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(game::LimitPlayerName(c.typed), c.kept) << c.typed;
+
+    EXPECT_EQ(game::HeadBarMarkup("FF8800", "a"), "[color=#FF8800]a[/color]");
+    EXPECT_EQ(game::HeadBarMarkup("red]x", "a"), "[color=#FFFFFF]a[/color]");
+    EXPECT_EQ(ui::StripMarkup(game::HeadBarMarkup("00FF00", "[/color]x")), "[/color]x");
+}
+
+TEST(FlowHome, TipsStackAndRemoveThemselves) {
+    FlowGame game;
+    ui::GRoot* root = ui::GRoot::inst();
+    int before = root->numChildren();
+    game.main().OnSendTips("购买成功");
+    game.main().OnSendTips("金币不足");
+    ASSERT_EQ(root->numChildren(), before + 2);
+    ui::GComponent* second = root->GetChildAt(root->numChildren() - 1)->asCom();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(game::FindChild(second, "title")->text(), "金币不足");
+    EXPECT_EQ(second->sortingOrder(), 1);
+    EXPECT_NEAR(second->x(), (root->width() - second->width()) * 0.5f, 0.5f);
+
+    ui::Transition* life = second->GetTransition("t_noads");
+    ASSERT_NE(life, nullptr);
+    float length = life->totalDuration();
+    game.Seconds(length + 0.2);
+    EXPECT_EQ(root->numChildren(), before);
+}
+
+TEST(FlowHome, ShopAndSettingsOpenTheSameWindowEachTime) {
+    FlowGame game;
+    game.Click(game.home(), "btn_set");
+    game::SetUI* first = GameMainUI::gcom_setui.get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isShowing());
+    first->Hide();
+    game.Click(game.home(), "btn_set");
+    EXPECT_EQ(GameMainUI::gcom_setui.get(), first);
+    EXPECT_TRUE(first->isShowing());
+}
+
+}  // namespace
