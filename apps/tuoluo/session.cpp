@@ -4,13 +4,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/render/render_device.h"
+#include "game/autoplay/autoplay.h"
 #include "game/registry.h"
+#include "uikit/gallery.h"
+#include "uikit/stage.h"
 
 #if TUOLUO_HAS_WINDOW
 #include "engine/drivers/sdl/sdl_drivers.h"
@@ -58,20 +62,30 @@ int RunGame(const Options& options) {
     config.headless = headless;
     eng::Engine engine(config, std::move(drivers));
 
+    ui::Stage stage(engine);
     game::RegisterGame(engine);
+    bool review = !options.prefabGallery.empty() || !options.uiGallery.empty();
     if (!options.prefabGallery.empty()) {
         if (!ShowPrefabGallery(engine, options.prefabGallery)) return 1;
+    } else if (!options.uiGallery.empty()) {
+        if (!ui::ShowGallery("UI/TuoLuo", options.uiGallery)) return 1;
     } else if (!engine.scenes().LoadSceneNow(engine.scenes().buildList().front())) {
         eng::Log::Error("Main", "the start scene is missing; cannot start");
         return 1;
     }
 
-    // Headless with no limit would never end: a short demo unless frames are given.
-    uint64_t frames = options.frames.value_or(headless && options.screenshot.empty() ? 600 : 0);
-    if (headless && !options.frames) {
-        eng::Log::Info("Main", "headless: running " + std::to_string(frames) + " frames");
+    if (options.autoplay > 0 && !review) {
+        game::Autoplay bot(engine, options.autoplay, std::cout);
+        bot.Run(options.frames.value_or(0));
+    } else {
+        // Headless with no limit would never end: a short demo unless frames are given.
+        uint64_t frames = options.frames.value_or(headless && !review ? 600 : 0);
+        if (review && !options.frames) frames = 5;
+        if (headless && !options.frames && !review) {
+            eng::Log::Info("Main", "headless: running " + std::to_string(frames) + " frames");
+        }
+        engine.Run(frames);
     }
-    engine.Run(frames);
 
     if (!options.screenshot.empty()) {
         eng::RenderDevice* device = engine.renderDevice();
