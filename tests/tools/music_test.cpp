@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <stdexcept>
+#include <string>
 
 #include "sfxgen/effects.h"
 #include "sfxgen/instruments.h"
@@ -39,11 +41,19 @@ void PrintTo(const SongCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// Each loop takes a while to render; the tests share one rendering per song.
+const StereoBuffer& Rendered(const SongCase& c) {
+    static std::map<std::string, StereoBuffer> cache;
+    auto it = cache.find(c.name);
+    if (it == cache.end()) it = cache.emplace(c.name, RenderMusic(c.make())).first;
+    return it->second;
+}
+
 class MusicLoop : public ::testing::TestWithParam<SongCase> {};
 
 TEST_P(MusicLoop, LastsLongEnoughInWholeBarsAndRestartsWithoutAClick) {
     const Song song = GetParam().make();
-    const StereoBuffer clip = RenderMusic(song);
+    const StereoBuffer& clip = Rendered(GetParam());
     EXPECT_GE(clip.seconds(), 20.0);
     EXPECT_EQ(clip.frames(), LoopFrames(song));
     const double bars = clip.frames() / (FramesPerBeat(song) * song.beatsPerBar);
@@ -53,7 +63,7 @@ TEST_P(MusicLoop, LastsLongEnoughInWholeBarsAndRestartsWithoutAClick) {
 }
 
 TEST_P(MusicLoop, SitsWellUnderTheEffects) {
-    const StereoBuffer music = RenderMusic(GetParam().make());
+    const StereoBuffer& music = Rendered(GetParam());
     const float musicPeak = PeakAbs(music);
     EXPECT_GT(musicPeak, 0.05f) << "silent music";
     EXPECT_LT(musicPeak * 2, PeakAbs(HitClack()));
