@@ -126,22 +126,26 @@ TEST(ExtrasSkillOffer, ButtonsOfAnEarlierOfferDoNothingForTheNextOne) {
     EXPECT_FALSE(panel->visible());
 }
 
-TEST(ExtrasSkillOffer, TheVolumeSkillStartsTheNextMatchAtScale2Point5) {
-    struct Case {
-        bool take;
-        float scale;
-    };
-    for (Case c : {Case{true, 2.5f}, Case{false, 1.5f}}) {
-        SCOPED_TRACE(c.take);
+TEST(ExtrasSkillOffer, ASkillTakenAtHomeServesTheNextMatchOnly) {
+    // 0: no skill taken; the volume skill alone changes the start size.
+    for (int roll : {0, 1, 2, 3}) {
+        SCOPED_TRACE(roll);
         Game game;
-        if (c.take) Game::Click(Offer(game, 3), "btn_use");
-        game.main().OnEnterGame();
-        ASSERT_TRUE(game.main().player);
-        eng::Vec3 s = game.main().player->transform().localScale();
-        EXPECT_FLOAT_EQ(s.x, c.scale);
-        EXPECT_FLOAT_EQ(s.y, c.scale);
-        EXPECT_FLOAT_EQ(s.z, c.scale);
-        EXPECT_EQ(game.main().isSkill_tj, c.take);
+        GameMainUI& main = game.main();
+        if (roll) Game::Click(Offer(game, roll), "btn_use");
+        main.OnEnterGame();
+        ASSERT_TRUE(main.player);
+        float want = roll == 3 ? 2.5f : 1.5f;
+        eng::Vec3 s = main.player->transform().localScale();
+        EXPECT_FLOAT_EQ(s.x, want);
+        EXPECT_FLOAT_EQ(s.y, want);
+        EXPECT_FLOAT_EQ(s.z, want);
+        // The battle reads the flags at every hit: they hold into the battle.
+        game.Seconds(3);
+        for (const Skill& k : kSkills) EXPECT_EQ(main.*k.flag, k.roll == roll) << k.text;
+
+        main.OnSuccessBackHome();
+        EXPECT_FALSE(main.isSkill_zjl || main.isSkill_hzl || main.isSkill_tj);
     }
 }
 
