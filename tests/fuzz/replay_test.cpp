@@ -27,7 +27,8 @@ TEST_P(FuzzReplay, EveryKeptInputRunsClean) {
     int count = 0;
     for (const auto& entry : fs::directory_iterator(dir)) {
         std::ifstream in(entry.path(), std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
         SCOPED_TRACE(entry.path().string());
         EXPECT_EQ(GetParam().target(bytes.data(), bytes.size()), 0);
         ++count;
