@@ -25,13 +25,14 @@ void Stage::Impl::DrawAll() {
             float depth;
         };
         std::vector<Item> items;
+        const eng::ScreenProjector projector(cam->view(), W, H);
         for (WorldPanel* panel : engine.world().FindActive<WorldPanel>()) {
             if (!panel->enabled()) continue;
             GComponent* com = panel->ui();
             if (!com || !com->finalVisible()) continue;
             eng::Mat4 m = panel->PanelToWorld();
             eng::Vec3 c = m.MultiplyPoint({com->width() * 0.5f, com->height() * 0.5f, 0});
-            float z = cam->WorldToScreenPoint(c, W, H).z;
+            float z = projector.Project(c).z;
             if (z <= cam->nearClip) continue;
             items.push_back({panel, com, m, z});
         }
@@ -39,7 +40,7 @@ void Stage::Impl::DrawAll() {
                          [](const Item& a, const Item& b) { return a.depth > b.depth; });
         for (const Item& it : items) {
             auto project = [&](float x, float y) {
-                return cam->WorldToScreenPoint(it.m.MultiplyPoint({x, y, 0}), W, H);
+                return projector.Project(it.m.MultiplyPoint({x, y, 0}));
             };
             eng::Vec3 p0 = project(0, 0), p1 = project(100, 0), p2 = project(0, 100);
             float rs = std::max(std::hypot(p1.x - p0.x, p1.y - p0.y),

@@ -17,13 +17,22 @@ Mat4 ProjectionMatrix(const CameraView& cam, float aspect) {
 }
 
 Vec3 WorldToScreenPoint(const CameraView& cam, Vec3 world, float width, float height) {
-    Vec3 v = ViewMatrix(cam).MultiplyPoint(world);
+    return ScreenProjector(cam, width, height).Project(world);
+}
+
+ScreenProjector::ScreenProjector(const CameraView& cam, float width, float height)
+    : view_(ViewMatrix(cam)),
+      f_(1.0f / std::tan(cam.fieldOfView * kDeg2Rad * 0.5f)),
+      aspect_(height > 0 ? width / height : 1),
+      width_(width),
+      height_(height) {}
+
+Vec3 ScreenProjector::Project(Vec3 world) const {
+    Vec3 v = view_.MultiplyPoint(world);
     if (std::fabs(v.z) < 1e-6f) v.z = 1e-6f;
-    float f = 1.0f / std::tan(cam.fieldOfView * kDeg2Rad * 0.5f);
-    float aspect = height > 0 ? width / height : 1;
-    float ndcX = (f / aspect) * v.x / v.z;
-    float ndcY = f * v.y / v.z;
-    return {(ndcX * 0.5f + 0.5f) * width, (ndcY * 0.5f + 0.5f) * height, v.z};
+    float ndcX = (f_ / aspect_) * v.x / v.z;
+    float ndcY = f_ * v.y / v.z;
+    return {(ndcX * 0.5f + 0.5f) * width_, (ndcY * 0.5f + 0.5f) * height_, v.z};
 }
 
 }  // namespace eng

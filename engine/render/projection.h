@@ -22,4 +22,16 @@ Mat4 ProjectionMatrix(const CameraView& cam, float aspect);
 // (negative behind the camera).
 Vec3 WorldToScreenPoint(const CameraView& cam, Vec3 world, float width, float height);
 
+// The same mapping with the view matrix and lens worked out once, for projecting many points
+// (every vertex of a world-space panel) through one camera.
+class ScreenProjector {
+public:
+    ScreenProjector(const CameraView& cam, float width, float height);
+    Vec3 Project(Vec3 world) const;
+
+private:
+    Mat4 view_;
+    float f_, aspect_, width_, height_;
+};
+
 }  // namespace eng

@@ -182,6 +182,46 @@ std::vector<Vec2> EllipsePoints(Vec2 center, Vec2 radii, float a0, float a1, flo
     return pts;
 }
 
+namespace {
+
+// Every corner turns the same way (flat ones allowed) and the outline goes round once: the
+// edges' x and y directions each change sign at most twice. Rounded rectangles and ellipses,
+// nearly every polygon drawn, are convex and need no ear search. Points of arcs come out of
+// sin and cos a hair off, so steps and turns below a tiny fraction of the size count as flat.
+bool IsConvex(const std::vector<Vec2>& pts, float sign) {
+    size_t n = pts.size();
+    float minX = pts[0].x, maxX = minX, minY = pts[0].y, maxY = minY;
+    for (const Vec2& p : pts) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    float eps = 1e-4f * std::max(maxX - minX, maxY - minY);
+    auto step = [eps](float d) { return d > eps ? 1 : d < -eps ? -1 : 0; };
+    int xFlips = 0, yFlips = 0, firstX = 0, firstY = 0, lastX = 0, lastY = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2 &a = pts[i], &b = pts[(i + 1) % n], &c = pts[(i + 2) % n];
+        float dx = b.x - a.x, dy = b.y - a.y, ex = c.x - b.x, ey = c.y - b.y;
+        float flat = 1e-5f * (dx * dx + dy * dy + ex * ex + ey * ey);
+        if (Cross2(a, b, c) * sign < -flat) return false;
+        if (int sx = step(dx)) {
+            if (!firstX) firstX = sx;
+            if (lastX && sx != lastX) ++xFlips;
+            lastX = sx;
+        }
+        if (int sy = step(dy)) {
+            if (!firstY) firstY = sy;
+            if (lastY && sy != lastY) ++yFlips;
+            lastY = sy;
+        }
+    }
+    // The loop closes: the last direction seen meets the first.
+    if (firstX && firstX != lastX) ++xFlips;
+    if (firstY && firstY != lastY) ++yFlips;
+    return xFlips <= 2 && yFlips <= 2;
+}
+
+}  // namespace
+
 std::vector<uint32_t> Triangulate(const std::vector<Vec2>& pts) {
     std::vector<uint32_t> out;
     size_t n = pts.size();
@@ -192,6 +232,11 @@ std::vector<uint32_t> Triangulate(const std::vector<Vec2>& pts) {
         area += a.x * b.y - b.x * a.y;
     }
     float sign = area >= 0 ? 1.0f : -1.0f;
+    if (IsConvex(pts, sign)) {
+        out.reserve((n - 2) * 3);
+        for (uint32_t i = 1; i + 1 < n; ++i) out.insert(out.end(), {0u, i, i + 1});
+        return out;
+    }
     std::vector<uint32_t> idx(n);
     for (size_t i = 0; i < n; ++i) idx[i] = static_cast<uint32_t>(i);
     size_t guard = 0;
