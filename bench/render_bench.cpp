@@ -58,7 +58,7 @@ void BuildBattle() {
     auto* c = cam->AddComponent<eng::Camera>();
     c->isMain = true;
     c->fieldOfView = 34;
-    world.CreateObject("Light")->AddComponent<eng::Light>();
+    world.CreateObject("Light")->AddComponent<eng::Light>()->direction = Vec3{0.4f, -1, 0.3f};
 
     eng::Obj arena = world.CreateObject("arena");
     arena->transform().SetPosition({0, 0, 2.5f});
@@ -133,6 +133,7 @@ void BM_BattleViewFrame(benchmark::State& state) {
 // Prints what the two runs mean side by side once both are done.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
@@ -161,7 +162,7 @@ int main(int argc, char** argv) {
     eng::Drivers drivers;
     std::string error;
     if (!eng::MakeWindowedDrivers(window, &drivers, &error)) {
-        std::printf("render_bench: skipped, no display (%s)\n", error.c_str());
+        std::printf("render_bench: skipped, needs a display (%s)\n", error.c_str());
         return 0;
     }
     RatioReporter reporter;
@@ -171,6 +172,10 @@ int main(int argc, char** argv) {
     g_engine = std::make_unique<eng::Engine>(config, std::move(drivers));
     BuildBattle();
 
+    // --screenshot=FILE keeps a picture of the battle view, to see what was measured.
+    std::string shot;
+    for (int i = 1; i < argc; ++i)
+        if (std::string a = argv[i]; a.rfind("--screenshot=", 0) == 0) shot = a.substr(13);
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("BM_ClearAndPresent", BM_ClearAndPresent)
         ->Unit(benchmark::kMillisecond)
@@ -180,6 +185,11 @@ int main(int argc, char** argv) {
         ->UseRealTime();
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    if (!shot.empty()) {
+        g_engine->Frame(1.0f / 60);
+        if (!g_engine->renderDevice()->Screenshot(shot, &error))
+            std::printf("screenshot failed: %s\n", error.c_str());
+    }
     g_engine.reset();
     return 0;
 }

@@ -17,7 +17,7 @@ public:
     int AddPanel(Panel panel);
     void RemovePanel(int id);
     bool hasBackend() const { return backend_ != nullptr; }
-    // Called by the engine once per drawn frame.
+    // Called by the renderer once per drawn frame, before the backend draws.
     void Frame();
 
 private:

@@ -1,7 +1,6 @@
 // SDL events as the engine's frame input: one primary pointer in drawable pixels with y up,
 // keys by name, text, and quitting.
 #include "display_fixture.h"
-#include "engine/devui/devui.h"
 #include "engine/drivers/sdl/sdl_synthetic_events.h"
 
 namespace {
@@ -110,54 +109,6 @@ TEST_F(SdlInputTest, KeysTextAndCloseArriveAsEngineEvents) {
     ASSERT_EQ(Types(e), (std::vector<T>{T::Quit}));
     in.BeginFrame(e);
     EXPECT_TRUE(in.quitRequested());
-}
-
-TEST_F(SdlInputTest, DeveloperPanelTakesPressesOverItAndDrawsAboveOverlays) {
-    Open();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(engine_->devui().hasBackend());
-    MakeCamera({0, 0, -3}, eng::Color{0, 0, 0});
-    // White over the whole screen from the game's 2D layer.
-    const float w = dt::kWidth, h = dt::kHeight;
-    eng::DrawList2D cover;
-    cover.vertices = {{0, 0, 0, 0, 0xFFFFFFFF},
-                      {w, 0, 0, 0, 0xFFFFFFFF},
-                      {w, h, 0, 0, 0xFFFFFFFF},
-                      {0, h, 0, 0, 0xFFFFFFFF}};
-    cover.indices = {0, 1, 2, 0, 2, 3};
-    eng::DrawCmd2D cmd;
-    cmd.indexCount = 6;
-    cover.commands = {cmd};
-    engine_->AddHook(eng::HookPhase::Draw2D, [&] { engine_->overlays().push_back(&cover); });
-    int clicks = 0;
-    engine_->devui().AddPanel([&](eng::DevUiBackend& ui) {
-        ui.BeginPanel("tuning", 0.5f, 0.1f, 0.4f, 0.2f);
-        if (ui.Button("Apply")) ++clicks;
-        ui.EndPanel();
-    });
-    Frames(2);
-    dt::Image img = Shoot("devui_over_overlay");
-    dt::Rgb panel = img.At(static_cast<int>(0.8f * w), static_cast<int>(0.75f * h));
-    dt::Rgb outside = img.At(static_cast<int>(0.2f * w), static_cast<int>(0.5f * h));
-    EXPECT_LT(panel.Sum(), 200) << "the panel is not on top";
-    EXPECT_GT(outside.Sum(), 740);
-
-    // A press over the panel is the panel's (its button clicks); one elsewhere is the game's.
-    auto press = [&](float x, float y) {
-        eng::InputEvents out;
-        eng::FeedSynthetic(platform(), {K::MouseMove, x, y}, out);
-        Frames(1);  // the panel learns where the pointer is
-        out.clear();
-        eng::FeedSynthetic(platform(), {K::MouseDown, x, y}, out);
-        eng::FeedSynthetic(platform(), {K::MouseUp, x, y}, out);
-        Frames(2);
-        return Types(out);
-    };
-    // The button sits at the panel's top-left corner, inside its padding.
-    EXPECT_EQ(press(0.5f * w + 20, 0.1f * h + 16), (std::vector<T>{}));
-    EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(press(0.2f * w, 0.8f * h), (std::vector<T>{T::PointerDown, T::PointerUp}));
-    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/drivers/sdl/sdl_drivers.h"
+#include "engine/drivers/sdl/sdl_haptics.h"
 
 namespace {
 
@@ -42,6 +43,14 @@ TEST(SdlWindowTest, NoDisplayIsAnErrorNotAnInvisibleWindow) {
     EXPECT_NE(error.find("display"), std::string::npos) << error;
     EXPECT_FALSE(drivers.platform);
     EXPECT_FALSE(drivers.render);
+}
+
+TEST(SdlHapticsTest, WithoutARumbleDeviceEachVibrationIsLogged) {
+    eng::SdlHaptics haptics;
+    haptics.Vibrate();
+    haptics.Vibrate();
+    // A test machine has no controller; should one be plugged in, it rumbles instead.
+    EXPECT_EQ(haptics.logged(), haptics.hasRumble() ? 0u : 2u);
 }
 
 }  // namespace

@@ -64,8 +64,9 @@ void main() {
     vec3 n = normalize(vNormal);
     float ndl = dot(n, uToLight);
     float wrapped = max((ndl + 0.35) / 1.35, 0.0);
-    vec3 fill = uAmbient * mix(0.75, 1.2, n.y * 0.5 + 0.5);
-    vec3 lit = vColor.rgb * (fill + uLightColor * wrapped * 0.75);
+    // Balanced so a surface facing up under the default light shows about its own colour.
+    vec3 fill = uAmbient * mix(0.7, 1.0, n.y * 0.5 + 0.5);
+    vec3 lit = vColor.rgb * (fill + uLightColor * wrapped * 0.5);
     vec3 h = normalize(uToLight + normalize(uCamera - vWorld));
     lit += uLightColor * (0.22 * pow(max(dot(n, h), 0.0), 40.0) * step(0.0, ndl));
     fragColor = vec4(mix(lit, vColor.rgb, vEmissive), vColor.a);
