@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/audio.h"
+#include "engine/core/destroy_after.h"
 #include "engine/core/log.h"
 #include "engine/devui/devui.h"
 #include "engine/haptics/haptics.h"
@@ -44,6 +45,7 @@ Engine::Engine(EngineConfig config, Drivers drivers)
 void Engine::RegisterBuiltInComponents() {
     RegisterRenderComponents(registry_);
     registry_.Register<AudioSource>("AudioSource");
+    registry_.Register<DestroyAfter>("DestroyAfter");
     registry_.Register<Rigidbody>("Rigidbody");
     registry_.Register<SphereCollider>("SphereCollider");
     registry_.Register<BoxCollider>("BoxCollider");

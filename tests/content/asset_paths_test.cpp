@@ -35,6 +35,7 @@ const std::map<std::string, std::set<std::string>>& KnownFields() {
     static const std::map<std::string, std::set<std::string>> kFields{
         {"MeshRenderer", {"mesh", "color", "emissive"}},
         {"ShadowCaster", {"groundY", "radius", "opacity", "fadeHeight"}},
+        {"DestroyAfter", {"seconds"}},
         {"Animator", {"stateLength", "loop", "keys"}},
         {"TrailRenderer",
          {"time", "startWidth", "endWidth", "startColor", "endColor", "minVertexDistance",

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/destroy_after.h"
 #include "engine/core/engine.h"
 #include "engine/drivers/null/null_drivers.h"
 
@@ -79,6 +80,15 @@ TEST_F(WorldTest, DelayedDestroyWaitsInGameTime) {
     EXPECT_TRUE(obj);
     Frames(10);
     EXPECT_FALSE(obj);
+}
+
+TEST_F(WorldTest, DestroyAfterRemovesItsObjectOnceTheTimeHasPassed) {
+    eng::Obj o = engine_.world().CreateObject("fx");
+    o->AddComponent<eng::DestroyAfter>()->seconds = 0.5f;
+    Frames(20);
+    EXPECT_TRUE(o);
+    Frames(20);
+    EXPECT_FALSE(o);
 }
 
 TEST_F(WorldTest, InactiveAncestorStopsUpdatesButNotTimedCalls) {

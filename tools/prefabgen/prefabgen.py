@@ -473,7 +473,8 @@ def fx_entrance():
         duration=0.5, loop=False, rate=40, burst=6, lifetime=[0.4, 0.7], speed=[0.2, 0.4],
         shape="cone", coneAngle=20, radius=0.09, startSize=0.028, endSize=0.008,
         startColor="#FFFFFF", endColor="#7FD3FF00", worldSpace=False, maxParticles=40)])
-    return node("chuchang", components=[particles(
+    # It leaves once played, so a level-up later in the match shows its own effect.
+    return node("chuchang", components=[{"type": "DestroyAfter", "seconds": 1.2}, particles(
         duration=0.7, loop=False, rate=0, burst=36, lifetime=[0.45, 0.75], speed=[0.35, 0.6],
         shape="ring", radius=0.08, velocity=[0, 0.08, 0], startSize=0.035, endSize=0.012,
         startColor="#E8FFFF", endColor="#4DE8FF00", worldSpace=False, maxParticles=48)],
