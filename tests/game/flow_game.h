@@ -36,7 +36,7 @@ class FlowGame {
 public:
     // `before` runs on the fresh saved settings before the scene loads (a returning player).
     explicit FlowGame(uint64_t seed = 7, const std::function<void(eng::Prefs&)>& before = {})
-        : engine(Config(seed), eng::MakeNullDrivers()), stage(engine) {
+        : engine(Config(seed), eng::MakeNullDrivers(false)), stage(engine) {
         eng::Log::SetSink([this](eng::LogLevel level, std::string_view, std::string_view line) {
             (level == eng::LogLevel::Error ? errors : infos).emplace_back(line);
         });
