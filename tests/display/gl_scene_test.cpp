@@ -142,20 +142,35 @@ TEST_F(GlEffectsTest, OverlaysClipToTheirRectangleAndGlyphAtlasesTintByCoverage)
     cmd.indexCount = 6;
     panel.commands = {cmd};
 
-    // A 4x4 coverage atlas with only its left half set, drawn red in the bottom half.
+    // A 4x4 coverage atlas with only its left half set, drawn red in the third quarter.
     eng::TextureId atlas = device().CreateTexture(4, 4, eng::TextureFormat::Alpha8);
     ASSERT_NE(atlas, 0u);
     const uint8_t full[8] = {255, 255, 255, 255, 255, 255, 255, 255};
     device().UpdateTexture(atlas, 0, 0, 2, 4, full);
     eng::DrawList2D glyphs;
     uint32_t red = 0xFF0000FF;
-    glyphs.vertices = {
-        {0, h / 2, 0, 0, red}, {w, h / 2, 1, 0, red}, {w, h, 1, 1, red}, {0, h, 0, 1, red}};
-    glyphs.indices = {0, 1, 2, 0, 2, 3};
+    glyphs.vertices = {{0, h / 2, 0, 0, red},
+                       {w, h / 2, 1, 0, red},
+                       {w, h * 0.75f, 1, 1, red},
+                       {0, h * 0.75f, 0, 1, red}};
+    // A 2x1 colour image, written through a rectangle hanging off its left edge (only the
+    // part inside lands), drawn untinted in the last quarter.
+    eng::TextureId image = device().CreateTexture(2, 1, eng::TextureFormat::RGBA8);
+    const uint8_t rgb[12] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255};
+    device().UpdateTexture(image, -1, 0, 3, 1, rgb);
+    uint32_t white = 0xFFFFFFFF;
+    glyphs.vertices.insert(glyphs.vertices.end(), {{0, h * 0.75f, 0, 0, white},
+                                                   {w, h * 0.75f, 1, 0, white},
+                                                   {w, h, 1, 1, white},
+                                                   {0, h, 0, 1, white}});
+    glyphs.indices = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
     eng::DrawCmd2D g;
     g.texture = atlas;
     g.indexCount = 6;
-    glyphs.commands = {g};
+    eng::DrawCmd2D picture = g;
+    picture.texture = image;
+    picture.indexOffset = 6;
+    glyphs.commands = {g, picture};
 
     engine_->AddHook(eng::HookPhase::Draw2D, [&] {
         engine_->overlays().push_back(&panel);
@@ -166,12 +181,16 @@ TEST_F(GlEffectsTest, OverlaysClipToTheirRectangleAndGlyphAtlasesTintByCoverage)
     auto px = [&](float fx, float fy) {  // fractions, y from the top as the lists use
         return img.At(static_cast<int>(fx * w), static_cast<int>((1 - fy) * h));
     };
-    dt::Rgb top = px(0.5f, 0.25f), glyphLeft = px(0.15f, 0.75f), glyphRight = px(0.85f, 0.75f);
+    dt::Rgb top = px(0.5f, 0.25f), glyphLeft = px(0.15f, 0.6f), glyphRight = px(0.85f, 0.6f);
     EXPECT_GT(top.Sum(), 740);
     EXPECT_TRUE(dt::Dominant(glyphLeft, 0))
         << glyphLeft.r << "," << glyphLeft.g << "," << glyphLeft.b;
     EXPECT_LT(glyphRight.Sum(), 10);  // no coverage, nothing drawn
+    dt::Rgb left = px(0.25f, 0.9f), right = px(0.75f, 0.9f);
+    EXPECT_TRUE(dt::Dominant(left, 1)) << left.r << "," << left.g << "," << left.b;
+    EXPECT_TRUE(dt::Dominant(right, 2)) << right.r << "," << right.g << "," << right.b;
     device().DestroyTexture(atlas);
+    device().DestroyTexture(image);
 }
 
 }  // namespace
