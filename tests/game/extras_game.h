@@ -46,7 +46,7 @@ class Game {
 public:
     // `before` runs on the fresh saved settings before the scene loads.
     explicit Game(const std::function<void(eng::Prefs&)>& before = {})
-        : engine(Config(), eng::MakeNullDrivers()), stage(engine) {
+        : engine(Config(), eng::MakeNullDrivers(/*render=*/false)), stage(engine) {
         game::RegisterGame(engine);
         game::BindDataEngine(&engine);
         if (before) before(engine.prefs());
