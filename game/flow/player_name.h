@@ -8,8 +8,8 @@
 
 namespace game {
 
-// The name bar stands on its anchor above the top (bottom centre), so it never hides the top.
-inline constexpr eng::Vec2 kHeadBarPivot{0.5f, 1.0f};
+// The name bar floats a little above its anchor, clear of the top's cap.
+inline constexpr eng::Vec2 kHeadBarPivot{0.5f, 1.6f};
 
 // Code points; long enough for any real name, short enough for the head bar.
 inline constexpr int kMaxPlayerNameLength = 12;
