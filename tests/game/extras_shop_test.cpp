@@ -29,7 +29,11 @@ void SelectTop(int top) {
 }
 
 int Price(int top) {
-    return game::InitData::FindTuoLuo(top)->Gold;
+    // The tables load with the first game; a case may need a price before its own game.
+    if (!game::InitData::FindTuoLuo(top)) Game loader;
+    const game::TuoLuoBase* record = game::InitData::FindTuoLuo(top);
+    EXPECT_NE(record, nullptr) << "top " << top;
+    return record ? record->Gold : 0;
 }
 
 int State(Game& game, int top) {
