@@ -1,14 +1,32 @@
 #include "apps/tuoluo/prefs_tool.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/prefs.h"
 
 namespace app {
+
+namespace {
+
+// The shortest decimal that reads back as the same float, so 2.6f dumps as 2.6 rather than
+// as the double nearest to it.
+double ShortestFloat(float f) {
+    if (!std::isfinite(f)) return f;
+    char buf[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+        if (std::strtof(buf, nullptr) == f) break;
+    }
+    return std::strtod(buf, nullptr);
+}
+
+}  // namespace
 
 std::string DumpPrefs(const eng::Prefs& prefs) {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
@@ -20,7 +38,7 @@ std::string DumpPrefs(const eng::Prefs& prefs) {
                 out[e.key] = e.i;
                 break;
             case eng::Prefs::Entry::Type::Float:
-                out[e.key] = e.f;
+                out[e.key] = ShortestFloat(e.f);
                 break;
             case eng::Prefs::Entry::Type::Text:
                 out[e.key] = e.s;
