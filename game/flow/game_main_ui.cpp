@@ -108,6 +108,8 @@ void GameMainUI::Start() {
     btn_select = FindButton(home, "btn_select");
     btn_game = FindButton(home, "btn_game");
     txt_name = FindText(home, "txt_name");
+    // The player types this name: it shows as typed, never as markup.
+    txt_name->SetUBBEnabled(false);
     txt_level = FindText(home, "txt_level");
     txt_gold = FindText(home, "txt_gold");
     txt_dengji = FindText(home, "txt_dengji");

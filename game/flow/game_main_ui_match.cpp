@@ -22,6 +22,7 @@
 #include "game/flow/vibration_manger.h"
 #include "game/ui/ui_lookup.h"
 #include "uikit/button.h"
+#include "uikit/markup.h"
 #include "uikit/text_field.h"
 #include "uikit/transition.h"
 #include "uikit/tween.h"
@@ -112,10 +113,10 @@ void GameMainUI::SpawnEnemy(const std::vector<eng::Vec3>& spawns, int index, int
         int key = eng.random().RangeInclusive(1, std::max(1, records - 2));
         const NameBase* record = InitData::FindName(key);
         std::string name = record ? record->Name_zh : std::string();
-        title->SetText(name);
+        title->SetText(ui::EscapeMarkup(name));
         SetMatchProgress(index + 1, count);
         FindText(battle_panel.get(), "txt_jiaru")
-            ->SetText("[color=#CCFF00]" + name + "[/color] 加入战斗");
+            ->SetText("[color=#CCFF00]" + ui::EscapeMarkup(name) + "[/color] 加入战斗");
     }
     t.SetLocalScale(t.localScale() * 1.5f);
     enemy_list.push_back(enemy);

@@ -122,7 +122,7 @@ TEST(FlowHome, RenamePanelLimitsTheLength) {
               std::string(game::kMaxPlayerNameLength, 'x'));
 }
 
-TEST(FlowHome, ANameWithTagsShowsAsTypedInTheHeadBar) {
+TEST(FlowHome, ANameWithTagsShowsAsTypedOnTheHomeScreenAndTheHeadBar) {
     const std::string typed = "[color=#FF0000]红[/color][size=200]";
     FlowGame game(7, [&](eng::Prefs& p) { p.SetString(DataInfos::Player_Name, typed); });
     std::string markup = HeadBarText(game.main());
@@ -130,6 +130,13 @@ TEST(FlowHome, ANameWithTagsShowsAsTypedInTheHeadBar) {
     ASSERT_EQ(runs.size(), 1u);  // one run: the typed tags did not open a colour or a size
     EXPECT_EQ(runs[0].text, typed);
     EXPECT_FLOAT_EQ(runs[0].size, 40);
+
+    auto label = game::FindText(game.home(), "txt_name")->runs();
+    ASSERT_EQ(label.size(), 1u);
+    EXPECT_EQ(label[0].text, typed);
+    // Starting a match keeps the saved name as it was typed.
+    game.Click(game.home(), "btn_game");
+    EXPECT_EQ(game.prefs().GetString(DataInfos::Player_Name), typed);
 }
 
 TEST(FlowPlayerName, LimitAndMarkup) {
