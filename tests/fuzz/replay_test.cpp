@@ -19,6 +19,8 @@ struct Case {
     Target target;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class FuzzReplay : public ::testing::TestWithParam<Case> {};
 
 TEST_P(FuzzReplay, EveryKeptInputRunsClean) {
