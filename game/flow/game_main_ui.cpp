@@ -78,7 +78,10 @@ void GameMainUI::Awake() {
 }
 
 void GameMainUI::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    // The home screen belongs to this controller; a later game scene builds its own.
+    if (gcom_main_ui) gcom_main_ui->Dispose();
 }
 
 void GameMainUI::Start() {

@@ -188,4 +188,19 @@ TEST(FlowHome, ShopAndSettingsOpenTheSameWindowEachTime) {
     EXPECT_TRUE(first->isShowing());
 }
 
+TEST(FlowHome, LoadingTheGameSceneAgainLeavesOneHomeScreen) {
+    FlowGame game;
+    ui::GComponent* first = game.home();
+    game.engine.scenes().LoadScene(1);
+    game.Frames(3);
+    ASSERT_NE(GameMainUI::GetInstance(), nullptr);
+    EXPECT_NE(game.home(), first);
+    int homes = 0;
+    for (ui::GObject* child : ui::GRoot::inst()->GetChildren())
+        homes += child->resourceURL() == "ui://TuoLuo/MainUI" && !child->isDisposed();
+    EXPECT_EQ(homes, 1);
+    game.Click(game.home(), "btn_game");  // the new controller answers
+    EXPECT_FALSE(game.main().btn_game->visible());
+}
+
 }  // namespace
