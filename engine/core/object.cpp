@@ -90,6 +90,7 @@ void Transform::SetParent(Obj parent, bool keepWorld) {
             }
     }
     parent_ = parent;
+    owner_->world_->BumpActivity();
     if (GameObject* np = parent.get()) np->transform_.children_.push_back(owner_->handle());
     dirty_ = false;
     MarkDirty();
@@ -132,15 +133,22 @@ Obj GameObject::handle() const { return Obj(world_, index_, gen_); }
 Engine& GameObject::engine() const { return world_->engine(); }
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g; g = g->transform_.parent_.get())
-        if (!g->activeSelf_) return false;
-    return true;
+    // Asked for every component every frame, and changed rarely: kept until any object's
+    // active flag or parent changes.
+    uint64_t epoch = world_->activityEpoch();
+    if (activeEpoch_ != epoch) {
+        const GameObject* parent = transform_.parent_.get();
+        activeCached_ = activeSelf_ && (!parent || parent->activeInHierarchy());
+        activeEpoch_ = epoch;
+    }
+    return activeCached_;
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    world_->BumpActivity();
     if (was != activeInHierarchy()) world_->NotifyActiveChanged(this, was);
 }
 

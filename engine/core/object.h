@@ -160,6 +160,9 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
+    // activeInHierarchy() as of the world's activity epoch it was worked out in.
+    mutable bool activeCached_ = false;
+    mutable uint64_t activeEpoch_ = 0;
     bool destroying_ = false;
     bool dontDestroyOnLoad_ = false;
     Transform transform_;

@@ -140,10 +140,15 @@ void World::RunUpdates() {
     if (updateListDirty_) {
         updateList_.erase(std::remove(updateList_.begin(), updateList_.end(), nullptr),
                           updateList_.end());
-        std::stable_sort(updateList_.begin(), updateList_.end(), [](Component* a, Component* b) {
+        // Components are appended in creation order, so the list is a sorted run followed by
+        // the newcomers: sort those and merge them in (an update order never changes).
+        auto before = [](Component* a, Component* b) {
             int oa = a->updateOrder(), ob = b->updateOrder();
             return oa != ob ? oa < ob : a->seq_ < b->seq_;
-        });
+        };
+        auto sortedEnd = std::is_sorted_until(updateList_.begin(), updateList_.end(), before);
+        std::sort(sortedEnd, updateList_.end(), before);
+        std::inplace_merge(updateList_.begin(), sortedEnd, updateList_.end(), before);
         updateListDirty_ = false;
     }
     auto& hooks = engine_->updateHooks();
@@ -269,6 +274,7 @@ void World::DestroyNow(GameObject* root) {
         auto& ch = p->transform_.children_;
         ch.erase(std::remove(ch.begin(), ch.end(), root->handle()), ch.end());
         root->transform_.parent_ = {};
+        BumpActivity();
     }
     std::vector<GameObject*> order;
     std::vector<GameObject*> stack{root};

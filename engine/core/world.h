@@ -48,6 +48,9 @@ public:
     void DestroyAllButPersistent();
 
     // Internal: used by Obj, GameObject and Component.
+    // Changes whenever an object's active flag or parent changes (cached activity).
+    uint64_t activityEpoch() const { return activityEpoch_; }
+    void BumpActivity() { ++activityEpoch_; }
     GameObject* Resolve(uint32_t index, uint32_t gen) const;
     void OnComponentAdded(Component* c);
     void AddTimer(Component* owner, std::function<void()> fn, double delay, double period);
@@ -93,6 +96,7 @@ private:
     std::vector<Component*> components_;  // live components in creation order (nullptr = removed)
     std::vector<Component*> updateList_;  // sorted by (updateOrder, seq)
     bool updateListDirty_ = false;
+    uint64_t activityEpoch_ = 1;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingAwake_;
     int batchDepth_ = 0;
