@@ -44,7 +44,8 @@ bool MakeDrivers(const Options& options, eng::Drivers* drivers, bool* headless) 
 #else
     *headless = true;
 #endif
-    *drivers = eng::MakeNullDrivers();
+    // Headless, nothing would show what is drawn: no render device, no draw work.
+    *drivers = eng::MakeNullDrivers(false);
     return true;
 }
 
