@@ -2,7 +2,9 @@
 // of its parts. The battle is reached as a player reaches it: a saved level high enough for
 // 20 enemies, the start button, and the matchmaking until the camera lands. Nobody steers, so
 // tops push each other out now and then; when fewer than 18 are left (or the match ends) a
-// fresh battle is set up with the clock stopped.
+// fresh battle is set up with the clock stopped. Two builds of the frame: as `tuoluo --headless`
+// runs it (no render device, so no draw lists), and with the null render device that tests
+// use, which builds the 3D frame and the UI's 2D lists every frame as a window would.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -52,8 +54,8 @@ struct Parts {
 
 class Battle {
 public:
-    explicit Battle(uint64_t seed)
-        : engine_(Config(seed), eng::MakeNullDrivers()), stage_(engine_) {
+    Battle(uint64_t seed, bool draw)
+        : engine_(Config(seed), eng::MakeNullDrivers(draw)), stage_(engine_) {
         game::RegisterGame(engine_);
         game::BindDataEngine(&engine_);
         engine_.prefs().SetInt(game::DataInfos::Player_level, kLevelFor20);
@@ -118,11 +120,11 @@ struct QuietLog {
     }
 } quiet;
 
-std::unique_ptr<Battle> NewBattle(uint64_t* seed, Parts* parts) {
+std::unique_ptr<Battle> NewBattle(uint64_t* seed, bool draw, Parts* parts) {
     // The game's log lines would cost more than the frame; the bench prints its own table.
     eng::Log::SetSink([](eng::LogLevel, std::string_view, std::string_view) {});
     for (int tries = 0; tries < 20; ++tries) {
-        auto battle = std::make_unique<Battle>((*seed)++);
+        auto battle = std::make_unique<Battle>((*seed)++, draw);
         if (battle->ok()) {
             if (parts) battle->WatchParts(parts);
             return battle;
@@ -131,10 +133,10 @@ std::unique_ptr<Battle> NewBattle(uint64_t* seed, Parts* parts) {
     return nullptr;
 }
 
-void Run(benchmark::State& state, bool withParts) {
+void Run(benchmark::State& state, bool draw, bool withParts) {
     uint64_t seed = 1;
     Parts parts;
-    std::unique_ptr<Battle> battle = NewBattle(&seed, withParts ? &parts : nullptr);
+    std::unique_ptr<Battle> battle = NewBattle(&seed, draw, withParts ? &parts : nullptr);
     if (!battle) {
         state.SkipWithError("could not reach a battle with 20 enemies");
         return;
@@ -148,7 +150,7 @@ void Run(benchmark::State& state, bool withParts) {
         if (!battle->Fresh()) {
             state.PauseTiming();
             battle.reset();
-            battle = NewBattle(&seed, withParts ? &parts : nullptr);
+            battle = NewBattle(&seed, draw, withParts ? &parts : nullptr);
             ++restarts;
             state.ResumeTiming();
             if (!battle) {
@@ -170,14 +172,22 @@ void Run(benchmark::State& state, bool withParts) {
 }
 
 void BM_BattleFrame(benchmark::State& state) {
-    Run(state, false);
+    Run(state, false, false);
 }
 void BM_BattleFrameParts(benchmark::State& state) {
-    Run(state, true);
+    Run(state, false, true);
+}
+void BM_BattleFrameDrawn(benchmark::State& state) {
+    Run(state, true, false);
+}
+void BM_BattleFrameDrawnParts(benchmark::State& state) {
+    Run(state, true, true);
 }
 
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond)->MinTime(3);
 BENCHMARK(BM_BattleFrameParts)->Unit(benchmark::kMicrosecond)->MinTime(3);
+BENCHMARK(BM_BattleFrameDrawn)->Unit(benchmark::kMicrosecond)->MinTime(3);
+BENCHMARK(BM_BattleFrameDrawnParts)->Unit(benchmark::kMicrosecond)->MinTime(3);
 
 }  // namespace
 
