@@ -97,7 +97,16 @@ void GameMainUI::Start() {
     ui::UIConfig::SetButtonSound("ui://TuoLuo/Button");
     ui::UIObjectFactory::SetPackageItemExtension<TipBoxUI>("ui://TuoLuo/TipBoxUI");
 
-    ui::GComponent* home = ui::UIPackage::CreateObject("TuoLuo", "MainUI")->asCom();
+    ui::GObject* made = ui::UIPackage::CreateObject("TuoLuo", "MainUI");
+    ui::GComponent* home = made ? made->asCom() : nullptr;
+    if (!home) {
+        // Nothing can be shown or played without the home screen: stop with the reason.
+        eng::Log::Error("GameMainUI", "UI/TuoLuo has no home screen \"MainUI\"; cannot start");
+        if (made) made->Dispose();
+        SetEnabled(false);
+        engine().RequestQuit();
+        return;
+    }
     gcom_main_ui = home;
     root->AddChild(home);
     home->MakeFullScreen();
