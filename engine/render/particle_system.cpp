@@ -151,6 +151,7 @@ void ParticleSystem::AppendParticles(std::vector<Particle>& out) const {
         q.position = worldSpace ? p.position : toWorld.MultiplyPoint(p.position);
         q.size = Lerp(startSize, endSize, t) * scale;
         q.color = Lerp(startColor, endColor, t);
+        q.blend = blend;
         out.push_back(q);
     }
 }
@@ -196,6 +197,13 @@ void ParticleSystem::Load(const nlohmann::json& fields, const LoadContext&) {
     gravity = JsonFloat(fields, "gravity", gravity);
     worldSpace = JsonBool(fields, "worldSpace", worldSpace);
     maxParticles = std::max(0, JsonInt(fields, "maxParticles", maxParticles));
+    std::string b = JsonString(fields, "blend", "");
+    if (b == "additive")
+        blend = ParticleBlend::Additive;
+    else if (b == "alpha")
+        blend = ParticleBlend::Alpha;
+    else if (!b.empty())
+        Log::Error("ParticleSystem", Str("unknown blend \"", b, "\""));
 }
 
 }  // namespace eng

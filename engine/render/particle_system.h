@@ -1,4 +1,4 @@
-// CPU particles drawn as additive camera-facing billboards. Simulated in Update with the
+// CPU particles drawn as camera-facing billboards. Simulated in Update with the
 // engine's frame time and random source, so a seeded run repeats exactly.
 #pragma once
 
@@ -33,6 +33,7 @@ public:
     float gravity = 0;       // multiples of 9.81 m/s^2 downwards
     bool worldSpace = true;  // false: particles move with the object
     int maxParticles = 256;
+    ParticleBlend blend = ParticleBlend::Additive;  // prefab field "blend": "additive" | "alpha"
 
     // From the start of a cycle; live particles are cleared.
     void Play();

@@ -28,16 +28,21 @@ struct DrawItem {
 
 // A soft round shadow on the ground under a moving object.
 struct BlobShadow {
-    Vec3 center;     // on the ground
+    Vec3 center;  // on the ground
     float radius = 0.1f;
     float opacity = 0.35f;
 };
 
-// One additive camera-facing billboard.
+// Additive light vanishes on a bright background; alpha particles cover what is behind them,
+// so a backend draws those back to front.
+enum class ParticleBlend : uint8_t { Additive, Alpha };
+
+// One camera-facing billboard.
 struct Particle {
     Vec3 position;
     float size = 0.1f;
     Color color;
+    ParticleBlend blend = ParticleBlend::Additive;
 };
 
 // A ribbon through points; each point has its own width and colour (alpha fades the tail).
@@ -98,7 +103,7 @@ struct DrawList2D {
 };
 
 struct FrameSize {
-    int width = 0;   // drawable pixels
+    int width = 0;  // drawable pixels
     int height = 0;
 };
 

@@ -43,7 +43,7 @@ const std::map<std::string, std::set<std::string>>& KnownFields() {
         {"ParticleSystem",
          {"duration", "loop", "playOnAwake", "rate", "burst", "lifetime", "speed", "startSize",
           "endSize", "startColor", "endColor", "shape", "radius", "coneAngle", "velocity",
-          "gravity", "worldSpace", "maxParticles"}},
+          "gravity", "worldSpace", "maxParticles", "blend"}},
         {"SphereCollider", with(kCollider, {"radius"})},
         {"BoxCollider", with(kCollider, {"size"})},
         {"CylinderCollider", with(kCollider, {"radius", "height"})},

@@ -95,6 +95,47 @@ TEST_F(GlEffectsTest, ParticleBurstOnlyEverBrightensThePixelsAroundIt) {
     EXPECT_EQ(after.At(5, 5).Sum(), before.At(5, 5).Sum());
 }
 
+TEST_F(GlEffectsTest, AlphaParticlesDarkenABrightBackgroundNearestOnTop) {
+    Open();
+    if (HasFatalFailure()) return;
+    MakeCamera({0, 0, -3}, Color{0, 0, 0});
+    eng::Obj wall = Make("white wall", {0, 0, 1});
+    wall->transform().SetLocalScale({3, 3, 1});
+    Mesh(wall, Primitive::Quad, Color::Hex(0xFFFFFF))->emissive = 1;
+    auto dot = [&](Vec3 at, Color c, float size, eng::ParticleBlend blend) {
+        auto* p = Make("dot", at)->AddComponent<eng::ParticleSystem>();
+        p->burst = 1;
+        p->rate = 0;
+        p->duration = p->lifetimeMin = p->lifetimeMax = 10;
+        p->speedMin = p->speedMax = 0;
+        p->startSize = p->endSize = size;
+        p->startColor = p->endColor = c;
+        p->blend = blend;
+        p->Play();
+    };
+    const Color dark = Color::Hex(0x202040);
+    const Vec3 alphaAt{-0.6f, 0, 0}, additiveAt{0.6f, 0, 0}, hiddenAt{0, -0.6f, 2};
+    dot(alphaAt, dark, 0.4f, eng::ParticleBlend::Alpha);
+    dot(additiveAt, dark, 0.4f, eng::ParticleBlend::Additive);
+    dot(hiddenAt, dark, 0.6f, eng::ParticleBlend::Alpha);  // behind the wall
+    // On one line of sight from the camera, the nearer made first: only sorting puts it on top.
+    const Vec3 nearAt{0, 0.5f, -1}, farAt{0, 0.75f, 0};
+    dot(nearAt, Color::Hex(0xE02020), 0.3f, eng::ParticleBlend::Alpha);
+    dot(farAt, Color::Hex(0x2020E0), 0.45f, eng::ParticleBlend::Alpha);
+    Frames(2);
+    dt::Image img = Shoot("alpha_particles");
+    auto at = [&](Vec3 p) {
+        return img.At(camera_->WorldToScreenPoint(p, dt::kWidth, dt::kHeight));
+    };
+
+    ASSERT_GT(at({0.6f, -0.6f, 1}).Sum(), 740) << "the wall is not white";
+    dt::Rgb a = at(alphaAt), b = at(additiveAt), hidden = at(hiddenAt), top = at(nearAt);
+    EXPECT_LT(a.Sum(), 250) << a.r << "," << a.g << "," << a.b;
+    EXPECT_GT(b.Sum(), 740) << "additive took light away: " << b.r << "," << b.g << "," << b.b;
+    EXPECT_GT(hidden.Sum(), 740) << "drawn through the wall";
+    EXPECT_TRUE(dt::Dominant(top, 0)) << top.r << "," << top.g << "," << top.b;
+}
+
 TEST_F(GlEffectsTest, TrailLeavesAFadingRibbonBehindAMovingObject) {
     Open();
     if (HasFatalFailure()) return;

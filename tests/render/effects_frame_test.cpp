@@ -1,4 +1,7 @@
 // Particles and trails as the frame carries them: born, fading and gone on time.
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/instantiate.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
 #include "render_fixture.h"
@@ -72,6 +75,31 @@ TEST_F(EffectsFrameTest, StoppedEmitterLetsLiveParticlesFinishAndHiddenOneDrawsN
     hidden->SetActive(false);
     disabled->SetEnabled(false);
     EXPECT_TRUE(Build().particles.empty());
+}
+
+TEST_F(EffectsFrameTest, EachSystemsParticlesCarryTheBlendItsPrefabNames) {
+    // Told apart by where they stand: alpha at x=-1, the others at x>=0.
+    eng::Obj fx = eng::Instantiate(engine_, nlohmann::json::parse(R"({"name": "fx", "children": [
+        {"name": "a", "transform": {"position": [-1, 0, 0]}, "components": [
+            {"type": "ParticleSystem", "blend": "alpha", "burst": 3, "rate": 0, "speed": 0}]},
+        {"name": "b", "transform": {"position": [1, 0, 0]}, "components": [
+            {"type": "ParticleSystem", "blend": "additive", "burst": 4, "rate": 0, "speed": 0}]},
+        {"name": "c", "transform": {"position": [0, 0, 2]}, "components": [
+            {"type": "ParticleSystem", "burst": 5, "rate": 0, "speed": 0}]}]})"),
+                                   "test");
+    ASSERT_TRUE(fx);
+    Frames(1);
+    // What the renderer builds and what reached the device both keep it.
+    for (const eng::Frame3D& f : {Build(), device().lastFrame()}) {
+        ASSERT_EQ(f.particles.size(), 12u);
+        int alpha = 0;
+        for (const eng::Particle& q : f.particles) {
+            bool left = q.position.x < -0.5f;
+            EXPECT_EQ(q.blend, left ? eng::ParticleBlend::Alpha : eng::ParticleBlend::Additive);
+            alpha += left;
+        }
+        EXPECT_EQ(alpha, 3);
+    }
 }
 
 TEST_F(EffectsFrameTest, TrailFollowsAMovingObjectAndFadesBehindIt) {

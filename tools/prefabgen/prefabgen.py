@@ -450,10 +450,11 @@ def fx_sparks():
             k(life, end, 0)]))
     flash = animated("Flash", "sphere", "#FFF6C0CC", [k(0, scale=0.08), k(0.05, scale=0.24),
                                                        k(0.13, scale=0)])
+    # Alpha-blended and saturated: additive light washes out to white on the bright floor.
     return node("pengzhuang_huohua", components=[particles(
         duration=0.3, loop=False, rate=0, burst=26, lifetime=[0.12, 0.3], speed=[1.2, 2.6],
-        shape="point", gravity=0.6, startSize=0.06, endSize=0.015, startColor="#FFF2A8",
-        endColor="#FF7A0000", maxParticles=32)], children=[flash] + shards)
+        shape="point", gravity=0.6, startSize=0.07, endSize=0.03, startColor="#FFB81C",
+        endColor="#FF5A0040", maxParticles=32, blend="alpha")], children=[flash] + shards)
 
 
 def fx_entrance():
@@ -548,14 +549,16 @@ def fx_victory():
                              "keys": merged}])
         pieces.append(piece)
     # No key sets the scale, so each piece keeps its size while it falls and spins.
+    # Coloured confetti keeps its colour on the bright floor only alpha-blended; the white
+    # stars stay additive glints.
     return node("shengli", components=[particles(
         duration=1.5, loop=False, rate=45, burst=40, lifetime=[1.2, 2.2], speed=[1.2, 2.2],
         shape="cone", coneAngle=35, radius=0.1, gravity=0.22, startSize=0.075, endSize=0.05,
-        startColor="#FFD23F", endColor="#FF4D6D33", maxParticles=160)], children=[
+        startColor="#FFD23F", endColor="#FF4D6D33", maxParticles=160, blend="alpha")], children=[
         node("Streamers", components=[particles(
             duration=1.5, loop=False, rate=30, burst=24, lifetime=[1.2, 2.0], speed=[1.0, 2.0],
             shape="cone", coneAngle=40, radius=0.1, gravity=0.2, startSize=0.07, endSize=0.045,
-            startColor="#2EC4B6", endColor="#8E5CFF33", maxParticles=100)]),
+            startColor="#2EC4B6", endColor="#8E5CFF33", maxParticles=100, blend="alpha")]),
         node("Stars", components=[particles(
             duration=0.6, loop=False, rate=0, burst=30, lifetime=[0.5, 0.9], speed=[0.8, 1.6],
             shape="sphere", radius=0.05, startSize=0.05, endSize=0.01, startColor="#FFFFFF",

@@ -149,8 +149,9 @@ void ScenePasses::Draw(const Frame3D& frame, int width, int height) {
     DrawShadows(frame, viewProj.m);
     DrawMeshes(frame, viewProj.m, true);
     DrawTrails(frame, viewProj.m);
+    DrawParticles(frame, ParticleBlend::Alpha);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    DrawParticles(frame);
+    DrawParticles(frame, ParticleBlend::Additive);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
@@ -311,15 +312,24 @@ void ScenePasses::DrawTrails(const Frame3D& frame, const float* viewProj) {
     glEnable(GL_CULL_FACE);
 }
 
-void ScenePasses::DrawParticles(const Frame3D& frame) {
-    if (frame.particles.empty()) return;
+void ScenePasses::DrawParticles(const Frame3D& frame, ParticleBlend blend) {
+    order_.clear();
+    for (size_t i = 0; i < frame.particles.size(); ++i) {
+        const Particle& p = frame.particles[i];
+        if (p.blend != blend || p.color.a <= 0 || p.size <= 0) continue;
+        order_.emplace_back(frame.view.MultiplyPoint(p.position).z, i);
+    }
+    if (order_.empty()) return;
+    // Additive light sums the same in any order; alpha covers, so farthest first.
+    if (blend == ParticleBlend::Alpha)
+        std::stable_sort(order_.begin(), order_.end(),
+                         [](auto& a, auto& b) { return a.first > b.first; });
     scratch_.clear();
-    for (const Particle& p : frame.particles) {
-        if (p.color.a <= 0 || p.size <= 0) continue;
+    for (auto& [depth, i] : order_) {
+        const Particle& p = frame.particles[i];
         scratch_.insert(scratch_.end(), {p.position.x, p.position.y, p.position.z, p.size,
                                          p.color.r, p.color.g, p.color.b, p.color.a});
     }
-    if (scratch_.empty()) return;
     glDisable(GL_CULL_FACE);
     particle_.Use();
     glUniformMatrix4fv(particle_.Uniform("uView"), 1, GL_FALSE, frame.view.m);

@@ -1,5 +1,5 @@
 // Draws a Frame3D: sky, opaque meshes (instanced per primitive), blob shadows, see-through
-// meshes back to front, trail ribbons, then additive particles.
+// meshes back to front, trail ribbons, alpha particles back to front, then additive ones.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -41,7 +41,7 @@ private:
     void DrawInstances(Primitive p, const MeshInstance* data, size_t count);
     void DrawShadows(const Frame3D& frame, const float* viewProj);
     void DrawTrails(const Frame3D& frame, const float* viewProj);
-    void DrawParticles(const Frame3D& frame);
+    void DrawParticles(const Frame3D& frame, ParticleBlend blend);
 
     Program sky_, mesh_, shadow_, particle_, trail_;
     std::array<Mesh, static_cast<size_t>(Primitive::Count)> meshes_{};
@@ -51,7 +51,7 @@ private:
     GLuint particleVao_ = 0, particleInstances_ = 0;
     GLuint trailVao_ = 0, trailVertices_ = 0, trailIndices_ = 0;
     std::array<std::vector<MeshInstance>, static_cast<size_t>(Primitive::Count)> batches_;
-    std::vector<std::pair<float, size_t>> order_;  // see-through items by distance
+    std::vector<std::pair<float, size_t>> order_;  // see-through items or particles by depth
     std::vector<MeshInstance> single_;
     std::vector<float> scratch_;
     std::vector<uint32_t> trailIndexScratch_;

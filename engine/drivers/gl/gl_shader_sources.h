@@ -100,7 +100,7 @@ void main() {
 }
 )";
 
-// Additive camera-facing particles, soft and round.
+// Camera-facing particles, soft and round; the pass picks additive or alpha blending.
 inline constexpr const char* kParticleVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPosSize;
@@ -123,7 +123,8 @@ in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
     float d = 1.0 - clamp(length(vCorner), 0.0, 1.0);
-    fragColor = vec4(vColor.rgb, vColor.a * d * d * 1.5);
+    // Clamped: over 1, one_minus_src_alpha would take away more than is there.
+    fragColor = vec4(vColor.rgb, min(vColor.a * d * d * 1.5, 1.0));
 }
 )";
 
