@@ -24,6 +24,8 @@ namespace app {
 
 namespace {
 
+constexpr int kDemoMatches = 3;
+
 // Where the assets are: next to the binary's build tree, or overridden for installs.
 std::string AssetsDir() {
     if (const char* dir = std::getenv("TUOLUO_ASSETS"); dir && *dir) return dir;
@@ -38,7 +40,7 @@ bool MakeDrivers(const Options& options, eng::Drivers* drivers, bool* headless) 
         window.gles = options.gles;
         std::string error;
         if (eng::MakeWindowedDrivers(window, drivers, &error)) return true;
-        eng::Log::Error("Main", "no window (" + error + "); running headless instead");
+        eng::Log::Info("Main", "no window (" + error + "); running headless instead");
         *headless = true;
     }
 #else
@@ -75,8 +77,16 @@ int RunGame(const Options& options) {
         return 1;
     }
 
-    if (options.autoplay > 0 && !review) {
-        game::Autoplay bot(engine, options.autoplay, std::cout);
+    int autoplay = options.autoplay;
+    // A player who asked for a window but has no display still sees the game play.
+    bool noDisplay = !options.headless && headless;
+    if (noDisplay && autoplay == 0 && !options.frames && !review) {
+        autoplay = kDemoMatches;
+        eng::Log::Info("Main", "no display: playing a headless demo of " +
+                                   std::to_string(autoplay) + " matches");
+    }
+    if (autoplay > 0 && !review) {
+        game::Autoplay bot(engine, autoplay, std::cout);
         bot.Run(options.frames.value_or(0));
     } else {
         // Headless with no limit would never end: a short demo unless frames are given.
