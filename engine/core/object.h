@@ -195,7 +195,8 @@ public:
     // first Update. Update: every frame while active and enabled, in ascending updateOrder().
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // A component that keeps this empty Update leaves the update list after its first call.
+    virtual void Update() { updates_ = false; }
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
@@ -221,6 +222,7 @@ private:
     bool enabled_ = true;
     bool started_ = false;
     bool awoken_ = false;
+    bool updates_ = true;  // false once the base Update ran: nothing to do each frame
     uint64_t seq_ = 0;
 };
 

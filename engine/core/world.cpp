@@ -162,6 +162,11 @@ void World::RunUpdates() {
         while (hook < hooks.size() && hooks[hook].first < order) hooks[hook++].second();
         if (!c->started_ || c->object_->destroying_ || !c->isActiveAndEnabled()) continue;
         c->Update();
+        if (!c->updates_) {
+            // Renderers, colliders and the like: dropped at the next tidy-up of the list.
+            updateList_[i] = nullptr;
+            updateListDirty_ = true;
+        }
     }
     while (hook < hooks.size()) hooks[hook++].second();
     ++frameCounter_;
