@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""Start-up time and memory of the game program beside a bare SDL2 + OpenGL window, taken in
+one run so the figures share the machine's state.
+
+  start-up: wall time from exec to exit of `tuoluo --frames 3` (the third frame is the first
+            with the home screen and all its assets; see docs/performance.md), headless and
+            windowed, and of `bare_window` (open the same window, clear, swap once);
+  memory:   peak RSS after N autoplay matches, and RSS at match 10 and at match N, headless
+            and (with --windowed-matches) windowed; the bare window's peak RSS.
+
+Windowed parts need a display (run under xvfb-run). Prints one JSON object.
+
+  bench/startup_memory.py --bin build/perf-rel [--runs 15] [--matches 100]
+                          [--windowed-matches 0]
+"""
+import argparse
+import json
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import tempfile
+import time
+
+
+def timed(cmd, env):
+    """Wall seconds and peak RSS (KiB) of one run."""
+    start = time.perf_counter()
+    proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    _, status, usage = os.wait4(proc.pid, 0)
+    wall = time.perf_counter() - start
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise RuntimeError("%s exited with %d" % (cmd, os.waitstatus_to_exitcode(status)))
+    return wall, usage.ru_maxrss
+
+
+def rss_kib(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def startup(tuoluo, bare, runs, windowed, env):
+    out = {}
+    modes = [("headless", lambda d: [tuoluo, "--headless", "--frames", "3", "--data-dir", d])]
+    if windowed:
+        modes.append(("windowed", lambda d: [tuoluo, "--frames", "3", "--data-dir", d]))
+        modes.append(("bare_window", lambda d: [bare, "1"]))
+    samples = {name: [] for name, _ in modes}
+    rss = {name: 0 for name, _ in modes}
+    # Interleaved, so a change in the machine's load touches every mode alike.
+    for _ in range(runs):
+        for name, cmd in modes:
+            d = tempfile.mkdtemp(prefix="tuoluo-start-")
+            wall, peak = timed(cmd(d), env)
+            shutil.rmtree(d)
+            samples[name].append(wall)
+            rss[name] = max(rss[name], peak)
+    for name, values in samples.items():
+        out[name] = {"median_s": round(statistics.median(values), 4),
+                     "min_s": round(min(values), 4), "max_s": round(max(values), 4),
+                     "runs": len(values), "peak_rss_mib": round(rss[name] / 1024, 1)}
+    return out
+
+
+def autoplay_memory(tuoluo, matches, headless, env):
+    d = tempfile.mkdtemp(prefix="tuoluo-mem-")
+    cmd = [tuoluo, "--autoplay", str(matches), "--seed", "5", "--data-dir", d]
+    if headless:
+        cmd.insert(1, "--headless")
+    proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env,
+                            text=True, bufsize=1)
+    at = {}
+    summary = None
+    for line in proc.stdout:
+        m = re.match(r"match (\d+):", line)
+        if m and int(m.group(1)) in (10, matches):
+            at[int(m.group(1))] = rss_kib(proc.pid)
+        if line.startswith("{"):
+            summary = json.loads(line)
+    _, status, usage = os.wait4(proc.pid, 0)
+    shutil.rmtree(d)
+    result = {"matches": matches, "peak_rss_mib": round(usage.ru_maxrss / 1024, 1)}
+    if 10 in at and matches in at:
+        result["rss_at_10_mib"] = round(at[10] / 1024, 1)
+        result["rss_at_end_mib"] = round(at[matches] / 1024, 1)
+        result["growth_10_to_end_mib"] = round((at[matches] - at[10]) / 1024, 2)
+    if summary:
+        result["summary"] = summary
+        if summary.get("wall_seconds"):
+            result["sim_per_wall"] = round(summary["sim_seconds"] / summary["wall_seconds"], 1)
+        result["cpu_seconds"] = round(usage.ru_utime + usage.ru_stime, 3)
+        result["sim_per_cpu"] = round(summary["sim_seconds"] / result["cpu_seconds"], 1)
+    return result
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--bin", required=True, help="a build dir with apps/tuoluo and bench/")
+    ap.add_argument("--runs", type=int, default=15)
+    ap.add_argument("--matches", type=int, default=100)
+    ap.add_argument("--windowed-matches", type=int, default=0)
+    args = ap.parse_args()
+    tuoluo = os.path.join(args.bin, "apps/tuoluo/tuoluo")
+    bare = os.path.join(args.bin, "bench/bare_window")
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    windowed = bool(os.environ.get("DISPLAY"))
+    report = {"nproc": os.cpu_count(), "startup": startup(tuoluo, bare, args.runs, windowed, env)}
+    if windowed:
+        _, peak = timed([bare, "1"], env)
+        report["bare_window_peak_rss_mib"] = round(peak / 1024, 1)
+    report["headless_autoplay"] = autoplay_memory(tuoluo, args.matches, True, env)
+    if windowed and args.windowed_matches:
+        report["windowed_autoplay"] = autoplay_memory(tuoluo, args.windowed_matches, False, env)
+    print(json.dumps(report, indent=1))
+
+
+if __name__ == "__main__":
+    main()
