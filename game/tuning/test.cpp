@@ -11,7 +11,8 @@ int Test::updateOrder() const {
 }
 
 void Test::Update() {
-    if (engine().input().GetKeyDown("K")) {
+    // Keys arrive by their lowercase names, as the platform layer names them.
+    if (engine().input().GetKeyDown("k")) {
         if (ui::GRoot* root = ui::GRoot::inst()) root->Dispose();
     }
 }

@@ -135,7 +135,7 @@ TEST(TuningSceneSwitch, KDisposesTheUiAndOpenLoadsTheDevelopmentScene) {
     ui::GRoot* root = ui::GRoot::inst();
     for (int i = 0; i < 3; ++i) root->AddChild(ui::New<ui::GComponent>());
     auto* test = engine.world().CreateObject("Test")->AddComponent<game::Test>();
-    engine.script().Key(1, "K");
+    engine.script().Key(1, "k");  // the name the platform layer gives the K key
     engine.Frame(1.0f / 60);
     EXPECT_EQ(root->numChildren(), 3);
     engine.Frame(1.0f / 60);
