@@ -11,7 +11,7 @@ public:
     float player_enemy_li = 3.12f;
     float enemy_player_li = 2.1f;
 
-    TestApply() : TuningSheet("Forces", 0.87f, 0.08f) {}
+    TestApply() : TuningSheet("Forces", 0.87f, 0.11f) {}
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

@@ -12,7 +12,7 @@ public:
     float scene_size = 2;
     bool isApply = false;
 
-    TestApplyScenePlayer() : TuningSheet("Match", 0.87f, 0.135f) {}
+    TestApplyScenePlayer() : TuningSheet("Match", 0.87f, 0.165f) {}
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
