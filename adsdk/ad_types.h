@@ -17,6 +17,9 @@ enum class AdPosition {
     Center = 6
 };
 
+// Which full-screen format an ad is.
+enum class FullScreenKind { InterstitialAd, RewardedAd, RewardedInterstitialAd };
+
 // A banner size in density-independent points.
 struct AdSize {
     int width = 320;

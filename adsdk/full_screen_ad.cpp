@@ -1,5 +1,6 @@
 #include "adsdk/full_screen_ad.h"
 
+#include "adsdk/mobile_ads.h"
 #include "adsdk/sim/network.h"
 
 namespace ads {
@@ -10,6 +11,17 @@ FullScreenAd::FullScreenAd(std::shared_ptr<sim::Network> network,
 
 // Dropping the object does not take a showing ad off the screen; Destroy does.
 FullScreenAd::~FullScreenAd() = default;
+
+void FullScreenAd::RequestAd(MobileAds& sdk, FullScreenKind kind, const std::string& adUnitId,
+                             const AdRequest& request, Served served) {
+    std::shared_ptr<sim::Network> network = sdk.network();
+    network->RequestFullScreen(
+        kind, adUnitId, request,
+        [network, served = std::move(served)](std::shared_ptr<sim::FullScreenState> state,
+                                              const LoadAdError* error) {
+            served(network, std::move(state), error);
+        });
+}
 
 bool FullScreenAd::CanShowAd() const {
     return network_->CanShow(*state_);

@@ -4,12 +4,16 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "adsdk/ad_error.h"
 #include "adsdk/ad_types.h"
 #include "adsdk/notice.h"
 
 namespace ads {
+
+class AdRequest;
+class MobileAds;
 
 namespace sim {
 class Network;
@@ -34,6 +38,13 @@ public:
 protected:
     FullScreenAd(std::shared_ptr<sim::Network> network,
                  std::shared_ptr<sim::FullScreenState> state);
+
+    // Asks the network for an ad of `kind`; `served` runs on the game thread with what the
+    // format wraps into its own type, or with no state and the error.
+    using Served = std::function<void(std::shared_ptr<sim::Network>,
+                                      std::shared_ptr<sim::FullScreenState>, const LoadAdError*)>;
+    static void RequestAd(MobileAds& sdk, FullScreenKind kind, const std::string& adUnitId,
+                          const AdRequest& request, Served served);
     void ShowWithReward(std::function<void(const Reward&)> onReward);
 
     std::shared_ptr<sim::Network> network_;

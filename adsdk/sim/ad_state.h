@@ -10,8 +10,6 @@
 
 namespace ads::sim {
 
-enum class FullScreenKind { InterstitialAd, RewardedAd, RewardedInterstitialAd };
-
 struct FullScreenState {
     FullScreenKind kind = FullScreenKind::InterstitialAd;
     std::string adUnitId;

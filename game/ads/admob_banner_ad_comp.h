@@ -3,11 +3,9 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "game/ads/adv_state.h"
-#include "game/ads/adv_types.h"
+#include "game/ads/ad_unit_comp.h"
 
 namespace ads {
 class BannerView;
@@ -15,25 +13,23 @@ class BannerView;
 
 namespace game {
 
-class AdmobModule;
-
-class Admob_BannerAd_Comp {
+class Admob_BannerAd_Comp : public AdUnitComp {
 public:
     explicit Admob_BannerAd_Comp(AdmobModule& module);
-    ~Admob_BannerAd_Comp();
+    ~Admob_BannerAd_Comp() override;
 
     void Request(AdPosition advpos);
-    bool IsReady() const { return state == AdvState::Loaded; }
     void Show(AdPosition advpos);
-    void Hide();
 
-    AdmobModule& MyModule;
-    std::optional<std::string> adUnitId;
-    AdvState state = AdvState::NoLoad;
     std::unique_ptr<ads::BannerView> bannerView;
 
 private:
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    void LoadSucceeded() override;
+    void LoadFailed(const std::string& error) override;
+    void DestroyAd() override;
+
+    // The view whose load just ended; hidden only while it is still the current one.
+    ads::BannerView* loadedView_ = nullptr;
 };
 
 }  // namespace game

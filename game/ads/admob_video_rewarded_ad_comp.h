@@ -1,42 +1,35 @@
 // The rewarded video unit, the one every reward in the game uses. The reward and the
-// show-failure notice arrive on an SDK thread and are handed to the SDK's executor, so the
-// state change and RewardEvent happen on the game thread.
+// show-failure notice arrive on an SDK thread and are handed to the game thread, so the state
+// change and RewardEvent happen there. A video closed early has no outcome: the state stays
+// Playing, from which the next Request loads again.
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "game/ads/adv_state.h"
+#include "game/ads/rewarded_ad_unit.h"
 
 namespace ads {
 class RewardedAd;
-class LoadAdError;
-}  // namespace ads
+}
 
 namespace game {
 
-class AdmobModule;
-
-class Admob_Video_RewardedAd_Comp {
+class Admob_Video_RewardedAd_Comp : public RewardedAdUnit {
 public:
     explicit Admob_Video_RewardedAd_Comp(AdmobModule& module);
 
     void Request();
-    bool IsReady() const { return state == AdvState::Loaded; }
     void Show();
-    void Hide();
 
-    AdmobModule& MyModule;
-    std::optional<std::string> adUnitId;
-    AdvState state = AdvState::NoLoad;
     std::shared_ptr<ads::RewardedAd> rewardedAd;
 
 private:
-    void OnLoaded(std::shared_ptr<ads::RewardedAd> ad, const ads::LoadAdError* error);
-    void OnReward();
-    void OnShowFailed(const std::string& error);
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    void LoadSucceeded() override;
+    void LoadFailed(const std::string& error) override;
+    void DestroyAd() override;
+    void RewardEarned() override;
+    void ShowFailed(const std::string& error) override;
 };
 
 }  // namespace game

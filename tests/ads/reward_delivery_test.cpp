@@ -4,6 +4,9 @@
 #include <thread>
 
 #include "ads_test_env.h"
+#include "game/ads/admob_banner_ad_comp.h"
+#include "game/ads/admob_interstitial_ad_comp.h"
+#include "game/ads/admob_interstitial_rewarded_ad_comp.h"
 #include "game/ads/admob_module.h"
 #include "game/ads/admob_video_rewarded_ad_comp.h"
 
@@ -45,6 +48,32 @@ TEST_F(RewardDelivery, RewardIsRaisedFromTheNextExecutorUpdateWithStateAlreadyNo
     EXPECT_TRUE(raisedInFrame);
     EXPECT_EQ(raisedOn, std::this_thread::get_id());
     EXPECT_EQ(stateAtRaise, AdvState::NoLoad);
+}
+
+TEST_F(RewardDelivery, ResultsThatArriveAfterTheModuleIsGoneAreDropped) {
+    int raised = 0;
+    auto module = std::make_unique<game::AdmobModule>(sdk(), game::AdvInitializationEvent(),
+                                                      game::AdUnitIds().ToMap());
+    module->SetRewardEvent([&](AdvType, bool) { ++raised; });
+    module->SetLoadEvent([&](AdvType, bool) { ++raised; });
+    module->videoComp().Request();
+    module->rewardedInterstitialComp().Request();
+    Settle();
+    raised = 0;
+    sdk().ScriptNextShow(ads::ShowOutcome::Earn);
+    sdk().ScriptNextShow(ads::ShowOutcome::FailToShow);
+    module->videoComp().Show();
+    module->rewardedInterstitialComp().Show();
+    module->bannerComp().Request(game::AdPosition::Bottom);
+    module->interstitialComp().Request();
+    sdk().WaitForSdkThreads();
+    ASSERT_GT(sdk().executor().pendingCount(), 0u);
+    ASSERT_EQ(sdk().pendingLoads(), 2u);
+
+    module.reset();
+    Frames(2);
+    EXPECT_EQ(raised, 0);
+    EXPECT_EQ(sdk().executor().pendingCount(), 0u);
 }
 
 TEST_F(RewardDelivery, StartUpReportCarriesTheModuleAndSuccessOnTheGameThread) {
