@@ -3,8 +3,13 @@
 #include <vector>
 
 #include "battle_fixture.h"
+#include "engine/haptics/haptics.h"
 #include "engine/physics/collider.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/particle_system.h"
+#include "game/data/player_data.h"
+#include "game/data/player_data_info.h"
+#include "game/flow/vibration_manger.h"
 
 namespace {
 
@@ -173,6 +178,45 @@ TEST_F(ContactTest, TwoEnemyTopsPushApartAndTheSecondStopAllCancelsTheFirstResum
     EXPECT_TRUE(b->isMove);
     Seconds(4.7f);  // the first recovery check, 5 s after the top started
     EXPECT_TRUE(a->isMove);
+}
+
+TEST_F(ContactTest, EachTopTakingATopToTopRuleGivesOneSparkAndOneHitFeedback) {
+    main_->playerDatas = game::PlayerData::Load(engine_);
+    ASSERT_TRUE(main_->playerDatas->pengzhuang_huohua);
+    engine_.prefs().SetInt(game::PlayerDataInfo::data_vibration_state, 1);
+    engine_.world().CreateObject("VibrationManger")->AddComponent<game::VibrationManger>();
+    auto sparksAt = [&](Vec3 at) {
+        int n = 0;
+        for (auto* p : engine_.world().FindActive<eng::ParticleSystem>()) {
+            Obj o = p->object();
+            if (o->name() != "pengzhuang_huohua" || o->destroying()) continue;
+            ExpectNear(o->transform().position(), at);
+            ++n;
+        }
+        return n;
+    };
+    game::MoveEnemy* a = MakeEnemy("A", {-1, 0, 0});
+    game::MoveEnemy* b = MakeEnemy("B", {1, 0, 0});
+    Frames(1);
+    struct Case {
+        const char* name;
+        bool byPlayer;
+        Vec3 at;
+        int want;
+    } cases[] = {{"two enemy tops: both rules run", false, {0, 0.05f, 0}, 2},
+                 {"the player's top: only the enemy's rule", true, {-0.5f, 0, 0}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint64_t vibrations = engine_.haptics().count();
+        if (c.byPlayer)
+            HitByPlayer(a, player_, c.at);
+        else
+            Bump(a, b, c.at);
+        EXPECT_EQ(sparksAt(c.at), c.want);
+        EXPECT_EQ(engine_.haptics().count() - vibrations, static_cast<uint64_t>(c.want));
+        Seconds(1.05f);
+        EXPECT_EQ(sparksAt(c.at), 0);  // each spark lasts a second
+    }
 }
 
 TEST_F(ContactTest, AWallThrowsTheTopAndHidesItUnlessAStopAllComesFirst) {
