@@ -216,9 +216,8 @@ void GameMainUI::OnSet() {
 void GameMainUI::Update() {
     eng::Input& input = engine().input();
     if (input.GetKeyDown("g")) {
-        eng::Prefs& prefs = engine().prefs();
-        prefs.SetInt(DataInfos::Player_total_gold,
-                     prefs.GetInt(DataInfos::Player_total_gold) + 5000);
+        // Through the wallet, which stops at the int range instead of wrapping round.
+        MoneyDataChange::OnGoldChange(5000);
         ChangeGold();
     }
     if (input.GetPointerDown() && max_up && max_up->visible()) max_up->SetVisible(false);

@@ -140,6 +140,7 @@ private:
     void PlaceBuff(const std::vector<eng::Vec3>& spawns);
     // Shared by both ways home.
     void ClearEnemies();
+    void RenewBanner();  // hide the battle banner, request the home one
     void RestoreHomeScreen();
 
     static GameMainUI* instance;

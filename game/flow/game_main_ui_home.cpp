@@ -25,11 +25,14 @@ void GameMainUI::ClearEnemies() {
     enemy_list.clear();
 }
 
-void GameMainUI::RestoreHomeScreen() {
+void GameMainUI::RenewBanner() {
     if (AdsManager* ads = AdsManager::Instance) {
         ads->HideAdv(AdvType::BannerAd);
         ads->LoadAdv(AdvType::BannerAd, AdPosition::Bottom);
     }
+}
+
+void GameMainUI::RestoreHomeScreen() {
     ui::GComponent* home = gcom_main_ui.get();
     home->SetVisible(true);
     if (t_main_game) t_main_game->PlayReverse();
@@ -44,6 +47,7 @@ void GameMainUI::OnSuccessBackHome() {
     isSkill_zjl = isSkill_hzl = isSkill_tj = false;
     if (play_scene) play_scene->transform().SetLocalScale({2, 2, 2});
     ClearEnemies();
+    RenewBanner();
     if (AdsManager::Instance)
         AdsManager::Instance->OnGameFinished(std::to_string(playerDatas->player_level));
     playerDatas->player_level += 1;
@@ -62,6 +66,7 @@ void GameMainUI::OnFailBackHome() {
     if (play_scene) play_scene->transform().SetLocalScale({2, 2, 2});
     prefs.SetInt(DataInfos::Player_Fail_number, prefs.GetInt(DataInfos::Player_Fail_number) + 1);
     ClearEnemies();
+    RenewBanner();
     if (AdsManager::Instance)
         AdsManager::Instance->OnGameFailed(std::to_string(playerDatas->player_level));
     RestoreHomeScreen();

@@ -16,6 +16,7 @@
 #include "game/data/data_infos.h"
 #include "game/data/init_data.h"
 #include "game/data/player_data.h"
+#include "game/flow/effect_replay.h"
 #include "game/flow/game_main_ui.h"
 #include "game/flow/matchmaking.h"
 #include "game/flow/player_name.h"
@@ -180,10 +181,10 @@ void GameMainUI::OnShowMax() {
     }
     if (effect_shengli) {
         effect_shengli->SetActive(true);
-        if (auto* particles = effect_shengli->GetComponentInChildren<eng::ParticleSystem>()) {
+        if (auto* particles = effect_shengli->GetComponentInChildren<eng::ParticleSystem>())
             particles->loop = true;
-            particles->Play();
-        }
+        // A later announcement reuses the object: all of it plays again.
+        PlayFromStart(effect_shengli);
     }
     FindText(max_up.get(), "n2")
         ->SetText("根据你的实力，我们已经为您开启[size=80][color=#FF0000] " +

@@ -4,10 +4,10 @@
 #include "engine/assets/instantiate.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
-#include "engine/render/particle_system.h"
 #include "game/ads/ads_manager.h"
 #include "game/data/data_evets.h"
 #include "game/data/data_infos.h"
+#include "game/flow/effect_replay.h"
 #include "game/flow/game_main_ui.h"
 #include "game/ui/battle_ui.h"
 #include "game/ui/ui_lookup.h"
@@ -35,10 +35,6 @@ const Skill& SkillOfRoll(int roll) {
         {"最大体积", "Skill_tiji", &GameMainUI::isSkill_tj, DataEvets::skill_tj_get},
     };
     return skills[roll - 1];
-}
-
-void PlayParticles(eng::Obj obj) {
-    if (auto* particles = obj->GetComponentInChildren<eng::ParticleSystem>(true)) particles->Play();
 }
 
 }  // namespace
@@ -105,7 +101,7 @@ void GameMainUI::OnPlayerEffect(bool isplayer) {
     }
     if (!isplayer) return;
     if (!efffects->activeSelf()) efffects->SetActive(true);
-    PlayParticles(efffects);
+    PlayFromStart(efffects);
     if (BattleUI::t0) BattleUI::t0->Play();
 }
 
@@ -117,7 +113,7 @@ void GameMainUI::OnBuffEffect(eng::Obj top) {
     effect->transform().SetLocalPosition({0, 0, 0});
     effect->SetActive(false);
     effect->SetActive(true);
-    PlayParticles(effect);
+    PlayFromStart(effect);
     world().Destroy(effect, 2.0f);
 }
 
