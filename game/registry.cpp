@@ -18,7 +18,8 @@ void RegisterGame(eng::Engine& engine) {
     RegisterUiComponents(registry);
     RegisterAdsComponents(registry);
     RegisterTuningComponents(registry);
-    engine.scenes().SetBuildList(std::vector<std::string>(std::begin(kBuildList), std::end(kBuildList)));
+    engine.scenes().SetBuildList(
+        std::vector<std::string>(std::begin(kBuildList), std::end(kBuildList)));
 }
 
 }  // namespace game

@@ -68,25 +68,29 @@ public:
             obj = engine_.world().CreateObject(JsonString(node, "name", "GameObject"), parent);
         }
         GameObject& go = *obj;
-        if (node.contains("name") && node["name"].is_string()) go.SetName(node["name"].get<std::string>());
-        if (node.contains("tag") && node["tag"].is_string()) go.SetTag(node["tag"].get<std::string>());
+        if (node.contains("name") && node["name"].is_string())
+            go.SetName(node["name"].get<std::string>());
+        if (node.contains("tag") && node["tag"].is_string())
+            go.SetTag(node["tag"].get<std::string>());
         if (auto t = node.find("transform"); t != node.end() && t->is_object()) {
             Transform& tr = go.transform();
-            if (t->contains("position")) tr.SetLocalPosition(ReadVec3((*t)["position"], tr.localPosition()));
+            if (t->contains("position"))
+                tr.SetLocalPosition(ReadVec3((*t)["position"], tr.localPosition()));
             if (t->contains("rotation"))
                 tr.SetLocalEulerAngles(ReadVec3((*t)["rotation"], tr.localEulerAngles()));
             if (t->contains("scale")) tr.SetLocalScale(ReadVec3((*t)["scale"], tr.localScale()));
         }
         if (auto c = node.find("components"); c != node.end()) {
             if (!c->is_array()) {
-                Log::Error("Assets", std::string(source_) + ": \"components\" of " + go.name() + " is not an array");
+                Log::Error("Assets", std::string(source_) + ": \"components\" of " + go.name() +
+                                         " is not an array");
             } else {
                 for (const json& comp : *c) {
                     std::string type = comp.is_object() ? JsonString(comp, "type", "") : "";
                     auto instance = engine_.registry().Create(type);
                     if (!instance) {
-                        Log::Error("Assets", std::string(source_) + ": unknown component type \"" + type +
-                                                 "\" on " + go.name());
+                        Log::Error("Assets", std::string(source_) + ": unknown component type \"" +
+                                                 type + "\" on " + go.name());
                         continue;
                     }
                     Component* raw = go.AddComponentInstance(std::move(instance));
@@ -96,7 +100,8 @@ public:
         }
         if (auto ch = node.find("children"); ch != node.end()) {
             if (!ch->is_array()) {
-                Log::Error("Assets", std::string(source_) + ": \"children\" of " + go.name() + " is not an array");
+                Log::Error("Assets", std::string(source_) + ": \"children\" of " + go.name() +
+                                         " is not an array");
             } else {
                 for (const json& child : *ch) Build(child, obj, depth + 1);
             }

@@ -11,6 +11,8 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) cons
     return it == factories_.end() ? nullptr : it->second();
 }
 
-bool ComponentRegistry::Has(std::string_view name) const { return factories_.count(name) > 0; }
+bool ComponentRegistry::Has(std::string_view name) const {
+    return factories_.count(name) > 0;
+}
 
 }  // namespace eng

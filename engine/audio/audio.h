@@ -20,7 +20,8 @@ using ClipRef = std::shared_ptr<const AudioClip>;
 
 class Audio {
 public:
-    Audio(AudioDevice* device, const std::string& assetsDir) : device_(device), assetsDir_(assetsDir) {}
+    Audio(AudioDevice* device, const std::string& assetsDir)
+        : device_(device), assetsDir_(assetsDir) {}
     // "<assets>/<path>.wav", cached; nullptr with an error line when it cannot be loaded.
     ClipRef LoadClip(std::string_view assetPath);
     AudioDevice& device() { return *device_; }
@@ -38,7 +39,7 @@ public:
     bool playOnAwake = false;
     float volume = 1;
 
-    void Play();     // from the start
+    void Play();  // from the start
     void Pause();
     void UnPause();
     void Stop();

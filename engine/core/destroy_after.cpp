@@ -5,7 +5,9 @@
 
 namespace eng {
 
-void DestroyAfter::Start() { world().Destroy(object(), seconds); }
+void DestroyAfter::Start() {
+    world().Destroy(object(), seconds);
+}
 
 void DestroyAfter::Load(const nlohmann::json& fields, const LoadContext&) {
     seconds = JsonFloat(fields, "seconds", seconds);

@@ -59,7 +59,7 @@ Engine::~Engine() {
 }
 
 void Engine::AddHook(HookPhase phase, std::function<void()> fn, int order) {
-    auto& hooks = phase == HookPhase::Input ? inputHooks_
+    auto& hooks = phase == HookPhase::Input  ? inputHooks_
                   : phase == HookPhase::Late ? lateHooks_
                                              : draw2DHooks_;
     auto at = std::upper_bound(hooks.begin(), hooks.end(), order,

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/assets/assets.h"
-#include "engine/audio/audio_device.h"
 #include "engine/assets/registry.h"
+#include "engine/audio/audio_device.h"
 #include "engine/core/platform.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
@@ -44,7 +44,7 @@ class DevUi;
 
 struct EngineConfig {
     std::string assetsDir;
-    std::string dataDir;        // saved settings live here; empty: in-memory store
+    std::string dataDir;  // saved settings live here; empty: in-memory store
     uint64_t seed = 1;
     bool headless = true;
     float fixedFrameTime = 1.0f / 60.0f;  // headless frames always advance by this much
@@ -53,10 +53,10 @@ struct EngineConfig {
 
 struct Drivers {
     std::unique_ptr<Platform> platform;
-    std::unique_ptr<RenderDevice> render;    // may be null: nothing is drawn
+    std::unique_ptr<RenderDevice> render;  // may be null: nothing is drawn
     std::unique_ptr<AudioDevice> audio;
     std::unique_ptr<HapticsDevice> haptics;
-    std::unique_ptr<DevUiBackend> devui;     // may be null
+    std::unique_ptr<DevUiBackend> devui;  // may be null
 };
 
 enum class HookPhase { Input, Late, Draw2D };
@@ -94,7 +94,9 @@ public:
     void AddHook(HookPhase phase, std::function<void()> fn, int order = 0);
     // Runs among component updates at the given order value (after components of equal order).
     void AddUpdateHook(int order, std::function<void()> fn);
-    const std::vector<std::pair<int, std::function<void()>>>& updateHooks() const { return updateHooks_; }
+    const std::vector<std::pair<int, std::function<void()>>>& updateHooks() const {
+        return updateHooks_;
+    }
     // 2D lists drawn over the 3D view each frame, in order; filled by Draw2D hooks.
     std::vector<const DrawList2D*>& overlays() { return overlays_; }
 

@@ -36,15 +36,21 @@ void Write(LogLevel level, std::string_view source, std::string_view line) {
 }
 }  // namespace
 
-void Log::Info(std::string_view source, std::string_view line) { Write(LogLevel::Info, source, line); }
-void Log::Error(std::string_view source, std::string_view line) { Write(LogLevel::Error, source, line); }
+void Log::Info(std::string_view source, std::string_view line) {
+    Write(LogLevel::Info, source, line);
+}
+void Log::Error(std::string_view source, std::string_view line) {
+    Write(LogLevel::Error, source, line);
+}
 
 void Log::SetSink(Sink sink) {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_sink = std::move(sink);
 }
 
-void Log::SetQuiet(bool quiet) { g_quiet = quiet; }
+void Log::SetQuiet(bool quiet) {
+    g_quiet = quiet;
+}
 
 std::string Log::RenderColorTags(std::string_view line, bool ansi) {
     std::string out;

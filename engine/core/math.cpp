@@ -29,7 +29,9 @@ Color Color::Hex(uint32_t rgb, float alpha) {
 }
 
 uint32_t Color::ToRGBA8() const {
-    auto c = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    auto c = [](float v) {
+        return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    };
     return c(r) | (c(g) << 8) | (c(b) << 16) | (c(a) << 24);
 }
 
@@ -62,7 +64,8 @@ Quat Quat::LookRotation(Vec3 dir, Vec3 up) {
     Vec3 f = dir.Normalized();
     if (f.LengthSq() == 0) return {};
     Vec3 r = Cross(up, f);
-    if (r.LengthSq() < 1e-12f) r = Cross(Vec3{0, 0, 1}, f).LengthSq() > 1e-12f ? Cross(Vec3{0, 0, 1}, f) : Vec3{1, 0, 0};
+    if (r.LengthSq() < 1e-12f)
+        r = Cross(Vec3{0, 0, 1}, f).LengthSq() > 1e-12f ? Cross(Vec3{0, 0, 1}, f) : Vec3{1, 0, 0};
     r = r.Normalized();
     Vec3 u = Cross(f, r);
     // Rotation matrix columns r, u, f -> quaternion.

@@ -5,7 +5,9 @@
 
 namespace eng {
 
-GameObject* Obj::get() const { return world_ ? world_->Resolve(index_, gen_) : nullptr; }
+GameObject* Obj::get() const {
+    return world_ ? world_->Resolve(index_, gen_) : nullptr;
+}
 
 // ---- Transform ----
 
@@ -46,7 +48,9 @@ const Mat4& Transform::localToWorld() const {
     return world_;
 }
 
-Vec3 Transform::position() const { return localToWorld().Translation(); }
+Vec3 Transform::position() const {
+    return localToWorld().Translation();
+}
 
 Quat Transform::rotation() const {
     Quat q = localRotation_;
@@ -101,7 +105,8 @@ void Transform::SetParent(Obj parent, bool keepWorld) {
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         SetLocalScale({div(wscale.x, ps.x), div(wscale.y, ps.y), div(wscale.z, ps.z)});
     }
-    if (wasActive != owner_->activeInHierarchy()) owner_->world().NotifyActiveChanged(owner_, wasActive);
+    if (wasActive != owner_->activeInHierarchy())
+        owner_->world().NotifyActiveChanged(owner_, wasActive);
 }
 
 Obj Transform::Find(std::string_view path) const {
@@ -128,9 +133,13 @@ GameObject::GameObject(World* w, uint32_t index, uint32_t gen, std::string name)
 
 GameObject::~GameObject() = default;
 
-Obj GameObject::handle() const { return Obj(world_, index_, gen_); }
+Obj GameObject::handle() const {
+    return Obj(world_, index_, gen_);
+}
 
-Engine& GameObject::engine() const { return world_->engine(); }
+Engine& GameObject::engine() const {
+    return world_->engine();
+}
 
 bool GameObject::activeInHierarchy() const {
     // Asked for every component every frame, and changed rarely: kept until any object's
@@ -181,7 +190,9 @@ void Component::InvokeRepeating(std::function<void()> fn, float delay, float per
     world().AddTimer(this, std::move(fn), delay, period > 0 ? period : 1e-3);
 }
 
-void Component::CancelInvokes() { world().CancelTimers(this); }
+void Component::CancelInvokes() {
+    world().CancelTimers(this);
+}
 
 void Component::StartRoutine(std::function<float()> step) {
     world().AddRoutine(this, std::move(step));

@@ -34,7 +34,9 @@ public:
     GameObject* operator->() const { return get(); }
     GameObject& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
-    bool operator==(const Obj& o) const { return world_ == o.world_ && index_ == o.index_ && gen_ == o.gen_; }
+    bool operator==(const Obj& o) const {
+        return world_ == o.world_ && index_ == o.index_ && gen_ == o.gen_;
+    }
     void Reset() { *this = Obj(); }
 
 private:

@@ -44,7 +44,8 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
     if (!json) return false;
     auto objects = json->find("objects");
     if (!json->is_object() || objects == json->end() || !objects->is_array()) {
-        Log::Error("SceneManager", "scene " + engine_->assets().FullPath("Scenes/" + name, ".json") +
+        Log::Error("SceneManager", "scene " +
+                                       engine_->assets().FullPath("Scenes/" + name, ".json") +
                                        " has no \"objects\" array");
         return false;
     }

@@ -6,9 +6,9 @@
 namespace eng {
 
 struct Time {
-    float deltaTime = 0;          // seconds this frame
-    double time = 0;              // game seconds since start
-    float fixedDeltaTime = 0.02f; // physics step
+    float deltaTime = 0;           // seconds this frame
+    double time = 0;               // game seconds since start
+    float fixedDeltaTime = 0.02f;  // physics step
     uint64_t frameCount = 0;
     float timeScale = 1;
 };

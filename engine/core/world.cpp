@@ -78,7 +78,8 @@ Obj World::FindWithTag(std::string_view tag) const {
 
 Obj World::FindByName(std::string_view name) const {
     for (const auto& s : slots_)
-        if (s.object && !s.object->destroying_ && s.object->name_ == name) return s.object->handle();
+        if (s.object && !s.object->destroying_ && s.object->name_ == name)
+            return s.object->handle();
     return {};
 }
 
@@ -110,7 +111,9 @@ void World::CallAwake(Component* c) {
     if (c->enabled_ && c->object_->activeInHierarchy() && !c->object_->destroying_) c->OnEnable();
 }
 
-void World::BeginBatch() { ++batchDepth_; }
+void World::BeginBatch() {
+    ++batchDepth_;
+}
 
 void World::EndBatch() {
     if (--batchDepth_ > 0) return;
@@ -173,7 +176,8 @@ void World::RunUpdates() {
 }
 
 void World::AddTimer(Component* owner, std::function<void()> fn, double delay, double period) {
-    timers_.push_back({owner->object(), owner, std::move(fn), engine_->time().time + delay, period});
+    timers_.push_back(
+        {owner->object(), owner, std::move(fn), engine_->time().time + delay, period});
 }
 
 void World::CancelTimers(Component* owner) {
@@ -264,9 +268,10 @@ void World::FlushDestroyed(double now) {
     std::vector<Obj> due;
     for (auto& p : pendingDestroy_)
         if (p.due <= now + 1e-9) due.push_back(p.obj);
-    pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
-                                         [now](const PendingDestroy& p) { return p.due <= now + 1e-9; }),
-                          pendingDestroy_.end());
+    pendingDestroy_.erase(
+        std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
+                       [now](const PendingDestroy& p) { return p.due <= now + 1e-9; }),
+        pendingDestroy_.end());
     for (Obj& o : due)
         if (GameObject* go = o.get()) MarkDestroying(go);
     for (Obj& o : due)
@@ -297,10 +302,14 @@ void World::DestroyNow(GameObject* root) {
         GameObject* go = *it;
         for (auto& c : go->components_) {
             Component* raw = c.get();
-            std::replace(components_.begin(), components_.end(), raw, static_cast<Component*>(nullptr));
-            std::replace(updateList_.begin(), updateList_.end(), raw, static_cast<Component*>(nullptr));
-            std::replace(pendingStart_.begin(), pendingStart_.end(), raw, static_cast<Component*>(nullptr));
-            std::replace(pendingAwake_.begin(), pendingAwake_.end(), raw, static_cast<Component*>(nullptr));
+            std::replace(components_.begin(), components_.end(), raw,
+                         static_cast<Component*>(nullptr));
+            std::replace(updateList_.begin(), updateList_.end(), raw,
+                         static_cast<Component*>(nullptr));
+            std::replace(pendingStart_.begin(), pendingStart_.end(), raw,
+                         static_cast<Component*>(nullptr));
+            std::replace(pendingAwake_.begin(), pendingAwake_.end(), raw,
+                         static_cast<Component*>(nullptr));
             for (auto& t : timers_)
                 if (t.component == raw) t.cancelled = true;
         }
@@ -312,7 +321,8 @@ void World::DestroyNow(GameObject* root) {
         freeSlots_.push_back(index);
         --live_;
     }
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
+                      components_.end());
 }
 
 void World::DestroyAllButPersistent() {

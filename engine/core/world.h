@@ -113,8 +113,8 @@ std::vector<T*> World::FindActive() const {
     std::vector<T*> out;
     for (Component* c : components_)
         if (c)
-            if (auto* t = dynamic_cast<T*>(c); t && c->gameObject().activeInHierarchy() &&
-                                               !c->gameObject().destroying())
+            if (auto* t = dynamic_cast<T*>(c);
+                t && c->gameObject().activeInHierarchy() && !c->gameObject().destroying())
                 out.push_back(t);
     return out;
 }

@@ -11,8 +11,9 @@ int DevUi::AddPanel(Panel panel) {
 }
 
 void DevUi::RemovePanel(int id) {
-    panels_.erase(std::remove_if(panels_.begin(), panels_.end(), [id](auto& p) { return p.first == id; }),
-                  panels_.end());
+    panels_.erase(
+        std::remove_if(panels_.begin(), panels_.end(), [id](auto& p) { return p.first == id; }),
+        panels_.end());
 }
 
 void DevUi::Frame() {

@@ -6,14 +6,16 @@ namespace eng {
 
 void EventBus::AddListener(std::string_view name, Listener listener) {
     auto it = listeners_.find(name);
-    if (it == listeners_.end()) it = listeners_.emplace(std::string(name), std::vector<Listener>{}).first;
+    if (it == listeners_.end())
+        it = listeners_.emplace(std::string(name), std::vector<Listener>{}).first;
     it->second.push_back(std::move(listener));
 }
 
 bool EventBus::Broadcast(std::string_view name) {
     auto it = listeners_.find(name);
     if (it == listeners_.end() || it->second.empty()) {
-        Log::Error("EventBus", std::string("Broadcast of an event nobody listens to: ") + std::string(name));
+        Log::Error("EventBus",
+                   std::string("Broadcast of an event nobody listens to: ") + std::string(name));
         return false;
     }
     // Copy: a listener may add listeners while we iterate.

@@ -118,7 +118,9 @@ const Prefs::Entry* Prefs::Find(std::string_view key, Entry::Type type) const {
     return it != entries_.end() && it->second.type == type ? &it->second : nullptr;
 }
 
-bool Prefs::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+bool Prefs::HasKey(std::string_view key) const {
+    return entries_.find(key) != entries_.end();
+}
 
 int Prefs::GetInt(std::string_view key) const {
     const Entry* entry = Find(key, Entry::Type::Int);

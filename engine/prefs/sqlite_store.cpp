@@ -92,8 +92,8 @@ SqliteStore::Opened SqliteStore::Open(const std::string& path) {
         return out;
     }
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::unique_ptr<SqliteStore> store(new SqliteStore(db));
     bool ok = false;
     if (rc != SQLITE_OK) {
@@ -144,8 +144,8 @@ bool SqliteStore::QuickCheck() {
 
 bool SqliteStore::CheckSchema() {
     Statement count;
-    int rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_schema", -1, &count.stmt,
-                                nullptr);
+    int rc =
+        sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_schema", -1, &count.stmt, nullptr);
     if (rc != SQLITE_OK) return FailSql(rc);
     rc = sqlite3_step(count.stmt);
     if (rc != SQLITE_ROW) return FailSql(rc);
@@ -153,8 +153,7 @@ bool SqliteStore::CheckSchema() {
     if (sqlite3_column_int64(count.stmt, 0) == 0) return CreateSchema();
 
     Statement version;
-    rc = sqlite3_prepare_v2(db_, "SELECT version FROM schema_version", -1, &version.stmt,
-                            nullptr);
+    rc = sqlite3_prepare_v2(db_, "SELECT version FROM schema_version", -1, &version.stmt, nullptr);
     if (rc != SQLITE_OK) return FailSql(rc, "wrong schema");
     rc = sqlite3_step(version.stmt);
     if (rc != SQLITE_ROW) {

@@ -11,17 +11,24 @@ namespace eng {
 float Evaluate(Ease ease, float t) {
     t = Clamp01(t);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::QuadOut: return tweeny::easing::quadraticOut.run(t, 0.0f, 1.0f);
-        case Ease::QuadIn: return tweeny::easing::quadraticIn.run(t, 0.0f, 1.0f);
-        case Ease::QuadInOut: return tweeny::easing::quadraticInOut.run(t, 0.0f, 1.0f);
-        case Ease::BackOut: return tweeny::easing::backOut.run(t, 0.0f, 1.0f);
+        case Ease::Linear:
+            return t;
+        case Ease::QuadOut:
+            return tweeny::easing::quadraticOut.run(t, 0.0f, 1.0f);
+        case Ease::QuadIn:
+            return tweeny::easing::quadraticIn.run(t, 0.0f, 1.0f);
+        case Ease::QuadInOut:
+            return tweeny::easing::quadraticInOut.run(t, 0.0f, 1.0f);
+        case Ease::BackOut:
+            return tweeny::easing::backOut.run(t, 0.0f, 1.0f);
     }
     return t;
 }
 
 namespace {
-Camera* CameraOf(const Obj& o) { return o ? o->GetComponent<Camera>() : nullptr; }
+Camera* CameraOf(const Obj& o) {
+    return o ? o->GetComponent<Camera>() : nullptr;
+}
 }  // namespace
 
 void Tweens::Begin(Tween& t) {
@@ -30,13 +37,20 @@ void Tweens::Begin(Tween& t) {
     Transform& tr = go->transform();
     switch (t.kind) {
         case Kind::Move:
-        case Kind::MoveSpeed: t.from = tr.position(); break;
-        case Kind::LocalMove: t.from = tr.localPosition(); break;
-        case Kind::LocalRotate: t.qfrom = tr.localRotation(); break;
+        case Kind::MoveSpeed:
+            t.from = tr.position();
+            break;
+        case Kind::LocalMove:
+            t.from = tr.localPosition();
+            break;
+        case Kind::LocalRotate:
+            t.qfrom = tr.localRotation();
+            break;
         case Kind::Fov:
             if (Camera* c = CameraOf(t.obj)) t.ffrom = c->fieldOfView;
             break;
-        case Kind::Delay: break;
+        case Kind::Delay:
+            break;
     }
     if (t.kind == Kind::MoveSpeed) t.duration = t.speed > 0 ? Distance(t.from, t.to) / t.speed : 0;
     t.started = true;
@@ -52,19 +66,27 @@ bool Tweens::Step(Tween& t, float dt) {
         Transform& tr = go->transform();
         switch (t.kind) {
             case Kind::Move:
-            case Kind::MoveSpeed: tr.SetPosition(Lerp(t.from, t.to, e)); break;
-            case Kind::LocalMove: tr.SetLocalPosition(Lerp(t.from, t.to, e)); break;
-            case Kind::LocalRotate: tr.SetLocalRotation(Quat::Slerp(t.qfrom, t.qto, e)); break;
+            case Kind::MoveSpeed:
+                tr.SetPosition(Lerp(t.from, t.to, e));
+                break;
+            case Kind::LocalMove:
+                tr.SetLocalPosition(Lerp(t.from, t.to, e));
+                break;
+            case Kind::LocalRotate:
+                tr.SetLocalRotation(Quat::Slerp(t.qfrom, t.qto, e));
+                break;
             case Kind::Fov:
                 if (Camera* c = CameraOf(t.obj)) c->fieldOfView = Lerp(t.ffrom, t.fto, e);
                 break;
-            case Kind::Delay: break;
+            case Kind::Delay:
+                break;
         }
     }
     return raw >= 1.0f;
 }
 
-TweenId Tweens::MoveTo(Obj obj, Vec3 target, float duration, std::function<void()> done, Ease ease) {
+TweenId Tweens::MoveTo(Obj obj, Vec3 target, float duration, std::function<void()> done,
+                       Ease ease) {
     Tween t{};
     t.kind = Kind::Move;
     t.obj = obj;
@@ -112,8 +134,8 @@ TweenId Tweens::LocalRotateTo(Obj obj, Vec3 euler, float duration, std::function
     return Add(std::move(t), duration, ease, std::move(done));
 }
 
-TweenId Tweens::FieldOfViewTo(Obj cameraObject, float fov, float duration, std::function<void()> done,
-                              Ease ease) {
+TweenId Tweens::FieldOfViewTo(Obj cameraObject, float fov, float duration,
+                              std::function<void()> done, Ease ease) {
     Tween t{};
     t.kind = Kind::Fov;
     t.obj = cameraObject;
@@ -178,8 +200,9 @@ void Tweens::Update(float dt) {
         }
     }
     updating_ = false;
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }),
-                  tweens_.end());
+    tweens_.erase(
+        std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }),
+        tweens_.end());
     for (auto& t : added_)
         if (!t.dead) tweens_.push_back(std::move(t));
     added_.clear();

@@ -109,12 +109,17 @@ void Autoplay::Steer() {
     float dx = target.x - p.x, dz = target.z - p.z;
 
     // The inner face of the wall: the nearest wall piece, less the pieces' half thickness.
-    float wall = std::numeric_limits<float>::max();
-    for (const eng::Obj& w : engine_.world().FindAllWithTag("weiqiang")) {
-        eng::Vec3 q = w->transform().position();
-        wall = std::min(wall, std::sqrt(q.x * q.x + q.z * q.z));
+    // Walls stand still through a battle, so they are looked up once per battle (a search of
+    // every object each frame was most of the bot's cost).
+    if (wallRadius_ < 0) {
+        float wall = std::numeric_limits<float>::max();
+        for (const eng::Obj& w : engine_.world().FindAllWithTag("weiqiang")) {
+            eng::Vec3 q = w->transform().position();
+            wall = std::min(wall, std::sqrt(q.x * q.x + q.z * q.z));
+        }
+        wallRadius_ = wall == std::numeric_limits<float>::max() ? 2.8f : wall;
     }
-    if (wall == std::numeric_limits<float>::max()) wall = 2.8f;
+    float wall = wallRadius_;
     float r = std::sqrt(p.x * p.x + p.z * p.z);
     double battleTime = engine_.time().time - battleStart_;
     if (battleTime > kGiveUpSeconds) {
@@ -203,7 +208,7 @@ bool Autoplay::Step() {
     if (phase_ == Phase::Battle) {
         InputManager* input = InputManager::GetInstance();
         if (input && input->isBattle) {
-            if (battleStart_ < 0) battleStart_ = engine_.time().time;
+            if (battleStart_ < 0) battleStart_ = engine_.time().time, wallRadius_ = -1;
             Steer();
         }
         // The start tap did not take (it landed during a transition): try again.

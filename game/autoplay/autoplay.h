@@ -71,6 +71,7 @@ private:
     uint64_t busyUntil_ = 0;  // frame before which no new tap is made
     uint64_t matchStartFrame_ = 0;
     double battleStart_ = -1;
+    float wallRadius_ = -1;  // of this battle's arena; < 0 until looked up
     int goldAtStart_ = 0;
     int enemies_ = 0;
     int kills_ = 0;

@@ -55,9 +55,15 @@ void ExpectSameEntry(const Prefs::Entry& want, const Prefs::Entry& got) {
 
 void Set(Prefs& prefs, const Prefs::Entry& e) {
     switch (e.type) {
-        case Type::Int: prefs.SetInt(e.key, e.i); break;
-        case Type::Float: prefs.SetFloat(e.key, e.f); break;
-        case Type::Text: prefs.SetString(e.key, e.s); break;
+        case Type::Int:
+            prefs.SetInt(e.key, e.i);
+            break;
+        case Type::Float:
+            prefs.SetFloat(e.key, e.f);
+            break;
+        case Type::Text:
+            prefs.SetString(e.key, e.s);
+            break;
     }
 }
 
@@ -247,7 +253,9 @@ struct Damage {
     std::function<void(const fs::path& file)> apply;
 };
 
-void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
 
 class PrefsDamageTest : public PrefsDirTest, public ::testing::WithParamInterface<Damage> {};
 
@@ -262,9 +270,8 @@ TEST_P(PrefsDamageTest, DamagedStoreIsMovedAsideAndReplaced) {
     }
     GetParam().apply(file_);
     const std::string damaged = ReadFile(file_);
-    const std::string staleWal = fs::exists(file_.string() + "-wal")
-                                     ? ReadFile(file_.string() + "-wal")
-                                     : std::string();
+    const std::string staleWal =
+        fs::exists(file_.string() + "-wal") ? ReadFile(file_.string() + "-wal") : std::string();
 
     std::string error;
     auto prefs = Prefs::Open(dir_.string(), &error);
@@ -310,8 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
                    WriteFile(f, Garbage(8192));
                    WriteFile(f.string() + "-wal", "stale journal");
                }},
-        Damage{"TruncatedToHalf",
-               [](const fs::path& f) { Truncate(f, fs::file_size(f) / 2); }},
+        Damage{"TruncatedToHalf", [](const fs::path& f) { Truncate(f, fs::file_size(f) / 2); }},
         Damage{"TruncatedInHeader", [](const fs::path& f) { Truncate(f, 60); }},
         Damage{"ForeignDatabase",
                [](const fs::path& f) {
@@ -331,8 +337,10 @@ INSTANTIATE_TEST_SUITE_P(
 int GenerationOf(const Prefs& prefs, int n) {
     std::string key = "k" + std::to_string(n);
     switch (n % 3) {
-        case 0: return prefs.GetInt(key);
-        case 1: return static_cast<int>(prefs.GetFloat(key) - 0.5f);
+        case 0:
+            return prefs.GetInt(key);
+        case 1:
+            return static_cast<int>(prefs.GetFloat(key) - 0.5f);
         default: {
             std::string s = prefs.GetString(key);
             return s.rfind("gen ", 0) == 0 ? std::stoi(s.substr(4)) : -1;
@@ -343,9 +351,15 @@ int GenerationOf(const Prefs& prefs, int n) {
 void WriteGeneration(Prefs& prefs, int n, int generation) {
     std::string key = "k" + std::to_string(n);
     switch (n % 3) {
-        case 0: prefs.SetInt(key, generation); break;
-        case 1: prefs.SetFloat(key, static_cast<float>(generation) + 0.5f); break;
-        default: prefs.SetString(key, "gen " + std::to_string(generation)); break;
+        case 0:
+            prefs.SetInt(key, generation);
+            break;
+        case 1:
+            prefs.SetFloat(key, static_cast<float>(generation) + 0.5f);
+            break;
+        default:
+            prefs.SetString(key, "gen " + std::to_string(generation));
+            break;
     }
 }
 

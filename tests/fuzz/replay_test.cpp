@@ -19,7 +19,9 @@ struct Case {
     Target target;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FuzzReplay : public ::testing::TestWithParam<Case> {};
 

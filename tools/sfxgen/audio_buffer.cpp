@@ -32,8 +32,8 @@ void MixAt(StereoBuffer& out, std::size_t startFrame, std::span<const float> mon
     }
 }
 
-void MixWrapped(StereoBuffer& out, std::size_t startFrame, std::span<const float> mono,
-                float gain, float pan) {
+void MixWrapped(StereoBuffer& out, std::size_t startFrame, std::span<const float> mono, float gain,
+                float pan) {
     const std::size_t frames = out.frames();
     if (frames == 0) return;
     const PanGains g = PanToGains(pan);

@@ -25,8 +25,8 @@ void MixAt(StereoBuffer& out, std::size_t startFrame, std::span<const float> mon
 
 // Same, but whatever runs past the end continues from frame 0, so a loop's tails land in its
 // head exactly as they would when the loop plays back to back.
-void MixWrapped(StereoBuffer& out, std::size_t startFrame, std::span<const float> mono,
-                float gain, float pan);
+void MixWrapped(StereoBuffer& out, std::size_t startFrame, std::span<const float> mono, float gain,
+                float pan);
 
 StereoBuffer FromMono(std::span<const float> mono);
 

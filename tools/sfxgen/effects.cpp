@@ -39,8 +39,7 @@ StereoBuffer HitClack() {
     OnePoleLowPass hissLow(8000.0f);
     for (int i = 0; i < frames; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
-        const float low =
-            SineWave(thump.Next(55.0f + 100.0f * Decay(t, 0.025))) * Decay(t, 0.07);
+        const float low = SineWave(thump.Next(55.0f + 100.0f * Decay(t, 0.025))) * Decay(t, 0.07);
         float ring = 0.0f;
         for (std::size_t k = 0; k < kPartials.size(); ++k) {
             const Partial& p = kPartials[k];

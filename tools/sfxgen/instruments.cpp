@@ -22,7 +22,9 @@ std::vector<float> RenderTone(const Adsr& env, const VoiceParams& p, Generator&&
     return out;
 }
 
-float Detune(float hz, float cents) { return hz * std::exp2(cents / 1200.0f); }
+float Detune(float hz, float cents) {
+    return hz * std::exp2(cents / 1200.0f);
+}
 
 }  // namespace
 
@@ -102,8 +104,8 @@ std::vector<float> WarmPad(const VoiceParams& p) {
     Phasor b(0.5f);
     OnePoleLowPass lp(1300.0f);
     return RenderTone(env, p, [&](double) {
-        const float x = TriangleWave(a.Next(Detune(hz, -5.0f))) +
-                        TriangleWave(b.Next(Detune(hz, 5.0f)));
+        const float x =
+            TriangleWave(a.Next(Detune(hz, -5.0f))) + TriangleWave(b.Next(Detune(hz, 5.0f)));
         return 0.5f * lp.Process(x);
     });
 }

@@ -25,7 +25,9 @@ std::vector<Chord> ParseChords(std::string_view text) {
 }
 
 // The lowest note of pitch class pc at or above floor.
-int PitchAbove(int pc, int floor) { return floor + ((pc - floor) % 12 + 12) % 12; }
+int PitchAbove(int pc, int floor) {
+    return floor + ((pc - floor) % 12 + 12) % 12;
+}
 
 // A drum pattern of any whole number of sixteenths, repeated over the given bars.
 // X accent, x normal, o ghost, O open (held long, for the hi-hat), '.' rest.
@@ -80,7 +82,8 @@ constexpr std::string_view kBattleMelody =
 
 Song HomeSong() {
     const std::vector<Chord> chords = ParseChords(kHomeChords);
-    Song song{.bpm = 105.0, .beatsPerBar = 4, .bars = static_cast<int>(chords.size()), .tracks = {}};
+    Song song{
+        .bpm = 105.0, .beatsPerBar = 4, .bars = static_cast<int>(chords.size()), .tracks = {}};
 
     song.tracks.push_back({.instrument = BellLead,
                            .notes = ParseNotes(kHomeMelody),
@@ -99,8 +102,7 @@ Song HomeSong() {
         bass.notes.push_back({.beat = at, .beats = 1.4, .midi = root, .velocity = 1.0f});
         bass.notes.push_back({.beat = at + 1.5, .beats = 0.4, .midi = root, .velocity = 0.7f});
         bass.notes.push_back({.beat = at + 2.0, .beats = 1.4, .midi = root + 7, .velocity = 0.9f});
-        bass.notes.push_back(
-            {.beat = at + 3.5, .beats = 0.4, .midi = root + 12, .velocity = 0.6f});
+        bass.notes.push_back({.beat = at + 3.5, .beats = 0.4, .midi = root + 12, .velocity = 0.6f});
     }
     song.tracks.push_back(std::move(bass));
 
@@ -121,7 +123,8 @@ Song HomeSong() {
 
 Song BattleSong() {
     const std::vector<Chord> chords = ParseChords(kBattleChords);
-    Song song{.bpm = 135.0, .beatsPerBar = 4, .bars = static_cast<int>(chords.size()), .tracks = {}};
+    Song song{
+        .bpm = 135.0, .beatsPerBar = 4, .bars = static_cast<int>(chords.size()), .tracks = {}};
 
     song.tracks.push_back({.instrument = SynthLead,
                            .notes = ParseNotes(kBattleMelody),
@@ -160,8 +163,7 @@ Song BattleSong() {
     song.tracks.push_back(std::move(bass));
 
     Track kick{.instrument = Kick, .notes = {}, .gain = 0.6f};
-    AddGrid(kick, "X...X...X...X...X...X...X...X...X...X...X...X...X...X...X...X.x.", 0,
-            song.bars);
+    AddGrid(kick, "X...X...X...X...X...X...X...X...X...X...X...X...X...X...X...X.x.", 0, song.bars);
     song.tracks.push_back(std::move(kick));
 
     Track snare{.instrument = Snare, .notes = {}, .gain = 0.3f, .pan = -0.05f};

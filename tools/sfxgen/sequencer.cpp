@@ -41,7 +41,9 @@ float ParsePitch(std::string_view token, std::string_view pitch) {
 
 }  // namespace
 
-double FramesPerBeat(const Song& song) { return 60.0 * kSampleRate / song.bpm; }
+double FramesPerBeat(const Song& song) {
+    return 60.0 * kSampleRate / song.bpm;
+}
 
 std::size_t LoopFrames(const Song& song) {
     return static_cast<std::size_t>(
@@ -60,11 +62,11 @@ StereoBuffer RenderLoop(const Song& song) {
         if (track.instrument == nullptr) continue;
         for (std::size_t ni = 0; ni < track.notes.size(); ++ni) {
             const Note& note = track.notes[ni];
-            const std::vector<float> voice = track.instrument(
-                {.midi = note.midi,
-                 .heldSeconds = note.beats * secondsPerBeat,
-                 .velocity = note.velocity,
-                 .seed = VoiceSeed(ti, ni)});
+            const std::vector<float> voice =
+                track.instrument({.midi = note.midi,
+                                  .heldSeconds = note.beats * secondsPerBeat,
+                                  .velocity = note.velocity,
+                                  .seed = VoiceSeed(ti, ni)});
             MixWrapped(out, frameAt(note.beat), voice, track.gain, track.pan);
             float gain = track.gain;
             float pan = track.pan;

@@ -29,10 +29,10 @@ float SawWave(float phase, float step);
 float SquareWave(float phase, float step);
 
 struct Adsr {
-    float attack = 0.005f;   // seconds, linear from silence
-    float decay = 0.1f;      // seconds, time constant towards sustain
-    float sustain = 0.7f;    // level
-    float release = 0.1f;    // seconds, from wherever the note was let go to silence
+    float attack = 0.005f;  // seconds, linear from silence
+    float decay = 0.1f;     // seconds, time constant towards sustain
+    float sustain = 0.7f;   // level
+    float release = 0.1f;   // seconds, from wherever the note was let go to silence
 
     float At(double t, double held) const;
     double Length(double held) const { return held + release; }
