@@ -6,7 +6,9 @@ one run so the figures share the machine's state.
             with the home screen and all its assets; see docs/performance.md), headless and
             windowed, and of `bare_window` (open the same window, clear, swap once);
   memory:   peak RSS after N autoplay matches, and RSS at match 10 and at match N, headless
-            and (with --windowed-matches) windowed; the bare window's peak RSS.
+            from the first level (matches grow from 2 to 20 enemies) and from a level where
+            every match has 20 enemies, and (with --windowed-matches) windowed from that level;
+            the bare window's peak RSS.
 
 Windowed parts need a display (run under xvfb-run). Prints one JSON object.
 
@@ -66,9 +68,11 @@ def startup(tuoluo, bare, runs, windowed, env):
     return out
 
 
-def autoplay_memory(tuoluo, matches, headless, env):
+def autoplay_memory(tuoluo, matches, headless, env, level=0):
     d = tempfile.mkdtemp(prefix="tuoluo-mem-")
     cmd = [tuoluo, "--autoplay", str(matches), "--seed", "5", "--data-dir", d]
+    if level:
+        cmd += ["--prefs-set", "Player_level:int=%d" % level]
     if headless:
         cmd.insert(1, "--headless")
     proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env,
@@ -77,17 +81,21 @@ def autoplay_memory(tuoluo, matches, headless, env):
     summary = None
     for line in proc.stdout:
         m = re.match(r"match (\d+):", line)
-        if m and int(m.group(1)) in (10, matches):
+        if m and int(m.group(1)) in (10, 100, matches):
             at[int(m.group(1))] = rss_kib(proc.pid)
         if line.startswith("{"):
             summary = json.loads(line)
     _, status, usage = os.wait4(proc.pid, 0)
     shutil.rmtree(d)
-    result = {"matches": matches, "peak_rss_mib": round(usage.ru_maxrss / 1024, 1)}
+    result = {"matches": matches, "start_level": level or 1,
+              "peak_rss_mib": round(usage.ru_maxrss / 1024, 1)}
     if 10 in at and matches in at:
         result["rss_at_10_mib"] = round(at[10] / 1024, 1)
         result["rss_at_end_mib"] = round(at[matches] / 1024, 1)
         result["growth_10_to_end_mib"] = round((at[matches] - at[10]) / 1024, 2)
+    if 100 in at and matches > 100:
+        result["rss_at_100_mib"] = round(at[100] / 1024, 1)
+        result["growth_100_to_end_mib"] = round((at[matches] - at[100]) / 1024, 2)
     if summary:
         result["summary"] = summary
         if summary.get("wall_seconds"):
@@ -103,6 +111,9 @@ def main():
     ap.add_argument("--runs", type=int, default=15)
     ap.add_argument("--matches", type=int, default=100)
     ap.add_argument("--windowed-matches", type=int, default=0)
+    ap.add_argument("--steady-matches", type=int, default=200)
+    ap.add_argument("--steady-level", type=int, default=54,
+                    help="also play from this level, where every match has 20 enemies (0: no)")
     args = ap.parse_args()
     tuoluo = os.path.join(args.bin, "apps/tuoluo/tuoluo")
     bare = os.path.join(args.bin, "bench/bare_window")
@@ -113,8 +124,12 @@ def main():
         _, peak = timed([bare, "1"], env)
         report["bare_window_peak_rss_mib"] = round(peak / 1024, 1)
     report["headless_autoplay"] = autoplay_memory(tuoluo, args.matches, True, env)
+    if args.steady_level:
+        report["headless_autoplay_steady"] = autoplay_memory(tuoluo, args.steady_matches, True,
+                                                             env, args.steady_level)
     if windowed and args.windowed_matches:
-        report["windowed_autoplay"] = autoplay_memory(tuoluo, args.windowed_matches, False, env)
+        report["windowed_autoplay"] = autoplay_memory(tuoluo, args.windowed_matches, False, env,
+                                                      args.steady_level)
     print(json.dumps(report, indent=1))
 
 

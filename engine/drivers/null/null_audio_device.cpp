@@ -73,10 +73,22 @@ const std::string& NullAudioDevice::clipPath(ClipId clip) const {
 
 VoiceId NullAudioDevice::Play(ClipId clip, bool loop, float volume) {
     if (clip < 1 || clip > clips_.size()) return 0;
+    if (voices_.size() >= kMaxVoices) ForgetEndedVoices();
     VoiceId id = nextVoice_++;
     voices_[id] = Voice{clip, loop, volume, Now()};
-    calls_.push_back({Op::Play, id, clip, loop, volume});
+    Record({Op::Play, id, clip, loop, volume});
     return id;
+}
+
+void NullAudioDevice::Record(const Call& call) {
+    if (calls_.size() >= kMaxCalls)
+        calls_.erase(calls_.begin(), calls_.begin() + static_cast<long>(kMaxCalls / 2));
+    calls_.push_back(call);
+}
+
+void NullAudioDevice::ForgetEndedVoices() {
+    for (auto it = voices_.begin(); it != voices_.end();)
+        it = IsPlaying(it->first) ? std::next(it) : voices_.erase(it);
 }
 
 const NullAudioDevice::Voice* NullAudioDevice::Find(VoiceId v) const {
@@ -91,7 +103,7 @@ double NullAudioDevice::Elapsed(const Voice& v) const {
 void NullAudioDevice::Pause(VoiceId voice) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
-    calls_.push_back({Op::Pause, voice, it->second.clip});
+    Record({Op::Pause, voice, it->second.clip});
     if (IsPlaying(voice) && !it->second.paused) {
         it->second.paused = true;
         it->second.pausedAt = Now();
@@ -101,7 +113,7 @@ void NullAudioDevice::Pause(VoiceId voice) {
 void NullAudioDevice::Resume(VoiceId voice) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
-    calls_.push_back({Op::Resume, voice, it->second.clip});
+    Record({Op::Resume, voice, it->second.clip});
     if (it->second.paused) {
         it->second.paused = false;
         it->second.pausedFor += Now() - it->second.pausedAt;
@@ -111,14 +123,14 @@ void NullAudioDevice::Resume(VoiceId voice) {
 void NullAudioDevice::Stop(VoiceId voice) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
-    calls_.push_back({Op::Stop, voice, it->second.clip});
+    Record({Op::Stop, voice, it->second.clip});
     it->second.stopped = true;
 }
 
 void NullAudioDevice::SetVolume(VoiceId voice, float volume) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
-    calls_.push_back({Op::SetVolume, voice, it->second.clip, it->second.loop, volume});
+    Record({Op::SetVolume, voice, it->second.clip, it->second.loop, volume});
     it->second.volume = volume;
 }
 

@@ -1,7 +1,9 @@
 // An audio device that plays nothing but records every call. A voice "finishes" once its
 // clip length has passed on the device's clock: by default a clock moved by Advance(), or
 // any clock given at construction (for example a NullPlatform's Now(), which the engine
-// moves each frame when it paces the frame).
+// moves each frame when it paces the frame). A long headless run plays sounds without end,
+// so the record keeps the most recent calls only (kMaxCalls, far above what a test makes)
+// and voices that have ended are forgotten once there are many of them.
 #pragma once
 
 #include <functional>
@@ -26,6 +28,9 @@ public:
         bool loop = false;
         float volume = 1;
     };
+
+    static constexpr size_t kMaxCalls = 1 << 16;
+    static constexpr size_t kMaxVoices = 1024;
 
     explicit NullAudioDevice(std::function<double()> clock = nullptr) : clock_(std::move(clock)) {}
 
@@ -64,6 +69,8 @@ private:
     double Now() const { return clock_ ? clock_() : manualTime_; }
     const Voice* Find(VoiceId v) const;
     double Elapsed(const Voice& v) const;
+    void Record(const Call& call);
+    void ForgetEndedVoices();
 
     std::function<double()> clock_;
     double manualTime_ = 0;
