@@ -13,6 +13,7 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_cylinder_algorithm.h"
 
 namespace eng {
 
@@ -80,6 +81,7 @@ struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
 
+    SphereCylinderAlgorithm::CreateFunc sphereCylinder, cylinderSphere;  // outlive the dispatcher
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
