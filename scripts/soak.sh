@@ -145,7 +145,8 @@ echo "soak: $kills kills at random moments of autoplay"
 kdir="$work/kills"
 rm -rf "$kdir" && mkdir -p "$kdir"
 data="$kdir/data"
-prev_level=0 prev_gold=0 prev_fail=0
+# A new player is at level 1 whether or not the first run got as far as saving it.
+prev_level=1 prev_gold=0 prev_fail=0
 kill_ok=0
 for ((k = 1; k <= kills; k++)); do
     # Line-buffered so the matches a killed run finished are on record.
@@ -164,6 +165,7 @@ for ((k = 1; k <= kills; k++)); do
         fail "kill $k: the store did not open cleanly: $(head -2 "$kdir/open.err")"; break
     fi
     level=$(pref "$kdir/prefs.json" Player_level)
+    ((level < 1)) && level=1
     gold=$(pref "$kdir/prefs.json" Player_total_gold)
     fails=$(pref "$kdir/prefs.json" Player_Fail_number)
     # What the killed run said it finished; one more match may have been cut between its
