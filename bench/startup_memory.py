@@ -7,8 +7,8 @@ one run so the figures share the machine's state.
             windowed, and of `bare_window` (open the same window, clear, swap once);
   memory:   peak RSS after N autoplay matches, and RSS at match 10 and at match N, headless
             from the first level (matches grow from 2 to 20 enemies) and from a level where
-            every match has 20 enemies, and (with --windowed-matches) windowed from that level;
-            the bare window's peak RSS.
+            every match has 20 enemies, and (with --windowed-matches) windowed from the first
+            level (a window plays at the game's pace); the bare window's peak RSS.
 
 Windowed parts need a display (run under xvfb-run). Prints one JSON object.
 
@@ -128,8 +128,9 @@ def main():
         report["headless_autoplay_steady"] = autoplay_memory(tuoluo, args.steady_matches, True,
                                                              env, args.steady_level)
     if windowed and args.windowed_matches:
-        report["windowed_autoplay"] = autoplay_memory(tuoluo, args.windowed_matches, False, env,
-                                                      args.steady_level)
+        # A window plays at the game's own pace, so this one starts at the first level, where
+        # matches are short.
+        report["windowed_autoplay"] = autoplay_memory(tuoluo, args.windowed_matches, False, env)
     print(json.dumps(report, indent=1))
 
 

@@ -29,7 +29,7 @@ public:
         float volume = 1;
     };
 
-    static constexpr size_t kMaxCalls = 1 << 16;
+    static constexpr size_t kMaxCalls = 1 << 13;
     static constexpr size_t kMaxVoices = 1024;
 
     explicit NullAudioDevice(std::function<double()> clock = nullptr) : clock_(std::move(clock)) {}
