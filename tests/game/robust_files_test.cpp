@@ -163,8 +163,9 @@ TEST(RobustFiles, EachDamagedFileIsNamedAndNeverCrashes) {
             std::string first = o.errors.empty() ? "" : o.errors.front();
             // The first error names the file; later ones may follow from it (a top built
             // from a missing template), but the damage is not reported line after line.
-            if (!(f.quietWhenAbsent && d == Damage::Missing))
+            if (!(f.quietWhenAbsent && d == Damage::Missing)) {
                 EXPECT_NE(first.find(f.named), std::string::npos) << first;
+            }
             EXPECT_LE(naming, 5) << ::testing::PrintToString(o.errors);
             if (f.mustStop) {
                 EXPECT_FALSE(o.home);

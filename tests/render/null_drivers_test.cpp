@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
@@ -20,7 +21,10 @@ using Op = eng::NullAudioDevice::Op;
 class NullDriversTest : public ::testing::Test {
 protected:
     NullDriversTest() {
-        dir_ = std::filesystem::path(::testing::TempDir()) / "null_drivers_audio";
+        // One folder per test: ctest runs the tests of this file in parallel processes.
+        dir_ = std::filesystem::path(::testing::TempDir()) /
+               (std::string("null_drivers_audio_") +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_ / "Audio");
         rt::WriteToneWav((dir_ / "Audio" / "hit.wav").string(), 0.25f);
         eng::Drivers d = eng::MakeNullDrivers();
