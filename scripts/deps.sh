@@ -10,7 +10,7 @@ TUOLUO_PACKAGES=(
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei fontconfig
   libtweeny-dev libimgui-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth python3
 )
 
 tuoluo_install_deps() {
