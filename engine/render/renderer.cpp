@@ -45,20 +45,13 @@ Frame3D Renderer::BuildFrame() const {
                        ? static_cast<float>(size.width) / static_cast<float>(size.height)
                        : 1.0f;
 
-    CameraView view;
-    if (Camera* cam = mainCamera()) {
-        view = cam->view();
-        frame.skyTop = cam->skyTop;
-        frame.skyBottom = cam->skyBottom;
-    }
-    frame.view = ViewMatrix(view);
-    frame.projection = ProjectionMatrix(view, aspect);
-    frame.cameraPosition = view.position;
-
     double now = engine_->time().time;
     bool lit = false;
     TrailStrip strip;
-    // One pass over the components keeps this linear in the scene size.
+    // One pass over the components keeps this linear in the scene size; the camera is
+    // picked in the same pass, by the rule of mainCamera().
+    Camera* firstCamera = nullptr;
+    Camera* markedCamera = nullptr;
     engine_->world().ForEachComponent([&](Component* c) {
         if (auto* m = dynamic_cast<MeshRenderer*>(c)) {
             if (Visible(m)) frame.items.push_back(m->MakeDrawItem());
@@ -76,8 +69,23 @@ Frame3D Renderer::BuildFrame() const {
                 frame.light = l->ToDirectionalLight();
                 lit = true;
             }
+        } else if (auto* cam = dynamic_cast<Camera*>(c)) {
+            if (!markedCamera && Visible(cam)) {
+                if (cam->isMain) markedCamera = cam;
+                if (!firstCamera) firstCamera = cam;
+            }
         }
     });
+
+    CameraView view;
+    if (Camera* cam = markedCamera ? markedCamera : firstCamera) {
+        view = cam->view();
+        frame.skyTop = cam->skyTop;
+        frame.skyBottom = cam->skyBottom;
+    }
+    frame.view = ViewMatrix(view);
+    frame.projection = ProjectionMatrix(view, aspect);
+    frame.cameraPosition = view.position;
     return frame;
 }
 
