@@ -23,6 +23,9 @@ public:
     // False once a non-looping voice has finished, or after Stop.
     virtual bool IsPlaying(VoiceId voice) const = 0;
     virtual bool IsPaused(VoiceId voice) const = 0;
+    // Silences every voice and the music while the app is in the background, keeping their
+    // places; each voice's own pause state is untouched.
+    virtual void SetSuspended(bool /*suspended*/) {}
 };
 
 }  // namespace eng

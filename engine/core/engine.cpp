@@ -74,14 +74,21 @@ void Engine::AddUpdateHook(int order, std::function<void()> fn) {
 }
 
 void Engine::Frame(float deltaSeconds) {
-    float dt = std::clamp(deltaSeconds, 0.0f, config_.maxFrameTime);
-    time_.deltaTime = dt * time_.timeScale;
-    time_.time += time_.deltaTime;
-
-    // 1. Input.
+    // 1. Input. While suspended nothing else runs: no game time passes and nothing is drawn.
     InputEvents events;
     if (drivers_.platform) drivers_.platform->PumpEvents(events);
     script_.Drain(time_.frameCount, events);
+    bool wasSuspended = suspended_;
+    if (ApplyLifecycle(events) || wasSuspended) {
+        for (const InputEvent& e : events)
+            if (e.type == InputEventType::Quit) quit_ = true;
+        ++time_.frameCount;  // scripted input is keyed by frame and must reach the resume
+        return;
+    }
+
+    float dt = std::clamp(deltaSeconds, 0.0f, config_.maxFrameTime);
+    time_.deltaTime = dt * time_.timeScale;
+    time_.time += time_.deltaTime;
     input_.BeginFrame(events);
     if (input_.quitRequested()) quit_ = true;
     for (auto& h : inputHooks_) h.second();
@@ -109,20 +116,38 @@ void Engine::Frame(float deltaSeconds) {
     ++time_.frameCount;
 }
 
+void Engine::Tick() {
+    Platform* p = drivers_.platform.get();
+    float dt = config_.fixedFrameTime;
+    if (!config_.headless && p) {
+        double now = p->Now();
+        if (ticked_) dt = static_cast<float>(now - lastTick_);
+        lastTick_ = now;
+    }
+    ticked_ = true;
+    Frame(dt);
+}
+
 void Engine::Run(uint64_t maxFrames) {
     Platform* p = drivers_.platform.get();
-    double last = p ? p->Now() : 0;
     for (uint64_t n = 0; !quit_ && (maxFrames == 0 || n < maxFrames); ++n) {
-        float dt = config_.fixedFrameTime;
-        if (!config_.headless && p) {
-            double now = p->Now();
-            dt = static_cast<float>(now - last);
-            last = now;
-            if (n == 0) dt = config_.fixedFrameTime;
-        }
-        Frame(dt);
+        Tick();
         if (!config_.headless && p) p->PaceFrame(1.0 / 60.0);
     }
+}
+
+bool Engine::ApplyLifecycle(const InputEvents& events) {
+    for (const InputEvent& e : events) {
+        if (e.type != InputEventType::Suspend && e.type != InputEventType::Resume) continue;
+        bool suspend = e.type == InputEventType::Suspend;
+        if (suspend == suspended_) continue;
+        suspended_ = suspend;
+        if (drivers_.audio) drivers_.audio->SetSuspended(suspend);
+        // The time spent away is not game time: the next measured frame starts from here.
+        if (!suspend && drivers_.platform) lastTick_ = drivers_.platform->Now();
+        Log::Info("Engine", suspend ? "suspended" : "resumed");
+    }
+    return suspended_;
 }
 
 }  // namespace eng

@@ -102,8 +102,13 @@ public:
 
     // One frame. Headless runs pass the fixed frame time; windowed runs the measured one.
     void Frame(float deltaSeconds);
+    // One frame at the platform's pace: the measured frame time windowed, the fixed one
+    // headless. A host that owns the loop (a browser's animation frames) calls this.
+    void Tick();
     // Runs frames until quit is requested or `maxFrames` have run (0: no limit).
     void Run(uint64_t maxFrames);
+    // True between a Suspend and a Resume from the platform: frames only read input.
+    bool suspended() const { return suspended_; }
     void RequestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
 
@@ -112,6 +117,8 @@ public:
 
 private:
     void RegisterBuiltInComponents();
+    // Follows the platform's Suspend/Resume events; true while suspended.
+    bool ApplyLifecycle(const InputEvents& events);
     EngineConfig config_;
     Drivers drivers_;
     Time time_;
@@ -135,6 +142,9 @@ private:
     std::vector<const DrawList2D*> overlays_;
     std::string prefsError_;
     bool quit_ = false;
+    bool suspended_ = false;
+    bool ticked_ = false;
+    double lastTick_ = 0;
 };
 
 }  // namespace eng

@@ -34,6 +34,8 @@ void Input::BeginFrame(const InputEvents& events) {
                 break;
             case InputEventType::Text:
             case InputEventType::TextEditing:
+            case InputEventType::Suspend:
+            case InputEventType::Resume:
                 break;
             case InputEventType::Quit:
                 quit_ = true;

@@ -17,6 +17,10 @@ enum class InputEventType : unsigned char {
     Text,         // committed UTF-8 text from the platform's text input (IME included)
     TextEditing,  // an IME composition in progress (empty text: the composition ended)
     Quit,         // the window was closed or the OS asked the app to stop
+    // The app left the player's sight (minimised, hidden tab, sent to the background) or came
+    // back. Game time and sound stand still in between.
+    Suspend,
+    Resume,
 };
 
 // Pointer coordinates are pixels of the drawable with the origin at the bottom-left (y upwards).

@@ -73,11 +73,40 @@ TEST_F(SdlInputTest, MouseAndFirstFingerDriveOnePointer) {
     EXPECT_TRUE(in.GetPointerUp());
     ASSERT_EQ(Types(Feed({{K::FingerDown, 0.1f, 0.1f, 2}})), (std::vector<T>{T::PointerDown}));
 
-    // Losing focus mid-press releases the pointer where it last was.
+    // Losing focus mid-press releases the pointer where it last was (and suspends the game).
     e = Feed({{K::FocusLost}});
-    ASSERT_EQ(Types(e), (std::vector<T>{T::PointerUp}));
+    ASSERT_EQ(Types(e), (std::vector<T>{T::PointerUp, T::Suspend}));
     EXPECT_EQ(e[0].x, 0.1f * w);
     EXPECT_TRUE(Feed({{K::FingerUp, 0.1f, 0.1f, 2}}).empty());
+    EXPECT_EQ(Types(Feed({{K::FocusGained}})), (std::vector<T>{T::Resume}));
+}
+
+TEST_F(SdlInputTest, TheGameIsSuspendedWhileAnyReasonHoldsIt) {
+    Open();
+    if (HasFatalFailure()) return;
+    struct Case {
+        const char* what;
+        std::vector<eng::SyntheticEvent> feed;
+        std::vector<T> want;
+    } cases[] = {
+        {"minimised and restored", {{K::Minimised}, {K::Restored}}, {T::Suspend, T::Resume}},
+        {"a hidden tab shown again", {{K::Hidden}, {K::Shown}}, {T::Suspend, T::Resume}},
+        {"a phone app sent away and back",
+         {{K::Background}, {K::Foreground}},
+         {T::Suspend, T::Resume}},
+        {"two reasons: back only when both end",
+         {{K::Minimised}, {K::FocusLost}, {K::Restored}, {K::FocusGained}},
+         {T::Suspend, T::Resume}},
+        {"a restore without a minimise", {{K::Restored}, {K::Shown}}, {}},
+    };
+    for (const Case& c : cases) {
+        eng::InputEvents got;
+        for (const auto& s : c.feed) {
+            eng::InputEvents e = Feed({s});
+            got.insert(got.end(), e.begin(), e.end());
+        }
+        EXPECT_EQ(Types(got), c.want) << c.what;
+    }
 }
 
 TEST_F(SdlInputTest, KeysTextAndCloseArriveAsEngineEvents) {

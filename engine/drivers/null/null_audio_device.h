@@ -43,6 +43,8 @@ public:
     void SetVolume(VoiceId voice, float volume) override;
     bool IsPlaying(VoiceId voice) const override;
     bool IsPaused(VoiceId voice) const override;
+    void SetSuspended(bool suspended) override { suspended_ = suspended; }
+    bool suspended() const { return suspended_; }
 
     // Moves the built-in clock (unused when a clock was given).
     void Advance(double seconds) { manualTime_ += seconds; }
@@ -52,6 +54,7 @@ public:
     float volume(VoiceId voice) const;
 
 private:
+    bool suspended_ = false;
     struct Clip {
         std::string path;
         float length;

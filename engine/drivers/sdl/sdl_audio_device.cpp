@@ -98,6 +98,11 @@ void SdlAudioDevice::Pause(VoiceId voice) {
     if (int ch = ChannelOf(voice); ch >= 0) Mix_Pause(ch);
 }
 
+void SdlAudioDevice::SetSuspended(bool suspended) {
+    // The whole device stops pulling samples: every channel and the music hold their place.
+    SDL_PauseAudio(suspended ? 1 : 0);
+}
+
 void SdlAudioDevice::Resume(VoiceId voice) {
     if (int ch = ChannelOf(voice); ch >= 0) Mix_Resume(ch);
 }

@@ -28,6 +28,7 @@ public:
     void SetVolume(VoiceId voice, float volume) override;
     bool IsPlaying(VoiceId voice) const override;
     bool IsPaused(VoiceId voice) const override;
+    void SetSuspended(bool suspended) override;
 
 private:
     SdlAudioDevice(int frequency, int channels, int bytesPerSample);

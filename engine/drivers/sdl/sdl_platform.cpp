@@ -2,13 +2,22 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
 
 #include "engine/drivers/sdl/sdl_key_names.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace eng {
+
+namespace {
+enum AwayReason : unsigned { kMinimised = 1, kHidden = 2, kUnfocused = 4, kBackground = 8 };
+}  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(int width, int height, bool hidden,
                                                  std::string* error) {
@@ -82,6 +91,13 @@ void SdlPlatform::Pointer(int type, Vec2 at, InputEvents& out) {
     out.push_back({t, at.x, at.y, {}});
 }
 
+void SdlPlatform::SetAway(unsigned reason, bool on, InputEvents& out) {
+    bool was = away_ != 0;
+    away_ = on ? away_ | reason : away_ & ~reason;
+    bool is = away_ != 0;
+    if (was != is) out.push_back({is ? InputEventType::Suspend : InputEventType::Resume, 0, 0, {}});
+}
+
 void SdlPlatform::Translate(const SDL_Event& e, InputEvents& out) {
     if (sink_) sink_->OnSdlEvent(e);
     int ww = 0, wh = 0, dw = 0, dh = 0;
@@ -107,6 +123,15 @@ void SdlPlatform::Translate(const SDL_Event& e, InputEvents& out) {
         case SDL_APP_TERMINATING:
             quit();
             break;
+        // A phone sends the app to the background; a browser hides the tab.
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            SetAway(kBackground, true, out);
+            break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetAway(kBackground, false, out);
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit();
             // Without focus the release may never arrive; a press must not stay held.
@@ -114,6 +139,32 @@ void SdlPlatform::Translate(const SDL_Event& e, InputEvents& out) {
                 mouseDown_ = false;
                 finger_ = -1;
                 Pointer(kUp, last_, out);
+            }
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    SetAway(kMinimised, true, out);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    SetAway(kMinimised, false, out);
+                    break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    SetAway(kHidden, true, out);
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    SetAway(kHidden, false, out);
+                    break;
+#ifndef __EMSCRIPTEN__
+                // In a browser a visible page keeps playing when another window has focus.
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    SetAway(kUnfocused, true, out);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    SetAway(kUnfocused, false, out);
+                    break;
+#endif
+                default:
+                    break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -203,6 +254,14 @@ void SdlPlatform::UpdateTextInput() {
         SDL_StartTextInput();
     else
         SDL_StopTextInput();
+#ifdef __EMSCRIPTEN__
+    // A phone's keyboard opens for a focused input element of the page, not for a canvas.
+    EM_ASM(
+        {
+            if (Module.setKeyboard) Module.setKeyboard(!!$0);
+        },
+        want);
+#endif
 }
 
 double SdlPlatform::Now() const {
@@ -226,3 +285,40 @@ void SdlPlatform::PaceFrame(double target) {
 }
 
 }  // namespace eng
+
+#ifdef __EMSCRIPTEN__
+// What the page's own input element receives reaches the game as SDL's text and key events.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void tuoluo_text(const char* utf8) {
+    if (!utf8) return;
+    constexpr size_t kRoom = sizeof(SDL_TextInputEvent::text) - 1;
+    size_t len = std::strlen(utf8), at = 0;
+    while (at < len) {
+        size_t n = std::min(kRoom, len - at);
+        // Never split a character: back up to the start of a UTF-8 sequence.
+        while (n > 0 && at + n < len && (static_cast<unsigned char>(utf8[at + n]) & 0xC0) == 0x80)
+            --n;
+        if (n == 0) break;
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::memcpy(e.text.text, utf8 + at, n);
+        e.text.text[n] = 0;
+        SDL_PushEvent(&e);
+        at += n;
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void tuoluo_key(int keycode) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = keycode;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(keycode);
+        SDL_PushEvent(&e);
+    }
+}
+
+}  // extern "C"
+#endif

@@ -69,6 +69,9 @@ private:
     bool gameTextInput_ = false;
     bool textInputOn_ = false;
     bool quitSent_ = false;
+    // Why the app is out of sight (bits of AwayReason); Suspend is sent while any is set.
+    unsigned away_ = 0;
+    void SetAway(unsigned reason, bool on, InputEvents& out);
 };
 
 }  // namespace eng

@@ -51,9 +51,25 @@ void FeedSynthetic(SdlPlatform& platform, const SyntheticEvent& s, InputEvents& 
             break;
         case K::Close:
         case K::FocusLost:
+        case K::FocusGained:
+        case K::Minimised:
+        case K::Restored:
+        case K::Hidden:
+        case K::Shown:
             e.type = SDL_WINDOWEVENT;
-            e.window.event =
-                s.kind == K::Close ? SDL_WINDOWEVENT_CLOSE : SDL_WINDOWEVENT_FOCUS_LOST;
+            e.window.event = s.kind == K::Close         ? SDL_WINDOWEVENT_CLOSE
+                             : s.kind == K::FocusLost   ? SDL_WINDOWEVENT_FOCUS_LOST
+                             : s.kind == K::FocusGained ? SDL_WINDOWEVENT_FOCUS_GAINED
+                             : s.kind == K::Minimised   ? SDL_WINDOWEVENT_MINIMIZED
+                             : s.kind == K::Restored    ? SDL_WINDOWEVENT_RESTORED
+                             : s.kind == K::Hidden      ? SDL_WINDOWEVENT_HIDDEN
+                                                        : SDL_WINDOWEVENT_SHOWN;
+            break;
+        case K::Background:
+            e.type = SDL_APP_DIDENTERBACKGROUND;
+            break;
+        case K::Foreground:
+            e.type = SDL_APP_DIDENTERFOREGROUND;
             break;
     }
     platform.Translate(e, out);

@@ -24,6 +24,13 @@ struct SyntheticEvent {
         Editing,  // `text`
         Close,
         FocusLost,
+        FocusGained,
+        Minimised,
+        Restored,
+        Hidden,  // a browser tab out of sight
+        Shown,
+        Background,  // a phone's app switcher
+        Foreground,
     };
     SyntheticEvent(Kind k, float x_ = 0, float y_ = 0, long finger_ = 0, int key_ = 0,
                    std::string text_ = {})
