@@ -95,6 +95,12 @@ size_t Stage::objectCount() const {
 const std::string& Stage::fontPath() const {
     return impl_->fontPath;
 }
+bool Stage::AddFallbackFont(const std::string& path) {
+    return impl_->font && impl_->font->AddFallback(path);
+}
+bool Stage::missedGlyphs() const {
+    return impl_->font && impl_->font->missedGlyphs();
+}
 
 const eng::DrawList2D& Stage::Draw() {
     impl_->DrawAll();

@@ -52,6 +52,10 @@ public:
     size_t objectCount() const;
     // The font file in use; empty when none was found (text then lays out but draws nothing).
     const std::string& fontPath() const;
+    // A second font file for characters the first lacks: a page that ships a subset of its
+    // font adds the whole font when a text needs more (missedGlyphs()).
+    bool AddFallbackFont(const std::string& path);
+    bool missedGlyphs() const;
 
     struct Impl;
     Impl& impl() const { return *impl_; }

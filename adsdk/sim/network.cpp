@@ -211,13 +211,17 @@ void Network::RunOnSdkThread(std::function<void()> fn) {
 
 void Network::WaitForSdkThreads() {
     for (;;) {
-        std::vector<std::thread> batch;
+        decltype(threads_) batch;
         {
             std::lock_guard<std::mutex> lock(threadsMutex_);
             batch.swap(threads_);
         }
         if (batch.empty()) return;
+#ifdef __EMSCRIPTEN__
+        for (auto& fn : batch) fn();
+#else
         for (auto& t : batch) t.join();
+#endif
     }
 }
 

@@ -7,6 +7,9 @@
 #include "apps/tuoluo/options.h"
 #include "apps/tuoluo/prefs_tool.h"
 #include "apps/tuoluo/session.h"
+#ifdef __EMSCRIPTEN__
+#include "apps/tuoluo/web/browser_host.h"
+#endif
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 
@@ -37,5 +40,9 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+#ifdef __EMSCRIPTEN__
+    return app::RunInBrowser(options);
+#else
     return app::RunGame(options);
+#endif
 }

@@ -76,13 +76,14 @@ bool ParseOptions(int argc, char** argv, Options* out, std::string* error) {
             if (arg == "--seed") out->seed = n, out->seedGiven = true;
             if (arg == "--autoplay") out->autoplay = static_cast<int>(n);
         } else if (arg == "--data-dir" || arg == "--screenshot" || arg == "--ui-gallery" ||
-                   arg == "--prefab-gallery") {
+                   arg == "--prefab-gallery" || arg == "--font") {
             if (!value(&v)) return false;
             std::string s(v);
             if (arg == "--data-dir") out->dataDir = s;
             if (arg == "--screenshot") out->screenshot = s;
             if (arg == "--ui-gallery") out->uiGallery = s;
             if (arg == "--prefab-gallery") out->prefabGallery = s;
+            if (arg == "--font") out->fontPath = s;
         } else if (arg == "--prefs-set") {
             if (!value(&v)) return false;
             PrefsAssignment a;
@@ -108,7 +109,8 @@ std::string UsageText() {
            "  --prefs-dump            print every saved setting as JSON, then exit\n"
            "  --prefs-set KEY:TYPE=V  set a saved setting before start (TYPE int|float|text)\n"
            "  --ui-gallery NAME       show one UI component on its own (review)\n"
-           "  --prefab-gallery PATH   show one prefab under the home camera (review)\n";
+           "  --prefab-gallery PATH   show one prefab under the home camera (review)\n"
+           "  --font FILE             draw text with this font file instead of the system's\n";
 }
 
 std::string DefaultDataDir() {

@@ -27,6 +27,7 @@ struct Options {
     std::vector<PrefsAssignment> prefsSet;
     std::string uiGallery;
     std::string prefabGallery;
+    std::string fontPath;  // empty: the system's CJK font
     bool help = false;
 };
 

@@ -38,6 +38,10 @@ bool MakeDrivers(const Options& options, eng::Drivers* drivers, bool* headless) 
     if (!options.headless) {
         eng::WindowOptions window;
         window.gles = options.gles;
+#ifdef __EMSCRIPTEN__
+        window.gles = true;  // WebGL 2 is OpenGL ES 3.0
+        window.devui = false;
+#endif
         std::string error;
         if (eng::MakeWindowedDrivers(window, drivers, &error)) return true;
         eng::Log::Info("Main", "no window (" + error + "); running headless instead");
@@ -53,61 +57,91 @@ bool MakeDrivers(const Options& options, eng::Drivers* drivers, bool* headless) 
 
 }  // namespace
 
-int RunGame(const Options& options) {
+Session::Session(const Options& options) : options_(options) {}
+
+Session::~Session() {
+    stage_.reset();
+    engine_.reset();
+}
+
+bool Session::Start() {
     eng::Drivers drivers;
-    bool headless = true;
-    MakeDrivers(options, &drivers, &headless);
+    MakeDrivers(options_, &drivers, &headless_);
 
     eng::EngineConfig config;
     config.assetsDir = AssetsDir();
-    config.dataDir = options.dataDir;
-    config.seed = options.seed;
-    config.headless = headless;
-    eng::Engine engine(config, std::move(drivers));
+    config.dataDir = options_.dataDir;
+    config.seed = options_.seed;
+    config.headless = headless_;
+    engine_ = std::make_unique<eng::Engine>(config, std::move(drivers));
 
-    ui::Stage stage(engine);
-    game::RegisterGame(engine);
-    bool review = !options.prefabGallery.empty() || !options.uiGallery.empty();
-    if (!options.prefabGallery.empty()) {
-        if (!ShowPrefabGallery(engine, options.prefabGallery)) return 1;
-    } else if (!options.uiGallery.empty()) {
-        if (!ui::ShowGallery("UI/TuoLuo", options.uiGallery)) return 1;
-    } else if (!engine.scenes().LoadSceneNow(engine.scenes().buildList().front())) {
+    ui::StageOptions stageOptions;
+    stageOptions.fontPath = options_.fontPath;
+    stage_ = std::make_unique<ui::Stage>(*engine_, stageOptions);
+    game::RegisterGame(*engine_);
+    review_ = !options_.prefabGallery.empty() || !options_.uiGallery.empty();
+    if (!options_.prefabGallery.empty()) {
+        if (!ShowPrefabGallery(*engine_, options_.prefabGallery)) return exitCode_ = 1, false;
+    } else if (!options_.uiGallery.empty()) {
+        if (!ui::ShowGallery("UI/TuoLuo", options_.uiGallery)) return exitCode_ = 1, false;
+    } else if (!engine_->scenes().LoadSceneNow(engine_->scenes().buildList().front())) {
         eng::Log::Error("Main", "the start scene is missing; cannot start");
-        return 1;
+        return exitCode_ = 1, false;
     }
 
-    int autoplay = options.autoplay;
+    autoplay_ = options_.autoplay;
     // A player who asked for a window but has no display still sees the game play.
-    bool noDisplay = !options.headless && headless;
-    if (noDisplay && autoplay == 0 && !options.frames && !review) {
-        autoplay = kDemoMatches;
+    bool noDisplay = !options_.headless && headless_;
+    if (noDisplay && autoplay_ == 0 && !options_.frames && !review_) {
+        autoplay_ = kDemoMatches;
         eng::Log::Info("Main", "no display: playing a headless demo of " +
-                                   std::to_string(autoplay) + " matches");
+                                   std::to_string(autoplay_) + " matches");
     }
-    if (autoplay > 0 && !review) {
-        game::Autoplay bot(engine, autoplay, std::cout);
-        bot.Run(options.frames.value_or(0));
-    } else {
-        // Headless with no limit would never end: a short demo unless frames are given.
-        uint64_t frames = options.frames.value_or(headless && !review ? 600 : 0);
-        if (review && !options.frames) frames = 5;
-        if (headless && !options.frames && !review) {
-            eng::Log::Info("Main", "headless: running " + std::to_string(frames) + " frames");
-        }
-        engine.Run(frames);
+    if (review_) autoplay_ = 0;
+    // Headless with no limit would never end: a short demo unless frames are given.
+    frameLimit_ = options_.frames.value_or(headless_ && !review_ ? 600 : 0);
+    if (review_ && !options_.frames) frameLimit_ = 5;
+    if (headless_ && !options_.frames && !review_ && autoplay_ == 0) {
+        eng::Log::Info("Main", "headless: running " + std::to_string(frameLimit_) + " frames");
     }
+    framed_ = autoplay_ == 0 && !headless_;
+    return true;
+}
 
-    if (!options.screenshot.empty()) {
-        eng::RenderDevice* device = engine.renderDevice();
-        std::string error;
-        if (!device || !device->Screenshot(options.screenshot, &error)) {
-            eng::Log::Error("Main", "screenshot " + options.screenshot + " failed: " + error);
-            return 1;
-        }
-        eng::Log::Info("Main", "wrote " + options.screenshot);
+bool Session::Frame() {
+    if (engine_->quitRequested() || (frameLimit_ && framesRun_ >= frameLimit_)) return false;
+    engine_->Tick();
+    ++framesRun_;
+    return !engine_->quitRequested() && !(frameLimit_ && framesRun_ >= frameLimit_);
+}
+
+void Session::Run() {
+    if (autoplay_ > 0) {
+        game::Autoplay bot(*engine_, autoplay_, std::cout);
+        bot.Run(options_.frames.value_or(0));
+    } else {
+        engine_->Run(frameLimit_);
     }
-    return 0;
+}
+
+int Session::Finish() {
+    if (!options_.screenshot.empty()) {
+        eng::RenderDevice* device = engine_->renderDevice();
+        std::string error;
+        if (!device || !device->Screenshot(options_.screenshot, &error)) {
+            eng::Log::Error("Main", "screenshot " + options_.screenshot + " failed: " + error);
+            return exitCode_ = 1;
+        }
+        eng::Log::Info("Main", "wrote " + options_.screenshot);
+    }
+    return exitCode_;
+}
+
+int RunGame(const Options& options) {
+    Session session(options);
+    if (!session.Start()) return session.exitCode();
+    session.Run();
+    return session.Finish();
 }
 
 }  // namespace app

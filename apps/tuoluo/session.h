@@ -1,9 +1,56 @@
 // One run of the game: engine, drivers, game registration, loop and the review modes.
 #pragma once
 
+#include <memory>
+
 #include "apps/tuoluo/options.h"
 
+namespace eng {
+class Engine;
+}
+namespace ui {
+class Stage;
+}
+
 namespace app {
+
+// A run that a host can drive one frame at a time (a browser's animation frames) or to the
+// end (RunGame). Modes that play by themselves (autoplay, headless demos) always run whole.
+class Session {
+public:
+    explicit Session(const Options& options);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Makes the drivers and the engine and loads the first scene. False when the run cannot
+    // start; exitCode() then says how it ended.
+    bool Start();
+    // True when the host must call Frame() until it returns false; false when Run() plays it.
+    bool framed() const { return framed_; }
+    // One frame; false once the run is over (quit asked, frame limit reached).
+    bool Frame();
+    // Plays a self-running mode, or frames until over; then Finish().
+    void Run();
+    // After the last frame: the screenshot, if asked. Returns the exit code.
+    int Finish();
+    int exitCode() const { return exitCode_; }
+
+    eng::Engine& engine() { return *engine_; }
+    ui::Stage& stage() { return *stage_; }
+
+private:
+    Options options_;
+    std::unique_ptr<eng::Engine> engine_;
+    std::unique_ptr<ui::Stage> stage_;
+    bool headless_ = true;
+    bool review_ = false;
+    bool framed_ = false;
+    int autoplay_ = 0;
+    uint64_t frameLimit_ = 0;  // 0: none
+    uint64_t framesRun_ = 0;
+    int exitCode_ = 0;
+};
 
 // Returns the process exit code.
 int RunGame(const Options& options);

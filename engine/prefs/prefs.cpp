@@ -1,8 +1,8 @@
 #include "engine/prefs/prefs.h"
 
-#include <bit>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -23,7 +23,9 @@ bool SameValue(const Prefs::Entry& a, const Prefs::Entry& b) {
         case Prefs::Entry::Type::Int:
             return a.i == b.i;
         case Prefs::Entry::Type::Float:
-            return std::bit_cast<uint32_t>(a.f) == std::bit_cast<uint32_t>(b.f);
+            // Bitwise, so -0 and NaN count as changes; memcmp since not every C++ library
+            // the game builds with has std::bit_cast yet.
+            return std::memcmp(&a.f, &b.f, sizeof a.f) == 0;
         case Prefs::Entry::Type::Text:
             return a.s == b.s;
     }

@@ -1,8 +1,10 @@
 #include "game/tuning/dev_widgets.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 namespace game {
@@ -22,9 +24,13 @@ std::string_view Trim(const std::string& text) {
 bool ParseDevFloat(const std::string& text, float* out) {
     std::string_view v = Trim(text);
     if (v.empty()) return false;
-    float value = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
-    if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(value)) return false;
+    // strtof, not from_chars: not every C++ library the game builds with parses floats there.
+    // The program never changes the C locale, so '.' is the decimal point.
+    std::string s(v);
+    char* end = nullptr;
+    errno = 0;
+    float value = std::strtof(s.c_str(), &end);
+    if (errno == ERANGE || end != s.c_str() + s.size() || !std::isfinite(value)) return false;
     *out = value;
     return true;
 }

@@ -1,6 +1,8 @@
 #include "uikit/internal/font.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -19,6 +21,10 @@ FT_Face Face(void* f) {
 
 std::string Font::FindFamily(const std::string& family) {
     std::string result;
+#ifdef __EMSCRIPTEN__
+    // No system fonts in a browser: the page ships its font and names it.
+    (void)family;
+#else
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return result;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -34,6 +40,7 @@ std::string Font::FindFamily(const std::string& family) {
     }
     FcPatternDestroy(pattern);
     FcConfigDestroy(config);
+#endif
     return result;
 }
 
@@ -66,16 +73,49 @@ Font::Font(const std::string& path, eng::RenderDevice* device) : device_(device)
 Font::~Font() {
     if (device_)
         for (auto& p : pages_) device_->DestroyTexture(p.texture);
+    if (fallback_) FT_Done_Face(Face(fallback_));
     if (face_) FT_Done_Face(Face(face_));
     if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
+}
+
+bool Font::AddFallback(const std::string& path) {
+    if (!library_ || fallbackAdded_) return false;
+    FT_Face face = nullptr;
+    if (FT_New_Face(static_cast<FT_Library>(library_), path.c_str(), 0, &face) != 0) {
+        eng::Log::Error("Font", eng::Str("cannot open font ", path));
+        return false;
+    }
+    fallback_ = face;
+    fallbackAdded_ = true;
+    if (!face_) {
+        face_ = fallback_;
+        fallback_ = nullptr;
+    }
+    // What was measured or drawn as missing may be there now.
+    advances_.clear();
+    for (auto it = bitmaps_.begin(); it != bitmaps_.end();)
+        it = it->second.valid ? std::next(it) : bitmaps_.erase(it);
+    missed_ = false;
+    return true;
+}
+
+void* Font::FaceFor(uint32_t cp, unsigned* index) {
+    *index = 0;
+    for (void* f : {face_, fallback_}) {
+        if (!f) continue;
+        *index = FT_Get_Char_Index(Face(f), cp);
+        if (*index) return f;
+    }
+    if (cp > ' ') missed_ = true;
+    return face_;
 }
 
 float Font::Advance(uint32_t cp) {
     if (auto it = advances_.find(cp); it != advances_.end()) return it->second;
     float adv = cp == '\t' ? 2.0f : 0.5f;
     if (face_) {
-        FT_Face face = Face(face_);
-        FT_UInt index = FT_Get_Char_Index(face, cp);
+        FT_UInt index = 0;
+        FT_Face face = Face(FaceFor(cp, &index));
         FT_Set_Pixel_Sizes(face, 0, kRefSize);
         if (index && FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0)
             adv = static_cast<float>(face->glyph->advance.x) / 64.0f / kRefSize;
@@ -128,9 +168,13 @@ const GlyphBitmap& Font::Bitmap(uint32_t cp, float pixelSize) {
     if (auto it = bitmaps_.find(key); it != bitmaps_.end()) return it->second;
     GlyphBitmap& g = bitmaps_[key];
     g.pixelSize = size;
-    if (!face_ || cp == ' ' || cp == '\t' || cp == '\n') return g;
-    FT_Face face = Face(face_);
-    FT_UInt index = FT_Get_Char_Index(face, cp);
+    if (cp == ' ' || cp == '\t' || cp == '\n') return g;
+    if (!face_) {
+        missed_ = true;
+        return g;
+    }
+    FT_UInt index = 0;
+    FT_Face face = Face(FaceFor(cp, &index));
     if (!index) return g;
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
     if (FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) return g;

@@ -36,7 +36,7 @@ bool OverlayPass::Init(bool gles, std::string* error) {
 }
 
 void OverlayPass::Draw(const std::vector<const DrawList2D*>& lists, int width, int height,
-                       const std::function<GLuint(TextureId)>& texture) {
+                       const std::function<GLuint(TextureId, bool* alphaOnly)>& texture) {
     if (width <= 0 || height <= 0) return;
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -47,6 +47,8 @@ void OverlayPass::Draw(const std::vector<const DrawList2D*>& lists, int width, i
     program_.Use();
     glUniform2f(program_.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
     glUniform1i(program_.Uniform("uTexture"), 0);
+    GLint alphaOnlyAt = program_.Uniform("uAlphaOnly");
+    int alphaOnlySet = -1;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
 
@@ -79,7 +81,12 @@ void OverlayPass::Draw(const std::vector<const DrawList2D*>& lists, int width, i
             glScissor(sx, sy, static_cast<GLsizei>(std::ceil(x1) - static_cast<float>(sx)),
                       static_cast<GLsizei>(std::ceil(static_cast<float>(height) - y0) -
                                            static_cast<float>(sy)));
-            glBindTexture(GL_TEXTURE_2D, texture(cmd.texture));
+            bool alphaOnly = false;
+            glBindTexture(GL_TEXTURE_2D, texture(cmd.texture, &alphaOnly));
+            if (alphaOnlySet != static_cast<int>(alphaOnly)) {
+                alphaOnlySet = alphaOnly;
+                glUniform1i(alphaOnlyAt, alphaOnlySet);
+            }
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(cmd.indexOffset * sizeof(uint32_t)));
         }

@@ -2,7 +2,7 @@
 // rectangle per command, blended over the 3D view in list order.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/drivers/gl/gl_api.h"
 
 #include <functional>
 #include <string>
@@ -23,7 +23,7 @@ public:
     bool Init(bool gles, std::string* error);
     // `texture` maps an id to a GL texture (unknown ids must map to the white texture).
     void Draw(const std::vector<const DrawList2D*>& lists, int width, int height,
-              const std::function<GLuint(TextureId)>& texture);
+              const std::function<GLuint(TextureId, bool* alphaOnly)>& texture);
 
 private:
     Program program_;

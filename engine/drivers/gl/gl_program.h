@@ -2,7 +2,7 @@
 // version and precision lines in front of the shared body differ.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/drivers/gl/gl_api.h"
 
 #include <string>
 

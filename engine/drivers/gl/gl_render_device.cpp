@@ -1,7 +1,7 @@
 #include "engine/drivers/gl/gl_render_device.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/drivers/gl/gl_api.h"
 
 #include <algorithm>
 #include <cstring>
@@ -110,8 +110,9 @@ struct GlRenderDevice::Impl {
         return true;
     }
 
-    GLuint TextureFor(TextureId id) const {
+    GLuint TextureFor(TextureId id, bool* alphaOnly) const {
         auto it = textures.find(id);
+        *alphaOnly = it != textures.end() && it->second.format == TextureFormat::Alpha8;
         return it == textures.end() ? white : it->second.id;
     }
 };
@@ -144,8 +145,8 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(SDL_Window* window,
         return nullptr;
     }
     SDL_GL_MakeCurrent(window, impl->context);
-    bool desktop = epoxy_is_desktop_gl();
-    int version = epoxy_gl_version();
+    bool desktop = gl::IsDesktopGl();
+    int version = gl::GlVersion();
     if (desktop == options.gles || version < (options.gles ? 30 : 33)) {
         *error = "the context is " + std::string(desktop ? "OpenGL " : "OpenGL ES ") +
                  std::to_string(version / 10) + "." + std::to_string(version % 10) +
@@ -200,12 +201,6 @@ TextureId GlRenderDevice::CreateTexture(int width, int height, TextureFormat for
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, width, height, 0,
                  alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
-    if (alpha) {
-        // Glyph coverage reads as white with that alpha, so one shader serves both formats.
-        GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-        for (int i = 0; i < 4; ++i)
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
-    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -259,7 +254,8 @@ void GlRenderDevice::Render(const Frame3D& frame, const std::vector<const DrawLi
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, d.frame.fbo);
-    d.overlay->Draw(overlays, w, h, [&d](TextureId id) { return d.TextureFor(id); });
+    d.overlay->Draw(overlays, w, h,
+                    [&d](TextureId id, bool* alphaOnly) { return d.TextureFor(id, alphaOnly); });
     if (d.afterOverlays) {
         d.afterOverlays();
         glBindFramebuffer(GL_FRAMEBUFFER, d.frame.fbo);

@@ -2,7 +2,7 @@
 // meshes back to front, trail ribbons, alpha particles back to front, then additive ones.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/drivers/gl/gl_api.h"
 
 #include <array>
 #include <string>

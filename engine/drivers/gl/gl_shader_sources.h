@@ -148,7 +148,8 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vec4(vColor.rgb, vColor.a * (1.0 - vEdge * vEdge)); }
 )";
 
-// 2D overlays in pixels, y downwards; Alpha8 textures are swizzled to (1, 1, 1, a).
+// 2D overlays in pixels, y downwards; Alpha8 textures (glyph coverage, in the red channel)
+// read as (1, 1, 1, a). A uniform, not texture swizzles: WebGL 2 has none.
 inline constexpr const char* kOverlayVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUV;
@@ -164,10 +165,14 @@ void main() {
 )";
 inline constexpr const char* kOverlayFragment = R"(
 uniform sampler2D uTexture;
+uniform bool uAlphaOnly;
 in vec2 vUV;
 in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
-void main() { fragColor = vColor * texture(uTexture, vUV); }
+void main() {
+    vec4 t = texture(uTexture, vUV);
+    fragColor = vColor * (uAlphaOnly ? vec4(1.0, 1.0, 1.0, t.r) : t);
+}
 )";
 
 }  // namespace eng::gl

@@ -40,8 +40,11 @@ bool MakeWindowedDrivers(const WindowOptions& options, Drivers* out, std::string
         audio = std::make_unique<NullAudioDevice>();
     }
 
-    auto devui = ImGuiDevUi::Create(platform.get(), render.get(), &why);
-    if (!devui) Log::Error("DevUi", why + "; developer panels are off");
+    std::unique_ptr<ImGuiDevUi> devui;
+    if (options.devui) {
+        devui = ImGuiDevUi::Create(platform.get(), render.get(), &why);
+        if (!devui) Log::Error("DevUi", why + "; developer panels are off");
+    }
 
     out->platform = std::move(platform);
     out->render = std::move(render);

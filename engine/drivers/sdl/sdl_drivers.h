@@ -13,6 +13,7 @@ struct WindowOptions {
     bool gles = false;              // OpenGL ES 3.0 instead of OpenGL 3.3 core
     bool hidden = false;            // no visible window (screenshots, tests)
     bool vsync = true;
+    bool devui = true;              // the ImGui developer UI (costly on software WebGL)
 };
 
 // False with a reason when no window or GL context can be had (no display, for instance);
