@@ -13,9 +13,25 @@ TUOLUO_PACKAGES=(
   xvfb xauth python3
 )
 
+# The WebAssembly build: emscripten, plus what scripts/web/build-libs.sh needs to unpack
+# Debian source packages (dpkg-dev), make SQLite's amalgamation (tcl) and copy the
+# header-only libraries and the font from.
+TUOLUO_WEB_PACKAGES=(
+  emscripten nodejs node-acorn dpkg-dev tcl cmake make python3
+  nlohmann-json3-dev libtweeny-dev libstb-dev fonts-wqy-microhei
+)
+
 tuoluo_install_deps() {
+  tuoluo_install_packages "${TUOLUO_PACKAGES[@]}"
+}
+
+tuoluo_install_web_deps() {
+  tuoluo_install_packages "${TUOLUO_WEB_PACKAGES[@]}"
+}
+
+tuoluo_install_packages() {
   local missing=()
-  for p in "${TUOLUO_PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if [ ${#missing[@]} -eq 0 ]; then
