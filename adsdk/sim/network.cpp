@@ -9,6 +9,10 @@
 namespace ads::sim {
 
 namespace {
+// [0, 1) from the top 53 bits; std::uniform_real_distribution differs between C++ libraries.
+double Uniform01(std::mt19937_64& rng) {
+    return static_cast<double>(rng() >> 11) * (1.0 / 9007199254740992.0);
+}
 
 // "ca-app-pub-" + 16 digits + "/" + 10 digits.
 bool IsAdUnitId(const std::string& id) {
@@ -69,8 +73,7 @@ std::optional<LoadAdError> Network::Decide(const std::string& adUnitId, Response
         fills = scriptedLoads.front();
         scriptedLoads.pop_front();
     } else {
-        fills = settings.fillRate >= 1 ||
-                std::uniform_real_distribution<double>(0, 1)(rng_) < settings.fillRate;
+        fills = settings.fillRate >= 1 || Uniform01(rng_) < settings.fillRate;
     }
     if (!fills) return LoadAdError(ErrorCode::NoFill, "No fill.");
     *response = ResponseInfo("sim-" + std::to_string(++serial_), "SimulatedNetwork",
@@ -165,8 +168,7 @@ void Network::Show(const std::shared_ptr<FullScreenState>& ad,
         scriptedShows.pop_front();
     } else if (card_) {
         return Fail(ad, AdError(ErrorCode::AlreadyShowing, "Another full-screen ad is showing."));
-    } else if (settings.showFailureRate > 0 &&
-               std::uniform_real_distribution<double>(0, 1)(rng_) < settings.showFailureRate) {
+    } else if (settings.showFailureRate > 0 && Uniform01(rng_) < settings.showFailureRate) {
         outcome = ShowOutcome::FailToShow;
     } else if (engine_.config().headless) {
         outcome = settings.headlessOutcome;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
+#include <random>  // the engine (std::mt19937_64) is the same everywhere; distributions are not
 
 namespace eng {
 
