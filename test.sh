@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with Address and UndefinedBehavior sanitizers and runs
-# every test (windowed tests under Xvfb). Exits non-zero on any failure.
+# every test (windowed tests under Xvfb), then builds the browser version and tests it in
+# chromium (TUOLUO_SKIP_WEB=1 skips that). Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -9,3 +10,7 @@ preset="${TUOLUO_TEST_PRESET:-asan}"
 cmake --preset "$preset"
 cmake --build --preset "$preset" -j"$(nproc)"
 ctest --preset "$preset" --output-on-failure -j"$(nproc)"
+if [ "${TUOLUO_SKIP_WEB:-0}" != 1 ]; then
+  scripts/web/build.sh
+  scripts/web/test.sh "build/$preset/apps/tuoluo/tuoluo"
+fi

@@ -18,8 +18,11 @@ TUOLUO_PACKAGES=(
 # header-only libraries and the font from.
 TUOLUO_WEB_PACKAGES=(
   emscripten nodejs node-acorn dpkg-dev tcl cmake make python3
-  nlohmann-json3-dev libtweeny-dev libstb-dev fonts-wqy-microhei
+  nlohmann-json3-dev libtweeny-dev libstb-dev fonts-wqy-microhei fontconfig
+  python3-fonttools gzip
 )
+# The browser tests: Debian's chromium driven by npm's puppeteer-core.
+TUOLUO_WEB_TEST_PACKAGES=(chromium nodejs)
 
 tuoluo_install_deps() {
   tuoluo_install_packages "${TUOLUO_PACKAGES[@]}"

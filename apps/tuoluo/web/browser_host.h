@@ -1,0 +1,13 @@
+// The game in a browser page: the page's animation frames drive the session one frame at a
+// time, and a few calls let the page talk to the game (fonts, queries for its tests).
+#pragma once
+
+#include "apps/tuoluo/options.h"
+
+namespace app {
+
+// Starts the run. Self-running modes (autoplay, headless) play to the end before returning;
+// a windowed run hands its frames to the browser and returns at once.
+int RunInBrowser(const Options& options);
+
+}  // namespace app

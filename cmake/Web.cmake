@@ -1,0 +1,18 @@
+# The WebAssembly build: libraries come from the prefix that scripts/web/build-libs.sh made
+# from Debian's source packages, under the desktop build's target names, so every library
+# target of ours links the same way on both.
+if(NOT TUOLUO_WASM_LIBS OR NOT EXISTS ${TUOLUO_WASM_LIBS}/tuoluo-wasm-libs.cmake)
+  message(FATAL_ERROR "TUOLUO_WASM_LIBS must name the prefix that scripts/web/build-libs.sh prints")
+endif()
+set(TUOLUO_WASM_DESKTOP_NAMES ON)
+include(${TUOLUO_WASM_LIBS}/tuoluo-wasm-libs.cmake)
+
+# WebGL 2 comes with the browser, and there is no fontconfig: the page ships its font. No
+# threads in a page without cross-origin isolation; the ads SDK runs its work in turn.
+foreach(name PkgConfig::EPOXY PkgConfig::FONTCONFIG Threads::Threads)
+  add_library(${name} INTERFACE IMPORTED GLOBAL)
+endforeach()
+
+# JSON parse errors are caught, so exceptions stay on.
+string(APPEND CMAKE_CXX_FLAGS " -fexceptions")
+string(APPEND CMAKE_EXE_LINKER_FLAGS " -fexceptions")

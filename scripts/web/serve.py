@@ -1,0 +1,88 @@
+#!/usr/bin/python3
+"""Serves the browser build (build/web) the way a production host should: the precompressed
+.gz beside each file when the browser accepts gzip, the right types, no directory listings.
+
+usage: serve.py [--host ADDR] [--port N] [--dir build/web]
+"""
+import argparse
+import http.server
+import os
+import sys
+
+TYPES = {
+    ".html": "text/html; charset=utf-8",
+    ".js": "text/javascript; charset=utf-8",
+    ".css": "text/css; charset=utf-8",
+    ".json": "application/json",
+    ".wasm": "application/wasm",
+    ".data": "application/octet-stream",
+    ".ttc": "font/collection",
+    ".ttf": "font/ttf",
+    ".png": "image/png",
+}
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    root = "."
+    quiet = False
+
+    def do_HEAD(self):
+        self.serve(body=False)
+
+    def do_GET(self):
+        self.serve(body=True)
+
+    def serve(self, body):
+        path = self.path.split("?", 1)[0].split("#", 1)[0]
+        if path.endswith("/"):
+            path += "index.html"
+        rel = os.path.normpath(path.lstrip("/"))
+        if rel.startswith("..") or os.path.isabs(rel):
+            return self.send_error(404)
+        full = os.path.join(self.root, rel)
+        if not os.path.isfile(full):
+            return self.send_error(404)
+        ext = os.path.splitext(full)[1]
+        send, encoding = full, None
+        if "gzip" in self.headers.get("Accept-Encoding", "") and os.path.isfile(full + ".gz"):
+            send, encoding = full + ".gz", "gzip"
+        size = os.path.getsize(send)
+        self.send_response(200)
+        self.send_header("Content-Type", TYPES.get(ext, "application/octet-stream"))
+        self.send_header("Content-Length", str(size))
+        if encoding:
+            self.send_header("Content-Encoding", encoding)
+        self.send_header("Vary", "Accept-Encoding")
+        # The page and its manifest change with every build; the rest is fetched once per build.
+        self.send_header("Cache-Control", "no-cache")
+        self.end_headers()
+        if body:
+            with open(send, "rb") as f:
+                self.wfile.write(f.read())
+
+    def log_message(self, fmt, *args):
+        if not self.quiet:
+            sys.stderr.write("serve: " + fmt % args + "\n")
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--host", default="127.0.0.1")
+    ap.add_argument("--port", type=int, default=8080)
+    ap.add_argument("--dir", default=os.path.join(os.path.dirname(__file__), "../../build/web"))
+    ap.add_argument("--quiet", action="store_true")
+    args = ap.parse_args()
+    Handler.root = os.path.abspath(args.dir)
+    Handler.quiet = args.quiet
+    server = http.server.ThreadingHTTPServer((args.host, args.port), Handler)
+    host = args.host if args.host not in ("0.0.0.0", "") else "this machine's address"
+    print(f"TuoLuo is served at http://{host}:{server.server_address[1]}/ (Ctrl+C stops)",
+          flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    main()

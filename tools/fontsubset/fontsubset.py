@@ -1,0 +1,63 @@
+#!/usr/bin/python3
+"""Cuts the UI font down to the characters the shipped game can show.
+
+Every character outside ASCII found in the given files (the UI package, the data tables, the
+game's sources) is kept, with printable ASCII and common full-width punctuation. A name the
+player types may need more: the page then fetches the whole font.
+
+usage: fontsubset.py FONT OUT [--font-number N] PATH...   (files or folders)
+"""
+import argparse
+import os
+import sys
+
+from fontTools import subset
+from fontTools.ttLib import TTCollection, TTFont
+
+TEXT_SUFFIXES = {".json", ".txt", ".cpp", ".h", ".md"}
+EXTRA = "，。！？：；、“”‘’（）《》【】…—·～￥０１２３４５６７８９"
+
+
+def characters(paths):
+    chars = set(chr(c) for c in range(0x20, 0x7F)) | set(EXTRA)
+    for path in paths:
+        files = [path]
+        if os.path.isdir(path):
+            files = [os.path.join(d, f) for d, _, names in os.walk(path) for f in names]
+        for f in files:
+            if os.path.splitext(f)[1] not in TEXT_SUFFIXES:
+                continue
+            with open(f, encoding="utf-8", errors="ignore") as fh:
+                chars.update(c for c in fh.read() if ord(c) > 0x7F)
+    return chars
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("font")
+    ap.add_argument("out")
+    ap.add_argument("paths", nargs="+")
+    ap.add_argument("--font-number", type=int, default=0)
+    args = ap.parse_args()
+
+    chars = characters(args.paths)
+    if args.font.lower().endswith(".ttc"):
+        font = TTCollection(args.font).fonts[args.font_number]
+    else:
+        font = TTFont(args.font)
+    options = subset.Options()
+    options.layout_features = ["*"]
+    options.name_IDs = ["*"]
+    options.notdef_outline = True
+    options.hinting = True
+    sub = subset.Subsetter(options)
+    sub.populate(unicodes=[ord(c) for c in chars])
+    sub.subset(font)
+    font.save(args.out)
+    kept = sum(1 for c in chars if ord(c) in font.getBestCmap())
+    print(f"fontsubset: {kept} of {len(chars)} characters kept, "
+          f"{os.path.getsize(args.out)} bytes -> {args.out}", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
