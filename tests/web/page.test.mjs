@@ -31,6 +31,25 @@ async function openHome(size) {
   return p;
 }
 
+describe('the page', () => {
+  test('without WebGL 2 says so instead of starting', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(() => {
+      const real = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : real.call(this, kind, ...rest);
+      };
+    });
+    await page.goto(server.url, { waitUntil: 'load' });
+    await page.waitForSelector('#problem:not([hidden])', { timeout: 10000 });
+    const text = await page.$eval('#problem-text', (e) => e.textContent);
+    assert.match(text, /WebGL 2/);
+    assert.equal(await page.$eval('#loading', (e) => e.hidden), true);
+    await context.close();
+  });
+});
+
 describe('home screen', () => {
   test('draws, with the start button low and centred in the portrait layout', async () => {
     const { page, context, home, lines } = await openHome();
