@@ -2,6 +2,9 @@
 // transitions, buttons, texts, lists … (the format is described in PACKAGE_FORMAT.md).
 #include "uikit/internal/builder.h"
 
+#include <optional>
+#include <utility>
+
 #include "engine/core/log.h"
 #include "uikit/button.h"
 #include "uikit/graph.h"
@@ -107,6 +110,19 @@ void ReadGates(const json& c, GObject* obj, GComponent* parent, const Reader& r)
     }
 }
 
+std::pair<AnchorX, AnchorY> ReadAnchor(const json& c, const char* field, const Reader& r) {
+    const json& a = c.at(field);
+    Reader ar = Sub(r, field);
+    if (!a.is_object()) {
+        ar.Problem("must be {\"x\": ..., \"y\": ...}");
+        return {AnchorX::Left, AnchorY::Top};
+    }
+    ar.CheckKeys(a, {"x", "y"});
+    auto ax = static_cast<AnchorX>(ar.Enum(a, "x", {"left", "center", "right", "stretch"}, 0));
+    auto ay = static_cast<AnchorY>(ar.Enum(a, "y", {"top", "middle", "bottom", "stretch"}, 0));
+    return {ax, ay};
+}
+
 void ReadCommon(const json& c, GObject* obj, GComponent* parent, const Reader& r, Vec2 defPivot) {
     Vec2 xy = r.VecOf(c, "xy", {0, 0});
     obj->SetXY(xy.x, xy.y);
@@ -119,13 +135,8 @@ void ReadCommon(const json& c, GObject* obj, GComponent* parent, const Reader& r
     obj->SetVisible(r.Bool(c, "visible", true));
     obj->SetTouchable(r.Bool(c, "touchable", obj->touchable()));
     obj->SetSortingOrder(r.Int(c, "sortingOrder", 0));
-    if (auto it = c.find("anchor"); it != c.end()) {
-        Reader ar = Sub(r, "anchor");
-        ar.CheckKeys(*it, {"x", "y"});
-        auto ax =
-            static_cast<AnchorX>(ar.Enum(*it, "x", {"left", "center", "right", "stretch"}, 0));
-        auto ay =
-            static_cast<AnchorY>(ar.Enum(*it, "y", {"top", "middle", "bottom", "stretch"}, 0));
+    if (c.contains("anchor")) {
+        auto [ax, ay] = ReadAnchor(c, "anchor", r);
         obj->SetAnchor(ax, ay);
     }
     if (parent) ReadGates(c, obj, parent, r);
@@ -216,6 +227,9 @@ void BuildComponentContent(GComponent* com, const json& def, Vec2 size, const Re
     com->SetOpaque(r.Bool(def, "opaque", false));
     com->SetClipChildren(r.Enum(def, "overflow", {"visible", "hidden"}, 0) == 1);
     ReadControllers(def, com, r);
+    // Children without an anchor of their own take the component's childAnchor.
+    std::optional<std::pair<AnchorX, AnchorY>> childAnchor;
+    if (def.contains("childAnchor")) childAnchor = ReadAnchor(def, "childAnchor", r);
     if (auto it = def.find("children"); it != def.end()) {
         if (!it->is_array()) {
             r.Problem("\"children\" must be an array");
@@ -223,6 +237,8 @@ void BuildComponentContent(GComponent* com, const json& def, Vec2 size, const Re
             for (auto& c : *it) {
                 GObject* child = BuildChild(c, com, r, ctx);
                 if (!child) continue;
+                if (childAnchor && !c.contains("anchor"))
+                    child->SetAnchor(childAnchor->first, childAnchor->second);
                 if (ctx.check && !child->name().empty()) {
                     int same = 0;
                     for (int i = 0; i < com->numChildren(); ++i)
@@ -253,8 +269,9 @@ const std::initializer_list<std::string_view> kCommon = {
     "kind",  "name",    "xy",        "size",         "scale",  "pivot",    "rotation",
     "alpha", "visible", "touchable", "sortingOrder", "anchor", "visibleOn"};
 const std::initializer_list<std::string_view> kComponentDef = {
-    "src",  "opaque", "overflow", "extension", "button", "children",   "controllers", "transitions",
-    "mode", "title",  "icon",     "selected",  "sound",  "downEffect", "downScale"};
+    "src",         "opaque",      "overflow",    "extension", "button", "children",
+    "controllers", "transitions", "childAnchor", "mode",      "title",  "icon",
+    "selected",    "sound",       "downEffect",  "downScale"};
 const std::initializer_list<std::string_view> kText = {
     "text",        "fontSize",      "color",  "align", "valign", "autoSize",    "singleLine",
     "lineSpacing", "letterSpacing", "stroke", "ubb",   "prompt", "promptColor", "maxLength"};

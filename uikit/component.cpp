@@ -72,6 +72,7 @@ GObject* GComponent::AddChildAt(GObject* child, int index) {
     int at = InsertIndexFor(child->sortingOrder(), index);
     children_.insert(children_.begin() + at, std::move(sp));
     child->SetParentInternal(this);
+    AnchorChild(child);
     return child;
 }
 
@@ -198,20 +199,34 @@ void GComponent::OnSizeChanged(Vec2) {
     ApplyAnchors();
 }
 
+void GComponent::SetSafeInsets(Insets insets) {
+    if (insets == safeInsets_) return;
+    safeInsets_ = insets;
+    ApplyAnchors();
+}
+
 void GComponent::ApplyAnchors() {
-    if (designSize_.x <= 0 && designSize_.y <= 0) return;
-    float dw = width() - designSize_.x, dh = height() - designSize_.y;
-    for (auto& c : children_) {
+    for (auto& c : children_) AnchorChild(c.get());
+}
+
+void GComponent::AnchorChild(GObject* c) {
+    // Only a component laid out at a design size has anchors to follow; others (a window
+    // around its content, the root) just pass the safe area on.
+    bool designed = designSize_.x > 0 || designSize_.y > 0;
+    if (designed) {
+        float dw = width() - designSize_.x, dh = height() - designSize_.y;
+        const Insets& in = safeInsets_;
         Vec2 off;
         Vec2 stretch;
         switch (c->anchorX()) {
             case AnchorX::Left:
+                off.x = in.left;
                 break;
             case AnchorX::Center:
-                off.x = dw * 0.5f;
+                off.x = (dw + in.left - in.right) * 0.5f;
                 break;
             case AnchorX::Right:
-                off.x = dw;
+                off.x = dw - in.right;
                 break;
             case AnchorX::Stretch:
                 stretch.x = dw;
@@ -219,12 +234,13 @@ void GComponent::ApplyAnchors() {
         }
         switch (c->anchorY()) {
             case AnchorY::Top:
+                off.y = in.top;
                 break;
             case AnchorY::Middle:
-                off.y = dh * 0.5f;
+                off.y = (dh + in.top - in.bottom) * 0.5f;
                 break;
             case AnchorY::Bottom:
-                off.y = dh;
+                off.y = dh - in.bottom;
                 break;
             case AnchorY::Stretch:
                 stretch.y = dh;
@@ -237,6 +253,34 @@ void GComponent::ApplyAnchors() {
             c->SetSize(c->width() - was.x + stretch.x, c->height() - was.y + stretch.y);
         }
     }
+    if (GComponent* com = c->asCom()) com->SetSafeInsets(InsetsOver(c));
+}
+
+Insets GComponent::InsetsOver(const GObject* c) const {
+    const Insets& in = safeInsets_;
+    bool designed = designSize_.x > 0 || designSize_.y > 0;
+    Vec2 o = c->xy() + c->anchorOffset();
+    float w = c->width(), h = c->height();
+    auto part = [](float reach, float size) { return std::clamp(reach, 0.0f, size); };
+    Insets out;
+    // A stretched child spans the parent edge to edge, wherever a transition has slid it.
+    if (designed && c->anchorX() == AnchorX::Stretch) {
+        out.left = in.left, out.right = in.right;
+    } else {
+        out.left = part(in.left - o.x, w);
+        out.right = part(o.x + w - (width() - in.right), w);
+    }
+    if (designed && c->anchorY() == AnchorY::Stretch) {
+        out.top = in.top, out.bottom = in.bottom;
+    } else {
+        out.top = part(in.top - o.y, h);
+        out.bottom = part(o.y + h - (height() - in.bottom), h);
+    }
+    return out;
+}
+
+void GComponent::ChildResized(GObject* child) {
+    if (GComponent* com = child->asCom()) com->SetSafeInsets(InsetsOver(child));
 }
 
 void GComponent::Draw(detail::Painter& painter, const detail::Affine& m, float alpha) {

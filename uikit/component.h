@@ -57,6 +57,13 @@ public:
     // and transitions exist). Override it in a class registered for a package item.
     virtual void OnConstruct() {}
 
+    // How far in from each edge the screen's unsafe area (notch, rounded corners, home
+    // indicator) reaches over this component. Children anchored to an edge keep their margin
+    // from the safe edge; centred ones centre in the safe part; stretched ones still fill the
+    // whole rectangle and pass the insets on to their own children.
+    Insets safeInsets() const { return safeInsets_; }
+    void SetSafeInsets(Insets insets);
+
     // ---- used inside the toolkit ----
     // The size the children's anchors are measured from.
     void SetDesignSize(Vec2 s) { designSize_ = s; }
@@ -66,6 +73,10 @@ public:
     void Dispose() override;
     void ChildSortingOrderChanged(GObject* child);
     void ApplyAnchors();
+    // The part of this component's insets that covers a child where its anchor has put it.
+    Insets InsetsOver(const GObject* child) const;
+    // A child's size changed: its share of the safe area may have too.
+    void ChildResized(GObject* child);
 
 protected:
     void OnSizeChanged(Vec2 oldSize) override;
@@ -79,9 +90,12 @@ protected:
 
 private:
     int InsertIndexFor(int sortingOrder, int wanted) const;
+    // Places one child by its anchor and hands it its share of the safe area.
+    void AnchorChild(GObject* child);
     std::vector<std::unique_ptr<Controller>> controllers_;
     std::vector<std::unique_ptr<Transition>> transitions_;
     Vec2 designSize_;
+    Insets safeInsets_;
     bool opaque_ = false;
     bool clip_ = false;
     friend class GObject;

@@ -53,6 +53,7 @@ void GObject::SetSize(float width, float height) {
     dependents_.erase(
         std::remove_if(dependents_.begin(), dependents_.end(), [](auto& w) { return w.expired(); }),
         dependents_.end());
+    if (parent_) parent_->ChildResized(this);
 }
 
 void GObject::SetScale(float sx, float sy) {
@@ -152,9 +153,11 @@ void GObject::TargetResized(GObject* target) {
 
 void GObject::Center() {
     auto* s = detail::CurrentStageOrNull();
-    const GObject* p = parent_ ? parent_ : (s ? s->root.get() : nullptr);
+    const GComponent* p = parent_ ? parent_ : (s ? s->root.get() : nullptr);
     if (!p) return;
-    SetXY(std::round((p->width() - width_) * 0.5f), std::round((p->height() - height_) * 0.5f));
+    Insets in = p->safeInsets();
+    float w = p->width() - in.left - in.right, h = p->height() - in.top - in.bottom;
+    SetXY(std::round(in.left + (w - width_) * 0.5f), std::round(in.top + (h - height_) * 0.5f));
 }
 
 detail::Affine GObject::LocalMatrix(bool withEffect) const {

@@ -59,7 +59,7 @@ void Stage::Impl::Click(GObject* target) {
 void Stage::Impl::RouteInput() {
     eng::Platform& platform = engine.platform();
     int pw = platform.DrawableWidth(), ph = platform.DrawableHeight();
-    root->UpdateScreenSize(pw, ph);
+    root->UpdateScreenSize(pw, ph, platform.safeAreaInsets());
     float scale = root->contentScaleFactor();
     auto toRoot = [&](const eng::InputEvent& e) {
         return Vec2{e.x / scale, (static_cast<float>(ph) - e.y) / scale};

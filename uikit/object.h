@@ -99,7 +99,7 @@ public:
     // size by (dw, dh) this object's size changes by the same amount (per axis for Width/Height).
     void AddRelation(GObject* target, RelationType type);
     void RemoveRelation(GObject* target);
-    // Centres the object in its parent (or the root when it has none).
+    // Centres the object in the safe part of its parent (or of the root when it has none).
     void Center();
 
     // Root coordinates (design units of the screen) from local ones and back.

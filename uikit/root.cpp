@@ -18,16 +18,19 @@ void GRoot::SetContentScaleFactor(int designWidth, int designHeight, ScreenMatch
     ApplyScale();
 }
 
-void GRoot::UpdateScreenSize(int pixelWidth, int pixelHeight) {
-    if (pixelWidth == pixelW_ && pixelHeight == pixelH_) return;
+void GRoot::UpdateScreenSize(int pixelWidth, int pixelHeight, eng::EdgeInsets safeArea) {
+    if (pixelWidth == pixelW_ && pixelHeight == pixelH_ && safeArea == safePx_) return;
     pixelW_ = pixelWidth;
     pixelH_ = pixelHeight;
+    safePx_ = safeArea;
     ApplyScale();
 }
 
 void GRoot::ApplyScale() {
-    float sw = designW_ > 0 ? static_cast<float>(pixelW_) / static_cast<float>(designW_) : 1;
-    float sh = designH_ > 0 ? static_cast<float>(pixelH_) / static_cast<float>(designH_) : 1;
+    float safeW = static_cast<float>(std::max(1, pixelW_ - safePx_.left - safePx_.right));
+    float safeH = static_cast<float>(std::max(1, pixelH_ - safePx_.top - safePx_.bottom));
+    float sw = designW_ > 0 ? safeW / static_cast<float>(designW_) : 1;
+    float sh = designH_ > 0 ? safeH / static_cast<float>(designH_) : 1;
     switch (mode_) {
         case ScreenMatchMode::MatchWidthOrHeight:
             scale_ = std::min(sw, sh);
@@ -41,6 +44,12 @@ void GRoot::ApplyScale() {
     }
     if (designW_ <= 0 || designH_ <= 0 || scale_ <= 0) scale_ = 1;
     SetSize(static_cast<float>(pixelW_) / scale_, static_cast<float>(pixelH_) / scale_);
+    Insets in;
+    in.top = static_cast<float>(safePx_.top) / scale_;
+    in.right = static_cast<float>(safePx_.right) / scale_;
+    in.bottom = static_cast<float>(safePx_.bottom) / scale_;
+    in.left = static_cast<float>(safePx_.left) / scale_;
+    SetSafeInsets(in);
 }
 
 void GRoot::ShowWindow(Window* window) {

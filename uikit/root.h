@@ -1,7 +1,14 @@
 // GRoot: the screen. Its size is the drawable size divided by the content scale, so children
-// are laid out in design units.
+// are laid out in design units. A full-screen window is the root's size: on a screen of
+// another shape than the design it is wider or taller than the design, and its children
+// follow their anchors (edge bars keep their edge, cards stay centred, dark layers stretch).
+//
+// The platform's safe-area insets become the root's safeInsets() (design units) and reach
+// every full-screen window: the content scale fits the design into the safe part of the
+// screen, so anchored children never end up under a notch or off the screen.
 #pragma once
 
+#include "engine/core/platform.h"
 #include "uikit/component.h"
 
 namespace ui {
@@ -13,9 +20,10 @@ public:
     // The root of the current Stage.
     static GRoot* inst();
 
-    // Scale so that a design of designWidth x designHeight fits the screen: MatchWidthOrHeight
-    // takes the smaller of the two ratios (the whole design is visible), MatchWidth the width
-    // ratio, MatchHeight the height ratio. The root's size becomes screen / scale.
+    // Scale so that a design of designWidth x designHeight fits the safe area of the screen:
+    // MatchWidthOrHeight takes the smaller of the two ratios (the whole design is visible),
+    // MatchWidth the width ratio, MatchHeight the height ratio. The root's size becomes
+    // screen / scale.
     void SetContentScaleFactor(int designWidth, int designHeight,
                                ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight);
     float contentScaleFactor() const { return scale_; }
@@ -33,8 +41,8 @@ public:
     GObject* ObjectAt(Vec2 rootPosition);
 
     // ---- used inside the toolkit ----
-    // Re-reads the drawable size; called by the Stage every frame.
-    void UpdateScreenSize(int pixelWidth, int pixelHeight);
+    // Re-reads the drawable size and safe-area insets (pixels); called by the Stage every frame.
+    void UpdateScreenSize(int pixelWidth, int pixelHeight, eng::EdgeInsets safeArea = {});
     void SetPointer(Vec2 p) { pointer_ = p; }
     void SetTouchTarget(GObject* obj);
 
@@ -43,6 +51,7 @@ private:
     int designW_ = 0, designH_ = 0;
     ScreenMatchMode mode_ = ScreenMatchMode::MatchWidthOrHeight;
     int pixelW_ = 0, pixelH_ = 0;
+    eng::EdgeInsets safePx_;
     float scale_ = 1;
     Vec2 pointer_;
     Ref<GObject> touchTarget_;

@@ -41,7 +41,8 @@ Stage::Stage(eng::Engine& engine, StageOptions options) : impl_(std::make_unique
     s.font = std::make_unique<detail::Font>(s.fontPath, engine.renderDevice());
     s.root = std::make_shared<GRoot>();
     s.root->SetName("GRoot");
-    s.root->UpdateScreenSize(engine.platform().DrawableWidth(), engine.platform().DrawableHeight());
+    s.root->UpdateScreenSize(engine.platform().DrawableWidth(), engine.platform().DrawableHeight(),
+                             engine.platform().safeAreaInsets());
 
     if (!engine.registry().Has("UIPanel")) engine.registry().Register<WorldPanel>("UIPanel");
 

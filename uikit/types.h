@@ -69,6 +69,12 @@ enum class VertAlignType : uint8_t { Top, Middle, Bottom };
 enum class AutoSizeType : uint8_t { None, Both, Height, Shrink };
 enum class RelationType : uint8_t { Size, Width, Height };
 
+// Distances in from each edge of a rectangle, design units.
+struct Insets {
+    float top = 0, right = 0, bottom = 0, left = 0;
+    bool operator==(const Insets&) const = default;
+};
+
 }  // namespace ui
 
 namespace ui::detail {

@@ -59,10 +59,14 @@ double Network::now() const {
     return engine_.time().time;
 }
 
-eng::FrameSize Network::screen() const {
-    if (eng::RenderDevice* device = engine_.renderDevice()) return device->DrawableSize();
+Screen Network::screen() const {
     auto& platform = engine_.platform();
-    return {platform.DrawableWidth(), platform.DrawableHeight()};
+    Screen s{platform.DrawableWidth(), platform.DrawableHeight(), platform.safeAreaInsets()};
+    if (eng::RenderDevice* device = engine_.renderDevice()) {
+        eng::FrameSize d = device->DrawableSize();
+        if (d.width > 0 && d.height > 0) s.width = d.width, s.height = d.height;
+    }
+    return s;
 }
 
 std::optional<LoadAdError> Network::Decide(const std::string& adUnitId, ResponseInfo* response) {
@@ -240,8 +244,8 @@ void Network::OnInput() {
     eng::Input& input = engine_.input();
     bool held = input.GetPointer();
     if (card_) {
-        eng::FrameSize s = screen();
-        CardLayout l = LayoutCard(s.width, s.height);
+        Screen s = screen();
+        CardLayout l = LayoutCard(s);
         bool over = now() - card_->openedAt >= settings.countdownSeconds;
         auto onClose = [&](const eng::InputEvent& e) {
             float x = e.x, y = static_cast<float>(s.height) - e.y;
@@ -281,18 +285,18 @@ void Network::OnLate() {
 
 void Network::OnDraw() {
     drawList_.Clear();
-    eng::FrameSize s = screen();
+    Screen s = screen();
     {
         Painter p(drawList_);
         for (const auto& b : banners_)
             if (b->loaded && !b->hidden && !b->destroyed)
-                DrawBanner(p, BannerRect(b->size, b->position, s.width, s.height));
+                DrawBanner(p, BannerRect(b->size, b->position, s));
         if (card_) {
             CardView view;
             view.title = Title(card_->ad->kind);
             view.rewarded = card_->ad->kind != FullScreenKind::InterstitialAd;
             view.secondsLeft = std::max(0.0, settings.countdownSeconds - (now() - card_->openedAt));
-            DrawCard(p, view, s.width, s.height);
+            DrawCard(p, view, s);
         }
     }
     if (!drawList_.vertices.empty()) engine_.overlays().push_back(&drawList_);

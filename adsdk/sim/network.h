@@ -20,6 +20,7 @@
 #include "adsdk/mobile_ads.h"
 #include "adsdk/network_settings.h"
 #include "adsdk/sim/ad_state.h"
+#include "adsdk/sim/overlay.h"
 #include "engine/render/render_device.h"
 
 namespace eng {
@@ -84,7 +85,7 @@ private:
     void Fail(const std::shared_ptr<FullScreenState>& ad, AdError error);
     void CloseCard();
     double now() const;
-    eng::FrameSize screen() const;
+    Screen screen() const;
 
     eng::Engine& engine_;
     EventExecutor executor_;

@@ -21,47 +21,54 @@ void CenteredText(Painter& p, const Rect& within, float y, float pixel, const st
 
 }  // namespace
 
-float PointScale(int drawableWidth) {
-    return std::max(1.0f, static_cast<float>(drawableWidth) / 360.0f);
+Rect Screen::SafeRect() const {
+    return {static_cast<float>(safe.left), static_cast<float>(safe.top),
+            static_cast<float>(width - safe.right), static_cast<float>(height - safe.bottom)};
 }
 
-Rect BannerRect(AdSize size, AdPosition position, int width, int height) {
-    float u = PointScale(width);
+float PointScale(const Screen& screen) {
+    return std::max(1.0f, static_cast<float>(std::min(screen.width, screen.height)) / 360.0f);
+}
+
+Rect BannerRect(AdSize size, AdPosition position, const Screen& screen) {
+    float u = PointScale(screen);
     float w = static_cast<float>(size.width) * u, h = static_cast<float>(size.height) * u;
-    float W = static_cast<float>(width), H = static_cast<float>(height);
-    float x = (W - w) * 0.5f, y = 0;
+    Rect s = screen.SafeRect();
+    float x = s.x0 + (s.width() - w) * 0.5f, y = s.y0;
     switch (position) {
         case AdPosition::Top:
             break;
         case AdPosition::Bottom:
-            y = H - h;
+            y = s.y1 - h;
             break;
         case AdPosition::TopLeft:
-            x = 0;
+            x = s.x0;
             break;
         case AdPosition::TopRight:
-            x = W - w;
+            x = s.x1 - w;
             break;
         case AdPosition::BottomLeft:
-            x = 0, y = H - h;
+            x = s.x0, y = s.y1 - h;
             break;
         case AdPosition::BottomRight:
-            x = W - w, y = H - h;
+            x = s.x1 - w, y = s.y1 - h;
             break;
         case AdPosition::Center:
-            y = (H - h) * 0.5f;
+            y = s.y0 + (s.height() - h) * 0.5f;
             break;
     }
     return {x, y, x + w, y + h};
 }
 
-CardLayout LayoutCard(int width, int height) {
-    float u = PointScale(width);
-    float W = static_cast<float>(width), H = static_cast<float>(height);
+CardLayout LayoutCard(const Screen& screen) {
+    float u = PointScale(screen);
+    Rect s = screen.SafeRect();
+    float W = s.width(), H = s.height();
     float cw = std::min(W * 0.86f, 320 * u);
     float ch = std::min(H * 0.8f, cw * 1.3f);
+    float cx = (s.x0 + s.x1) * 0.5f, cy = (s.y0 + s.y1) * 0.5f;
     CardLayout l;
-    l.card = {(W - cw) * 0.5f, (H - ch) * 0.5f, (W + cw) * 0.5f, (H + ch) * 0.5f};
+    l.card = {cx - cw * 0.5f, cy - ch * 0.5f, cx + cw * 0.5f, cy + ch * 0.5f};
     l.header = {l.card.x0, l.card.y0, l.card.x1, l.card.y0 + ch * 0.16f};
     float side = l.header.height() * 0.7f;
     float pad = (l.header.height() - side) * 0.5f;
@@ -90,9 +97,9 @@ void DrawBanner(Painter& p, const Rect& r) {
     CenteredText(p, rest, y, pixel, label, Rgb(0x202124));
 }
 
-void DrawCard(Painter& p, const CardView& view, int width, int height) {
-    CardLayout l = LayoutCard(width, height);
-    float W = static_cast<float>(width), H = static_cast<float>(height);
+void DrawCard(Painter& p, const CardView& view, const Screen& screen) {
+    CardLayout l = LayoutCard(screen);
+    float W = static_cast<float>(screen.width), H = static_cast<float>(screen.height);
     p.Fill({0, 0, W, H}, Rgb(0x000000, 0.78f));
     p.Fill(l.card, Rgb(0xF8F9FA));
     p.Fill(l.header, Rgb(0x1A73E8));

@@ -7,18 +7,27 @@
 
 #include "adsdk/ad_types.h"
 #include "adsdk/sim/draw2d.h"
+#include "engine/core/platform.h"
 
 namespace ads::sim {
 
-// Density-independent points to pixels: a phone is about 360 points wide.
-float PointScale(int drawableWidth);
+// The drawable in pixels and the part of it a notch or system bar covers. Banners sit at the
+// edges of the safe part and the card centres in it; the card's dark veil covers everything.
+struct Screen {
+    int width = 0, height = 0;
+    eng::EdgeInsets safe;
+    Rect SafeRect() const;
+};
 
-Rect BannerRect(AdSize size, AdPosition position, int width, int height);
+// Density-independent points to pixels: a phone is about 360 points across its short side.
+float PointScale(const Screen& screen);
+
+Rect BannerRect(AdSize size, AdPosition position, const Screen& screen);
 
 struct CardLayout {
     Rect card, header, cross, closeBar;
 };
-CardLayout LayoutCard(int width, int height);
+CardLayout LayoutCard(const Screen& screen);
 
 struct CardView {
     std::string title;  // e.g. "REWARDED VIDEO"
@@ -27,6 +36,6 @@ struct CardView {
 };
 
 void DrawBanner(Painter& p, const Rect& r);
-void DrawCard(Painter& p, const CardView& view, int width, int height);
+void DrawCard(Painter& p, const CardView& view, const Screen& screen);
 
 }  // namespace ads::sim

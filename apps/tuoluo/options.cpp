@@ -42,6 +42,25 @@ bool ParseAssignment(std::string_view text, PrefsAssignment* out, std::string* e
     return true;
 }
 
+// Numbers separated by `sep`, each within [lo, hi].
+bool ParseList(std::string_view text, char sep, size_t count, int lo, int hi,
+               std::vector<int>* out) {
+    out->clear();
+    for (size_t start = 0;;) {
+        size_t end = text.find(sep, start);
+        uint64_t n = 0;
+        std::string_view part =
+            text.substr(start, end == std::string_view::npos ? end : end - start);
+        if (!ParseUnsigned(part, &n) || n < static_cast<uint64_t>(lo) ||
+            n > static_cast<uint64_t>(hi))
+            return false;
+        out->push_back(static_cast<int>(n));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return out->size() == count;
+}
+
 }  // namespace
 
 bool ParseOptions(int argc, char** argv, Options* out, std::string* error) {
@@ -84,6 +103,24 @@ bool ParseOptions(int argc, char** argv, Options* out, std::string* error) {
             if (arg == "--ui-gallery") out->uiGallery = s;
             if (arg == "--prefab-gallery") out->prefabGallery = s;
             if (arg == "--font") out->fontPath = s;
+        } else if (arg == "--size") {
+            std::vector<int> wh;
+            if (!value(&v)) return false;
+            if (!ParseList(v, 'x', 2, 64, 16384, &wh)) {
+                *error = "--size expects WIDTHxHEIGHT (64 to 16384 each), got \"" + std::string(v) +
+                         "\"";
+                return false;
+            }
+            out->width = wh[0], out->height = wh[1];
+        } else if (arg == "--safe-area") {
+            std::vector<int> trbl;
+            if (!value(&v)) return false;
+            if (!ParseList(v, ',', 4, 0, 16384, &trbl)) {
+                *error = "--safe-area expects TOP,RIGHT,BOTTOM,LEFT in pixels, got \"" +
+                         std::string(v) + "\"";
+                return false;
+            }
+            out->safeArea = eng::EdgeInsets{trbl[0], trbl[1], trbl[2], trbl[3]};
         } else if (arg == "--prefs-set") {
             if (!value(&v)) return false;
             PrefsAssignment a;
@@ -110,7 +147,10 @@ std::string UsageText() {
            "  --prefs-set KEY:TYPE=V  set a saved setting before start (TYPE int|float|text)\n"
            "  --ui-gallery NAME       show one UI component on its own (review)\n"
            "  --prefab-gallery PATH   show one prefab under the home camera (review)\n"
-           "  --font FILE             draw text with this font file instead of the system's\n";
+           "  --font FILE             draw text with this font file instead of the system's\n"
+
+           "  --size WxH              window size in points (default 540x960; resizable)\n"
+           "  --safe-area T,R,B,L     pretend a notched screen: safe-area insets in pixels\n";
 }
 
 std::string DefaultDataDir() {

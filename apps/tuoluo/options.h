@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/platform.h"
+
 namespace app {
 
 struct PrefsAssignment {
@@ -28,6 +30,9 @@ struct Options {
     std::string uiGallery;
     std::string prefabGallery;
     std::string fontPath;  // empty: the system's CJK font
+    // Window size in points (headless: the drawable in pixels); 0: the default.
+    int width = 0, height = 0;
+    std::optional<eng::EdgeInsets> safeArea;  // pixels, as a notched phone reports them
     bool help = false;
 };
 

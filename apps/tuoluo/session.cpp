@@ -42,6 +42,7 @@ bool MakeDrivers(const Options& options, eng::Drivers* drivers, bool* headless) 
         window.gles = true;  // WebGL 2 is OpenGL ES 3.0
         window.devui = false;
 #endif
+        if (options.width > 0) window.width = options.width, window.height = options.height;
         std::string error;
         if (eng::MakeWindowedDrivers(window, drivers, &error)) return true;
         eng::Log::Info("Main", "no window (" + error + "); running headless instead");
@@ -51,7 +52,8 @@ bool MakeDrivers(const Options& options, eng::Drivers* drivers, bool* headless) 
     *headless = true;
 #endif
     // Headless, nothing would show what is drawn: no render device, no draw work.
-    *drivers = eng::MakeNullDrivers(false);
+    *drivers = options.width > 0 ? eng::MakeNullDrivers(false, options.width, options.height)
+                                 : eng::MakeNullDrivers(false);
     return true;
 }
 
@@ -74,6 +76,7 @@ bool Session::Start() {
     config.seed = options_.seed;
     config.headless = headless_;
     engine_ = std::make_unique<eng::Engine>(config, std::move(drivers));
+    if (options_.safeArea) engine_->platform().SetSafeAreaInsets(*options_.safeArea);
 
     ui::StageOptions stageOptions;
     stageOptions.fontPath = options_.fontPath;

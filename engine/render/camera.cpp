@@ -11,6 +11,7 @@ CameraView Camera::view() const {
     v.fieldOfView = fieldOfView;
     v.nearClip = nearClip;
     v.farClip = farClip;
+    v.fitAspect = fitAspect;
     return v;
 }
 
@@ -30,6 +31,7 @@ void Camera::Load(const nlohmann::json& fields, const LoadContext&) {
     fieldOfView = JsonFloat(fields, "fieldOfView", fieldOfView);
     nearClip = JsonFloat(fields, "nearClip", nearClip);
     farClip = JsonFloat(fields, "farClip", farClip);
+    fitAspect = JsonFloat(fields, "fitAspect", fitAspect);
     isMain = JsonBool(fields, "isMain", isMain);
     skyTop = JsonColor(fields, "skyTop", skyTop);
     skyBottom = JsonColor(fields, "skyBottom", skyBottom);

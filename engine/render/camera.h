@@ -12,6 +12,7 @@ public:
     float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.05f;
     float farClip = 200;
+    float fitAspect = 0;  // see CameraView::fitAspect
     bool isMain = false;
     Color skyTop = Color::Hex(0x7FD3FF);
     Color skyBottom = Color::Hex(0xE8F8FF);

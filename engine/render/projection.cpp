@@ -1,5 +1,6 @@
 #include "engine/render/projection.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -8,9 +9,16 @@ Mat4 ViewMatrix(const CameraView& cam) {
     return Mat4::TRS(cam.position, cam.rotation, Vec3::One()).InverseAffine();
 }
 
+float EffectiveFieldOfView(const CameraView& cam, float aspect) {
+    if (cam.fitAspect <= 0 || aspect <= 0 || aspect >= cam.fitAspect) return cam.fieldOfView;
+    float half = std::tan(cam.fieldOfView * kDeg2Rad * 0.5f) * cam.fitAspect / aspect;
+    return std::min(2 * std::atan(half) / kDeg2Rad, 170.0f);
+}
+
 Mat4 ProjectionMatrix(const CameraView& cam, float aspect) {
     // Standard GL perspective applied to (x, y, -z): our forward +z becomes GL's -z.
-    Mat4 p = Mat4::Perspective(cam.fieldOfView, aspect, cam.nearClip, cam.farClip);
+    Mat4 p =
+        Mat4::Perspective(EffectiveFieldOfView(cam, aspect), aspect, cam.nearClip, cam.farClip);
     Mat4 flip;
     flip.at(2, 2) = -1;
     return p * flip;
@@ -22,8 +30,8 @@ Vec3 WorldToScreenPoint(const CameraView& cam, Vec3 world, float width, float he
 
 ScreenProjector::ScreenProjector(const CameraView& cam, float width, float height)
     : view_(ViewMatrix(cam)),
-      f_(1.0f / std::tan(cam.fieldOfView * kDeg2Rad * 0.5f)),
       aspect_(height > 0 ? width / height : 1),
+      f_(1.0f / std::tan(EffectiveFieldOfView(cam, aspect_) * kDeg2Rad * 0.5f)),
       width_(width),
       height_(height) {}
 

@@ -12,7 +12,14 @@ struct CameraView {
     float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.05f;
     float farClip = 200;
+    // Width/height of the screen the lens was framed for, or 0. On a narrower screen the
+    // vertical angle opens so the width seen stays what it was at this shape (a portrait
+    // framing holds on taller phones); on wider screens the vertical angle is kept.
+    float fitAspect = 0;
 };
+
+// The vertical angle (degrees) the lens uses on a screen of this width/height.
+float EffectiveFieldOfView(const CameraView& cam, float aspect);
 
 // World -> view: the inverse of the camera's placement.
 Mat4 ViewMatrix(const CameraView& cam);
@@ -31,7 +38,7 @@ public:
 
 private:
     Mat4 view_;
-    float f_, aspect_, width_, height_;
+    float aspect_, f_, width_, height_;
 };
 
 }  // namespace eng

@@ -51,7 +51,7 @@ TEST_F(Card, ClosingEarnsTheRewardOnlyAfterTheCountdown) {
         ASSERT_EQ(engine->overlays().size(), 2u);
         EXPECT_EQ(engine->overlays().front(), &underneath);  // the card is drawn last
 
-        auto layout = ads::sim::LayoutCard(1080, 1920);
+        auto layout = ads::sim::LayoutCard({1080, 1920, {}});
         eng::Vec2 cross{(layout.cross.x0 + layout.cross.x1) / 2,
                         1920 - (layout.cross.y0 + layout.cross.y1) / 2};
         uint64_t f = engine->time().frameCount;

@@ -111,4 +111,30 @@ TEST_F(CliTest, UnknownOptionsAreRefusedWithAClearMessage) {
     EXPECT_NE(r.out.find("unknown option"), std::string::npos) << r.out;
 }
 
+TEST_F(CliTest, ScreenShapeOptionsTakeSizesAndInsetsAndRefuseAnythingElse) {
+    struct Case {
+        const char* args;
+        int code;
+        const char* says;  // in the output of a refused run
+    };
+    const Case cases[] = {
+        {"--size 1080x2340 --safe-area 132,0,102,0", 0, ""},
+        {"--size 1280x720", 0, ""},
+        {"--size 1080", 2, "--size expects WIDTHxHEIGHT"},
+        {"--size 0x100", 2, "--size expects WIDTHxHEIGHT"},
+        {"--size 1080x2340x3", 2, "--size expects WIDTHxHEIGHT"},
+        {"--size -5x100", 2, "--size expects WIDTHxHEIGHT"},
+        {"--safe-area 1,2,3", 2, "--safe-area expects TOP,RIGHT,BOTTOM,LEFT"},
+        {"--safe-area 1,2,3,x", 2, "--safe-area expects TOP,RIGHT,BOTTOM,LEFT"},
+        {"--safe-area", 2, "--safe-area needs a value"},
+    };
+    for (const Case& c : cases) {
+        Result r = Tuoluo(Headless(3) + " " + c.args);
+        EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.out;
+        if (c.code != 0) {
+            EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+        }
+    }
+}
+
 }  // namespace

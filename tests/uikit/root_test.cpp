@@ -53,3 +53,105 @@ TEST_F(UiTest, FullScreenComponentsFollowTheRootAndAnchorTheirChildren) {
 }
 
 }  // namespace
+
+namespace {
+
+using uitest::UiTest;
+
+// Top-left corner and size of an object on the root.
+struct Placed {
+    float x, y, w, h;
+};
+Placed At(ui::GObject* o) {
+    ui::Vec2 p = o->LocalToGlobal({0, 0});
+    return {p.x, p.y, o->width(), o->height()};
+}
+
+TEST_F(UiTest, SafeAreaKeepsEdgeChildrenInsideAndLetsLayersCoverTheScreen) {
+    struct Case {
+        int w, h;
+        eng::EdgeInsets safe;  // pixels
+        float scale;           // the design fits the safe area
+        ui::Insets in;         // design units
+    };
+    const Case cases[] = {
+        {1080, 1920, {}, 1, {}},
+        {1080, 2340, {132, 0, 102, 0}, 1, {132, 0, 102, 0}},
+        // The safe part is shorter than the design: the design shrinks to fit it.
+        {1080, 1920, {120, 0, 80, 0}, 1720.0f / 1920, {134, 0, 89.3f, 0}},
+        {2340, 1080, {0, 132, 63, 132}, 1017.0f / 1920, {0, 249.2f, 118.9f, 249.2f}},
+    };
+    root()->SetContentScaleFactor(1080, 1920);
+    ui::GComponent* com = ui::UIPackage::CreateObject("Test", "Edges")->asCom();
+    ui::Window* window = ui::New<ui::Window>();
+    window->SetContentPane(com);
+    window->MakeFullScreen();
+    window->AddRelation(root(), ui::RelationType::Size);
+    window->Show();
+    ui::GComponent* panel = com->GetChild("panel")->asCom();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " top inset " +
+                     std::to_string(c.safe.top));
+        platform->Resize(c.w, c.h);
+        platform->SetSafeAreaInsets(c.safe);
+        Frames(1);
+        const float s = root()->contentScaleFactor();
+        EXPECT_NEAR(s, c.scale, 1e-4);
+        const float W = c.w / s, H = c.h / s;
+        const ui::Insets in = root()->safeInsets();
+        EXPECT_NEAR(in.top, c.in.top, 0.1);
+        EXPECT_NEAR(in.right, c.in.right, 0.1);
+        EXPECT_NEAR(in.bottom, c.in.bottom, 0.1);
+        EXPECT_NEAR(in.left, c.in.left, 0.1);
+
+        // Layers stretch over the whole screen, the notch included, at every depth.
+        for (ui::GObject* layer : {com->GetChild("dim"), panel->GetChild("veil")}) {
+            Placed p = At(layer);
+            EXPECT_NEAR(p.x, 0, 0.01);
+            EXPECT_NEAR(p.y, 0, 0.01);
+            EXPECT_NEAR(p.w, W, 0.01);
+            EXPECT_NEAR(p.h, H, 0.01);
+        }
+        // Edge children keep their design margins from the safe edges.
+        Placed tl = At(com->GetChild("top_left")), tr = At(com->GetChild("top_right"));
+        EXPECT_NEAR(tl.x, in.left + 40, 0.01);
+        EXPECT_NEAR(tl.y, in.top + 50, 0.01);
+        EXPECT_NEAR(W - in.right - (tr.x + tr.w), 40, 0.01);
+        EXPECT_NEAR(tr.y, in.top + 50, 0.01);
+        Placed bottom = At(com->GetChild("bottom"));
+        EXPECT_NEAR(H - in.bottom - (bottom.y + bottom.h), 20, 0.01);
+        EXPECT_NEAR(bottom.x + bottom.w / 2, (in.left + W - in.right) / 2, 0.01);
+        // Inside a stretched panel the safe area still holds: the foot bar sits on the safe
+        // bottom edge and the card is centred in the safe part.
+        Placed foot = At(panel->GetChild("foot"));
+        EXPECT_NEAR(foot.y + foot.h, H - in.bottom, 0.01);
+        EXPECT_NEAR(foot.w, W, 0.01);
+        Placed card = At(panel->GetChild("card"));
+        EXPECT_NEAR(card.x + card.w / 2, (in.left + W - in.right) / 2, 0.01);
+        EXPECT_NEAR(card.y + card.h / 2, (in.top + H - in.bottom) / 2, 0.01);
+        // What is centred by code centres in the safe part too.
+        ui::GComponent* tip = ui::UIPackage::CreateObject("Test", "Tip")->asCom();
+        tip->Center();
+        EXPECT_NEAR(tip->x() + tip->width() / 2, (in.left + W - in.right) / 2, 0.5);
+        EXPECT_NEAR(tip->y() + tip->height() / 2, (in.top + H - in.bottom) / 2, 0.5);
+        tip->Dispose();
+    }
+}
+
+TEST_F(UiTest, ChildAnchorIsTheDefaultOnlyForChildrenWithoutTheirOwn) {
+    root()->SetContentScaleFactor(1080, 1920);
+    ui::GComponent* com = ui::UIPackage::CreateObject("Test", "Edges")->asCom();
+    ui::GComponent* panel = com->GetChild("panel")->asCom();
+    EXPECT_EQ(panel->GetChild("card")->anchorX(), ui::AnchorX::Center);
+    EXPECT_EQ(panel->GetChild("card")->anchorY(), ui::AnchorY::Middle);
+    EXPECT_EQ(panel->GetChild("foot")->anchorX(), ui::AnchorX::Stretch);
+    EXPECT_EQ(panel->GetChild("foot")->anchorY(), ui::AnchorY::Bottom);
+    // Not inherited by the children of children, nor by siblings of the panel.
+    EXPECT_EQ(com->GetChild("top_left")->anchorX(), ui::AnchorX::Left);
+    EXPECT_EQ(com->GetChild("top_left")->anchorY(), ui::AnchorY::Top);
+    EXPECT_TRUE(pkg->problems().empty()) << pkg->problems().front();
+    com->Dispose();
+}
+
+}  // namespace

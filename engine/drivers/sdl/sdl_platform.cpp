@@ -229,6 +229,10 @@ void SdlPlatform::Translate(const SDL_Event& e, InputEvents& out) {
     }
 }
 
+void SdlPlatform::ResizeWindow(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+}
+
 int SdlPlatform::DrawableWidth() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);

@@ -47,6 +47,9 @@ public:
     void Translate(const SDL_Event& event, InputEvents& out);
     void SetEventSink(SdlEventSink* sink) { sink_ = sink; }
     SDL_Window* window() const { return window_; }
+    // Resizes the window (points), as a player dragging its corner does; the drawable, the
+    // renderer's targets and the UI follow from the next frame.
+    void ResizeWindow(int width, int height);
 
     // Window points (origin top-left, y down) to drawable pixels (origin bottom-left, y up).
     static Vec2 WindowToDrawable(float x, float y, int windowW, int windowH, int drawableW,
