@@ -27,7 +27,9 @@ Rect Screen::SafeRect() const {
 }
 
 float PointScale(const Screen& screen) {
-    return std::max(1.0f, static_cast<float>(std::min(screen.width, screen.height)) / 360.0f);
+    float shortSide = static_cast<float>(std::min(screen.width, screen.height));
+    float longSide = static_cast<float>(std::max(screen.width, screen.height));
+    return std::max(1.0f, std::min(shortSide / 360.0f, longSide / 640.0f));
 }
 
 Rect BannerRect(AdSize size, AdPosition position, const Screen& screen) {

@@ -19,7 +19,8 @@ struct Screen {
     Rect SafeRect() const;
 };
 
-// Density-independent points to pixels: a phone is about 360 points across its short side.
+// Density-independent points to pixels: a phone is about 360 x 640 points, whichever way it
+// is held; a tablet's wider screen does not make the ads grow with its width.
 float PointScale(const Screen& screen);
 
 Rect BannerRect(AdSize size, AdPosition position, const Screen& screen);

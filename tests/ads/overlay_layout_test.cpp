@@ -36,7 +36,7 @@ TEST(AdOverlayLayout, BannersAndCardStayInTheSafeAreaOfEveryScreen) {
         for (const Rect& b : {bottom, top}) {
             EXPECT_TRUE(Inside(b, safe)) << b.x0 << "," << b.y0 << " - " << b.x1 << "," << b.y1;
             EXPECT_NEAR((b.x0 + b.x1) / 2, cx, 0.01);
-            // 320 x 50 points: the same shape everywhere, sized by the short side.
+            // 320 x 50 points: the same shape everywhere.
             EXPECT_NEAR(b.width() / b.height(), 320.0f / 50.0f, 0.01);
         }
         EXPECT_NEAR(bottom.y1, safe.y1, 0.01);
