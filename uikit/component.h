@@ -62,9 +62,10 @@ public:
     // from the safe edge; centred ones centre in the safe part; stretched ones still fill the
     // whole rectangle and pass the insets on to their own children.
     Insets safeInsets() const { return safeInsets_; }
-    void SetSafeInsets(Insets insets);
 
     // ---- used inside the toolkit ----
+    // The root sets its own from the platform; every component hands its children their share.
+    void SetSafeInsets(Insets insets);
     // The size the children's anchors are measured from.
     void SetDesignSize(Vec2 s) { designSize_ = s; }
     Vec2 designSize() const { return designSize_; }
