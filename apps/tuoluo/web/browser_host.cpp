@@ -84,6 +84,13 @@ EMSCRIPTEN_KEEPALIVE int tuoluo_font_ready(const char* path) {
     return ok ? 1 : 0;
 }
 
+// The page's safe area (CSS env(safe-area-inset-*) in drawable pixels): a notch, rounded
+// corners, a home indicator.
+EMSCRIPTEN_KEEPALIVE void tuoluo_safe_area(int top, int right, int bottom, int left) {
+    if (app::g_session)
+        app::g_session->engine().platform().SetSafeAreaInsets({top, right, bottom, left});
+}
+
 // Where a shown UI object is, for the page's tests: JSON with its rectangle in drawable
 // pixels (origin top-left) and its text, or {"shown":false}. `path` is names joined by '/',
 // each looked for below the previous one ("name_panel/txt_name").

@@ -198,6 +198,10 @@
     onGameStarted: () => {
       window.tuoluoTimings.started = performance.now() - t0;
       loading.hidden = true;
+      // The game keeps its bars clear of a notch; the insets change with the orientation.
+      const insets = () => Module._tuoluo_safe_area(...safeAreaInsets());
+      window.addEventListener('resize', insets);
+      insets();
       // SDL reads the canvas's size at a resize; the page sized it before the game began.
       window.dispatchEvent(new Event('resize'));
       setInterval(() => syncSaves(false), 500);
