@@ -108,7 +108,9 @@ void MoveEnemy::Update() {
         gameObject().SetActive(false);
         return;
     }
-    if (isMove && Battling()) {
+    // A dead top roams no more: the roaming move would hold it up in the arena, without a
+    // collider, for the rest of the match.
+    if (isMove && Battling() && !counted_) {
         eng::Tweens& tweens = engine().tweens();
         // One move at a time: a fresh one from where physics left the top.
         tweens.Kill(move_);

@@ -70,11 +70,13 @@ TEST(FlowAutoplay, NoDeadTopKeepsItsNameBarOrFallsForEver) {
     game::Autoplay bot(game.engine, matches, out);
     std::map<const game::MoveEnemy*, double> diedAt;
     int enemies = 0, stayed = 0, ghostBars = 0;
-    double lowest = 0;
+    double lowest = 0, longest = 0;
     std::set<const game::MoveEnemy*> seen, stayedSet;
     for (uint64_t frame = 0; bot.Step() && frame < 60ull * 60 * 8 * matches; ++frame) {
         game.Frames(1);
         double now = game.now();
+        // Each match's tops are new objects (a freed top's address can come back).
+        if (game.main().enemy_list.empty()) diedAt.clear(), seen.clear(), stayedSet.clear();
         for (const eng::Obj& obj : game.main().enemy_list) {
             if (!obj) continue;
             auto* enemy = obj->GetComponent<game::MoveEnemy>();
@@ -89,14 +91,17 @@ TEST(FlowAutoplay, NoDeadTopKeepsItsNameBarOrFallsForEver) {
             eng::Obj bar = obj->transform().Find("HeadBar");
             if (bar && bar->activeInHierarchy()) ++ghostBars;
             lowest = std::min(lowest, static_cast<double>(obj->transform().position().y));
+            longest = std::max(longest, now - diedAt[enemy]);
         }
     }
     std::cout << "[ ghost tops ] matches=" << bot.summary().matches << " enemies=" << enemies
-              << " dead_but_left_active=" << stayed << " lowest_y=" << lowest << "\n";
+              << " dead_but_left_active=" << stayed << " lowest_y=" << lowest
+              << " longest_dead_in_play_s=" << longest << "\n";
     EXPECT_EQ(bot.summary().matches, matches);
     EXPECT_GT(stayed, 0) << "no cancelled hide happened: pick another seed";
     EXPECT_EQ(ghostBars, 0) << "frames in which a dead top showed its name bar";
     EXPECT_GT(lowest, -25) << "a dead top fell far below the arena and stayed in play";
+    EXPECT_LT(longest, 5) << "a dead top stayed in play, held up in the arena";
 }
 
 }  // namespace
