@@ -12,6 +12,7 @@
 #include "uikit/transition.h"
 #include "uikit/world_panel.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -82,8 +83,13 @@ TEST_P(Timeline, EnemiesJoinHalfASecondApartThenTheBattleStartsAndThePowerUpFoll
 
     runTo(0.5 * n + 11 - 2 * flowtest::kFrame);
     EXPECT_EQ(Buffs(game), 0);
-    runTo(0.5 * n + 11 + 2 * flowtest::kFrame);
-    EXPECT_EQ(Buffs(game), 1);
+    // Frame by frame: with 20 tops one may stand on the chosen point and eat it at once.
+    int placed = 0;
+    for (int i = 0; i < 4; ++i) {
+        game.Frames(1);
+        placed = std::max(placed, Buffs(game));
+    }
+    EXPECT_EQ(placed, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Timeline, ::testing::Values(1, 6, 54));
