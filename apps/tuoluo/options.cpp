@@ -80,6 +80,8 @@ bool ParseOptions(int argc, char** argv, Options* out, std::string* error) {
             out->headless = true;
         } else if (arg == "--gles") {
             out->gles = true;
+        } else if (arg == "--dev") {
+            out->dev = true;
         } else if (arg == "--prefs-dump") {
             out->prefsDump = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -138,6 +140,7 @@ std::string UsageText() {
     return "usage: tuoluo [options]\n"
            "  --headless              no window, GPU or sound (tests, bots, benchmarks)\n"
            "  --gles                  OpenGL ES 3.0 instead of desktop OpenGL 3.3\n"
+           "  --dev                   developer mode: tuning panels, debug keys (G, P, A, K)\n"
            "  --frames N              stop after N frames\n"
            "  --seed S                seed of the game's random source (default 1)\n"
            "  --data-dir DIR          where saved settings live\n"

@@ -19,6 +19,7 @@ struct PrefsAssignment {
 struct Options {
     bool headless = false;
     bool gles = false;
+    bool dev = false;                // developer tools: tuning panels, debug keys, scene switcher
     std::optional<uint64_t> frames;  // stop after this many frames
     uint64_t seed = 1;
     bool seedGiven = false;

@@ -75,6 +75,7 @@ bool Session::Start() {
     config.dataDir = options_.dataDir;
     config.seed = options_.seed;
     config.headless = headless_;
+    config.developerMode = options_.dev;
     engine_ = std::make_unique<eng::Engine>(config, std::move(drivers));
     if (options_.safeArea) engine_->platform().SetSafeAreaInsets(*options_.safeArea);
 

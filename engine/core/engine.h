@@ -49,6 +49,9 @@ struct EngineConfig {
     bool headless = true;
     float fixedFrameTime = 1.0f / 60.0f;  // headless frames always advance by this much
     float maxFrameTime = 0.1f;            // a long stall advances game time by at most this
+    // Developer tools (tuning panels, debug keys, scene switcher). Off in a player's run; the
+    // program turns it on with --dev, a web page with ?dev=1.
+    bool developerMode = false;
 };
 
 struct Drivers {

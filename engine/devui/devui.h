@@ -17,6 +17,7 @@ public:
     int AddPanel(Panel panel);
     void RemovePanel(int id);
     bool hasBackend() const { return backend_ != nullptr; }
+    size_t panelCount() const { return panels_.size(); }
     // Called by the renderer once per drawn frame, before the backend draws.
     void Frame();
 

@@ -41,6 +41,8 @@ public:
     void SetLoadEvent(AdvLoadEvent value) override { loadEvent_ = std::move(value); }
     AdvRewardEvent RewardEvent() const override { return rewardEvent_; }
     void SetRewardEvent(AdvRewardEvent value) override { rewardEvent_ = std::move(value); }
+    AdvClosedEvent ClosedEvent() const override { return closedEvent_; }
+    void SetClosedEvent(AdvClosedEvent value) override { closedEvent_ = std::move(value); }
 
     void BannerAd_Load(AdPosition advpos) override;
     bool BannerAd_IsReady() override;
@@ -78,6 +80,7 @@ private:
     AdvInitializationEvent initializationEvent_;
     AdvLoadEvent loadEvent_;
     AdvRewardEvent rewardEvent_;
+    AdvClosedEvent closedEvent_;
     std::unique_ptr<Admob_BannerAd_Comp> BannerAd_Comp;
     std::unique_ptr<Admob_InterstitialAd_Comp> InterstitialAd_Comp;
     std::unique_ptr<Admob_Video_RewardedAd_Comp> Video_RewardedAd_Comp;

@@ -1,7 +1,7 @@
 // The rewarded video unit, the one every reward in the game uses. The reward and the
 // show-failure notice arrive on an SDK thread and are handed to the game thread, so the state
 // change and RewardEvent happen there. A video closed early has no outcome: the state stays
-// Playing, from which the next Request loads again.
+// Playing, from which the next Request loads again; the module's ClosedEvent tells of it.
 #pragma once
 
 #include <memory>

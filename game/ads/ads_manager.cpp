@@ -1,6 +1,7 @@
 #include "game/ads/ads_manager.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "adsdk/mobile_ads.h"
 #include "engine/core/engine.h"
@@ -42,6 +43,9 @@ void AdsManager::AdvInitialization(IAdv& adv, bool isinitialization, const std::
     AdvRewardEvent reward = adv.RewardEvent();
     reward += [this](AdvType atype, bool isload) { AdvReward(atype, isload); };
     adv.SetRewardEvent(reward);
+    AdvClosedEvent closed = adv.ClosedEvent();
+    closed += [this](AdvType atype) { AdvClosed(atype); };
+    adv.SetClosedEvent(closed);
     LoadAdv(AdvType::BannerAd, AdPosition::Bottom);
     LoadAdv(AdvType::Video_RewardedAd, AdPosition::Bottom);
 }
@@ -54,6 +58,7 @@ void AdsManager::GameShowReward(const std::string& event_str) {
 void AdsManager::UI_ShowRewardedVideo() {
     if (!IsReady(AdvType::Video_RewardedAd)) {
         LoadAdv(AdvType::Video_RewardedAd, AdPosition::Bottom);
+        Tip(kTipVideoNotReady);
         return;
     }
     ShowRewardedAdv(AdvType::Video_RewardedAd, [this](AdvType atype, bool issucc) {
@@ -61,6 +66,8 @@ void AdsManager::UI_ShowRewardedVideo() {
                                          " issucc:" + (issucc ? "True" : "False"));
         if (issucc) engine().events().Broadcast(event_reward);
         LoadAdv(AdvType::Video_RewardedAd, AdPosition::Bottom);
+        // An ad that expired or failed to show: to the player it was not ready.
+        if (!issucc) Tip(kTipVideoNotReady);
     });
 }
 
@@ -83,6 +90,7 @@ void AdsManager::LoadAdv(AdvType adv, AdPosition advpos) {
     if (!advsdk) return;
     switch (adv) {
         case AdvType::BannerAd:
+            bannerPos_ = advpos;
             advsdk->BannerAd_Load(advpos);
             break;
         case AdvType::IntersitialAd:
@@ -150,6 +158,43 @@ void AdsManager::UI_HideBanner() {
 
 void AdsManager::AdvLoad(AdvType atype, bool isload) {
     if (!LoadEvent.empty()) LoadEvent.Raise(atype, isload);
+    ScheduleRetry(atype, isload);
+}
+
+void AdsManager::ScheduleRetry(AdvType atype, bool loaded) {
+    auto index = static_cast<size_t>(atype);
+    if (index >= std::size(retries_)) return;
+    Retry& retry = retries_[index];
+    if (loaded) {
+        retry = Retry{.generation = retry.generation + 1};
+        return;
+    }
+    // Without a retry a failed banner stays away until the next return home, a failed video
+    // until the next tap.
+    if (retry.pending) return;
+    retry.pending = true;
+    float wait = retry.wait;
+    retry.wait = std::min(retry.wait * 2, kMaxRetrySeconds);
+    Invoke(
+        [this, atype, generation = retry.generation] {
+            Retry& due = retries_[static_cast<size_t>(atype)];
+            if (due.generation != generation) return;
+            due.pending = false;
+            // As every banner request: the old view goes before a new one is made.
+            if (atype == AdvType::BannerAd) HideAdv(atype);
+            LoadAdv(atype, atype == AdvType::BannerAd ? bannerPos_ : AdPosition::Bottom);
+        },
+        wait);
+}
+
+void AdsManager::AdvClosed(AdvType atype) {
+    eng::Log::Info("AdsManager", "AdsManager AdvClosed atype:" + AdvTypeName(atype));
+    // The pending callback stays: as before, a close is no outcome.
+    if (atype == AdvType::Video_RewardedAd && advRewarCall) Tip(kTipVideoNotFinished);
+}
+
+void AdsManager::Tip(const char* message) {
+    if (onTip) onTip(message);
 }
 
 void AdsManager::AdvReward(AdvType atype, bool isload) {

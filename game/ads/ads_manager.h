@@ -5,7 +5,9 @@
 //   engine.events().AddListener("ads_fuhuo_evt", [] { ...grant the revive... });
 //   AdsManager::Instance->GameShowReward("ads_fuhuo_evt");
 //
-// Nothing comes back when no video is ready, the show fails or the video is closed early.
+// Nothing comes back to the caller when no video is ready, the show fails or the video is
+// closed early; the player is told through `onTip` instead. A load that fails is tried again
+// after 2, 4, 8 … 64 seconds.
 #pragma once
 
 #include <functional>
@@ -25,6 +27,14 @@ public:
     static AdsManager* Instance;
 
     AdvLoadEvent LoadEvent;
+    // Shows a short message to the player (the game scene sets it; empty: nothing shown).
+    std::function<void(const std::string& message)> onTip;
+
+    static constexpr const char* kTipVideoNotReady = "视频加载中，请稍后再试";
+    static constexpr const char* kTipVideoNotFinished = "视频未看完，没有奖励";
+    // Waits before the retries of a failed load: the first, then doubled up to the last.
+    static constexpr float kFirstRetrySeconds = 2;
+    static constexpr float kMaxRetrySeconds = 64;
 
     AdsManager();
     ~AdsManager() override;
@@ -60,14 +70,25 @@ public:
 protected:
     void AdvLoad(AdvType atype, bool isload);
     void AdvReward(AdvType atype, bool isload);
+    void AdvClosed(AdvType atype);
 
     std::function<void(AdvType, bool)> advRewarCall;
 
 private:
     void OnOpenScene(float time);
+    void Tip(const char* message);
+    // After a load of `atype` ended: back to the first wait on success, else one retry.
+    void ScheduleRetry(AdvType atype, bool loaded);
 
     std::unique_ptr<IAdv> advsdk;
     std::string event_reward;
+    struct Retry {
+        float wait = kFirstRetrySeconds;
+        bool pending = false;
+        int generation = 0;  // a success moves it on, so a retry still waiting is dropped
+    };
+    Retry retries_[4];
+    AdPosition bannerPos_ = AdPosition::Bottom;  // of the last banner request
 };
 
 }  // namespace game

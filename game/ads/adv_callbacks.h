@@ -59,5 +59,8 @@ using AdvInitializationEvent = CallbackList<IAdv&, bool, const std::string&>;
 using AdvLoadEvent = CallbackList<AdvType, bool>;
 // A full-screen rewarded ad of that format ended; true when the viewer earned the reward.
 using AdvRewardEvent = CallbackList<AdvType, bool>;
+// A full-screen rewarded ad of that format was closed before it earned its reward (a format
+// for which a close is no outcome, so RewardEvent says nothing).
+using AdvClosedEvent = CallbackList<AdvType>;
 
 }  // namespace game

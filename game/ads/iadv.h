@@ -18,6 +18,8 @@ public:
     virtual void SetLoadEvent(AdvLoadEvent value) = 0;
     virtual AdvRewardEvent RewardEvent() const = 0;
     virtual void SetRewardEvent(AdvRewardEvent value) = 0;
+    virtual AdvClosedEvent ClosedEvent() const = 0;
+    virtual void SetClosedEvent(AdvClosedEvent value) = 0;
 
     virtual void BannerAd_Load(AdPosition advpos) = 0;
     virtual bool BannerAd_IsReady() = 0;

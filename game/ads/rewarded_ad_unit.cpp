@@ -25,8 +25,17 @@ void RewardedAdUnit::AttachOutcomes(ads::FullScreenAd& ad, bool closeEndsShow) {
     ad.OnAdFullScreenContentFailed() += [this, later](const ads::AdError& e) {
         later([this, text = e.ToString()] { ShowFailed(text); });
     };
-    if (closeEndsShow)
+    if (closeEndsShow) {
         ad.OnAdFullScreenContentClosed() += [this, later] { later([this] { EndShow(false); }); };
+    } else {
+        // The close follows the reward when one was earned, which has ended the show; still
+        // Playing means the viewer left early. The state stays: a close is no outcome here.
+        ad.OnAdFullScreenContentClosed() += [this, later] {
+            later([this] {
+                if (state == AdvState::Playing) MyModule.ClosedEvent().Raise(type());
+            });
+        };
+    }
 }
 
 std::function<void(const ads::Reward&)> RewardedAdUnit::RewardCallback() {

@@ -1,7 +1,8 @@
-// What the two rewarded units share: a show whose reward and show-failure notices (and, for
-// formats that report a close as an outcome, the closed notice) arrive on an SDK thread and
-// are handed to the SDK executor, so the state change and RewardEvent happen on the game
-// thread during its next update; and the end of a show, NoLoad before RewardEvent.
+// What the two rewarded units share: a show whose reward, show-failure and closed notices
+// arrive on an SDK thread and are handed to the SDK executor, so the state change and
+// RewardEvent happen on the game thread during its next update; and the end of a show, NoLoad
+// before RewardEvent. For a format whose close is no outcome, a close before the reward
+// raises the module's ClosedEvent instead.
 #pragma once
 
 #include <functional>

@@ -39,6 +39,8 @@ constexpr float kTriggerLift = 1.2f;
 constexpr float kTriggerThrowForce = 1.5f;
 constexpr float kTriggerHideDelay = 0.5f;
 constexpr float kVictoryWindowDelay = 0.4f;
+// Far below the outside ground: a top down here has fallen out of the world.
+constexpr float kFallenOutY = -20;
 
 bool Battling() {
     InputManager* input = InputManager::GetInstance();
@@ -100,7 +102,15 @@ void MoveEnemy::SetTarget(eng::Vec3 point) {
 }
 
 void MoveEnemy::Update() {
-    if (isMove && Battling()) {
+    // A stop-all can cancel a dead top's hide; without a collider it then falls for ever.
+    if (transform().position().y < kFallenOutY) {
+        CountDeath();
+        gameObject().SetActive(false);
+        return;
+    }
+    // A dead top roams no more: the roaming move would hold it up in the arena, without a
+    // collider, for the rest of the match.
+    if (isMove && Battling() && !counted_) {
         eng::Tweens& tweens = engine().tweens();
         // One move at a time: a fresh one from where physics left the top.
         tweens.Kill(move_);
@@ -116,7 +126,7 @@ void MoveEnemy::Update() {
         }
     }
     // Developer key: one level-up effect per enemy top on the field.
-    if (engine().input().GetKeyDown("p"))
+    if (engine().config().developerMode && engine().input().GetKeyDown("p"))
         if (GameMainUI* main = GameMainUI::GetInstance()) main->OnPlayerEffect(true);
 }
 
@@ -217,6 +227,9 @@ void MoveEnemy::CountDeath() {
     // only once.
     if (counted_) return;
     counted_ = true;
+    // The name bar goes with the death, even if the top itself lingers a moment longer.
+    for (const eng::Obj& child : transform().children())
+        if (child && child->name() == "HeadBar") child->SetActive(false);
     CheckEnemyNumber();
 }
 

@@ -135,6 +135,10 @@ void GameMainUI::Start() {
 
     FindButton(home, "btn_name")->onClick.Add([this] {
         eng::Log::Info("GameMainUI", "修改名字");
+        // The current name to edit; the untouched placeholder leaves the field to its prompt.
+        std::string name = engine().prefs().GetString(DataInfos::Player_Name);
+        if (ui::GObject* input = FindChild(name_panel.get(), "txt_name"))
+            input->SetText(name == InitData::kDefaultPlayerName ? std::string() : name);
         name_panel->SetVisible(true);
     });
     FindButton(name_panel.get(), "btn_back")->onClick.Add([this] {
@@ -154,6 +158,12 @@ void GameMainUI::Start() {
     OnScene();
     OnPlayer();
 
+    // The ads tell the player through tips when a video is not ready or not watched to the end.
+    if (AdsManager::Instance)
+        AdsManager::Instance->onTip = [](const std::string& message) {
+            if (instance) instance->OnSendTips(message);
+        };
+
     // Listeners outlive this object when the scene goes; they go through the instance.
     eng::EventBus& bus = engine().events();
     bus.AddListener(DataEvets::skill_hzl_get, [] {
@@ -167,13 +177,21 @@ void GameMainUI::Start() {
     });
 }
 
+bool GameMainUI::HomeScreenGone(const char* step) const {
+    if (gcom_main_ui) return false;
+    eng::Log::Error("GameMainUI", std::string(step) + ": the home screen has been disposed");
+    return true;
+}
+
 void GameMainUI::OnRefreshData() {
     eng::Prefs& prefs = engine().prefs();
-    txt_gold->SetText(std::to_string(MoneyDataChange::OnGetTotalGold()));
-    txt_level->SetText(std::to_string(playerDatas->player_level - 1) + "s" +
-                       std::to_string(prefs.GetInt(DataInfos::Player_Fail_number)) + "b");
-    txt_name->SetText(prefs.GetString(DataInfos::Player_Name));
-    txt_dengji->SetText("Level：" + std::to_string(playerDatas->player_level));
+    if (!HomeScreenGone("OnRefreshData")) {
+        txt_gold->SetText(std::to_string(MoneyDataChange::OnGetTotalGold()));
+        txt_level->SetText(std::to_string(playerDatas->player_level - 1) + "s" +
+                           std::to_string(prefs.GetInt(DataInfos::Player_Fail_number)) + "b");
+        txt_name->SetText(prefs.GetString(DataInfos::Player_Name));
+        txt_dengji->SetText("Level：" + std::to_string(playerDatas->player_level));
+    }
 
     // A trial top lasts until the next refresh: back to top 1.
     std::string key =
@@ -185,6 +203,7 @@ void GameMainUI::OnRefreshData() {
 }
 
 void GameMainUI::ChangeGold() {
+    if (HomeScreenGone("ChangeGold")) return;
     txt_gold->SetText(std::to_string(MoneyDataChange::OnGetTotalGold()));
 }
 
@@ -192,9 +211,11 @@ void GameMainUI::OnChangeName() {}
 
 void GameMainUI::OnConfirmName() {
     eng::Prefs& prefs = engine().prefs();
+    std::string name = LimitPlayerName(FindChild(name_panel.get(), "txt_name")->text());
+    // A blank name is no rename: the panel stays for a real one, and the free rename is kept.
+    if (IsBlankName(name)) return;
     if (!prefs.HasKey("dataChangeName")) prefs.SetInt("dataChangeName", 0);
     name_panel->SetVisible(false);
-    std::string name = LimitPlayerName(FindChild(name_panel.get(), "txt_name")->text());
     if (!txt_name || name == prefs.GetString(DataInfos::Player_Name)) return;
     txt_name->SetText(name);
     prefs.SetString(DataInfos::Player_Name, name);
@@ -215,7 +236,7 @@ void GameMainUI::OnSet() {
 
 void GameMainUI::Update() {
     eng::Input& input = engine().input();
-    if (input.GetKeyDown("g")) {
+    if (engine().config().developerMode && input.GetKeyDown("g")) {
         // Through the wallet, which stops at the int range instead of wrapping round.
         MoneyDataChange::OnGoldChange(5000);
         ChangeGold();

@@ -10,6 +10,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/object.h"
 #include "uikit/object.h"
+#include "uikit/tween.h"
 
 namespace ui {
 class Transition;
@@ -24,6 +25,7 @@ class SuccessUI;
 class FailedUI;
 class SelectUI;
 class SetUI;
+class MatchmakingRoutine;
 
 class GameMainUI : public eng::Component {
 public:
@@ -115,6 +117,10 @@ public:
     void OnPlayerEffect(bool isplayer);
     void OnBuffEffect(eng::Obj top);
 
+    // Adds this match's kills that the total reward has not had yet: a defeat window shown
+    // again after a revive, and the victory after it, add only the kills made since.
+    void CreditMatchKills();
+
     // ---- return home and tips ----
     void OnSuccessBackHome();
     void OnFailBackHome();
@@ -130,6 +136,12 @@ public:
 
 private:
     friend class MatchmakingRoutine;
+    // The matchmaking routine of the match being played; it stops when the match ends.
+    std::shared_ptr<MatchmakingRoutine> matchmaking_;
+    void StopMatchmaking();
+    // The announcement's delayed showing; a match that starts first cancels it.
+    ui::Tweener maxUpDelay_;
+    int creditedKills_ = 0;  // kills of this match already in "Player_total_reward"
     void OnConfirmName();
     // Matchmaking steps.
     void SetMatchProgress(int joined, int count);
@@ -142,6 +154,9 @@ private:
     void ClearEnemies();
     void RenewBanner();  // hide the battle banner, request the home one
     void RestoreHomeScreen();
+    // True, with one error line naming `step`, once the home screen has been disposed (the
+    // developer key K disposes the whole UI); the step then goes on without it.
+    bool HomeScreenGone(const char* step) const;
 
     static GameMainUI* instance;
 };

@@ -7,6 +7,7 @@
 #include "game/battle/camera_manage.h"
 #include "game/battle/input_manager.h"
 #include "game/data/data_infos.h"
+#include "game/data/money_data_change.h"
 #include "game/data/player_data.h"
 #include "game/flow/game_main_ui.h"
 #include "game/flow/vibration_manger.h"
@@ -20,6 +21,8 @@
 namespace game {
 
 void GameMainUI::ClearEnemies() {
+    // The match is over: nothing of its matchmaking (late joiners, the power-up) may follow.
+    StopMatchmaking();
     for (eng::Obj& enemy : enemy_list)
         if (enemy) world().Destroy(enemy);
     enemy_list.clear();
@@ -33,12 +36,14 @@ void GameMainUI::RenewBanner() {
 }
 
 void GameMainUI::RestoreHomeScreen() {
-    ui::GComponent* home = gcom_main_ui.get();
-    home->SetVisible(true);
-    if (t_main_game) t_main_game->PlayReverse();
-    home->SetPosition(0, 0, 0);
-    home->SetScale(1, 1);
-    btn_game->SetVisible(true);
+    if (!HomeScreenGone("RestoreHomeScreen")) {
+        ui::GComponent* home = gcom_main_ui.get();
+        home->SetVisible(true);
+        if (t_main_game) t_main_game->PlayReverse();
+        home->SetPosition(0, 0, 0);
+        home->SetScale(1, 1);
+        btn_game->SetVisible(true);
+    }
     if (InputManager* input = InputManager::GetInstance()) input->isBattle = false;
 }
 
@@ -76,6 +81,12 @@ void GameMainUI::OnFailBackHome() {
     if (VibrationManger* music = VibrationManger::GetInstance()) music->OnChangeBackMusic(0);
     if (gcom_failedui) gcom_failedui->Hide();
     ShowTeShuUI();
+}
+
+void GameMainUI::CreditMatchKills() {
+    if (fire_enemy_number > creditedKills_)
+        MoneyDataChange::OnRewardChange(fire_enemy_number - creditedKills_);
+    creditedKills_ = fire_enemy_number;
 }
 
 void GameMainUI::OnSendTips(const std::string& msg) {

@@ -42,6 +42,9 @@ eng::Vec3 RandomPoint(eng::Engine& engine, const std::vector<eng::Vec3>& points)
 
 void GameMainUI::OnEnterGame() {
     eng::Prefs& prefs = engine().prefs();
+    // Neither the last match's announcement nor its routine may reach into this match.
+    maxUpDelay_.Kill();
+    StopMatchmaking();
     max_up->SetVisible(false);
     if (effect_shengli) effect_shengli->SetActive(false);
     if (buff) world().Destroy(buff);
@@ -53,6 +56,7 @@ void GameMainUI::OnEnterGame() {
     OnPlayer();
 
     fire_enemy_number = 0;
+    creditedKills_ = 0;
     btn_game->SetVisible(false);
     FindChild(gcom_main_ui.get(), "main")->SetVisible(false);
     battle_panel->SetVisible(true);
@@ -69,7 +73,13 @@ void GameMainUI::OnEnterGame() {
 
 void GameMainUI::OnGameReset() {
     auto routine = std::make_shared<MatchmakingRoutine>(*this);
+    matchmaking_ = routine;
     StartRoutine([routine] { return routine->Step(); });
+}
+
+void GameMainUI::StopMatchmaking() {
+    if (matchmaking_) matchmaking_->Stop();
+    matchmaking_.reset();
 }
 
 void GameMainUI::SetMatchProgress(int joined, int count) {
@@ -129,6 +139,10 @@ void GameMainUI::OnAllJoined() {
 }
 
 void GameMainUI::PlayHomeExit() {
+    if (HomeScreenGone("PlayHomeExit")) {
+        OnBattleStart();
+        return;
+    }
     ui::Ref<ui::GComponent> home = gcom_main_ui;
     auto shrink = [this, home] {
         ui::GTween::To(eng::Vec2{1, 1}, eng::Vec2{0, 0}, 0.4f)
@@ -146,17 +160,20 @@ void GameMainUI::PlayHomeExit() {
 
 void GameMainUI::OnBattleStart() {
     eng::Prefs& prefs = engine().prefs();
-    gcom_main_ui->SetVisible(false);
+    bool home = !HomeScreenGone("OnBattleStart");
+    if (home) gcom_main_ui->SetVisible(false);
     eng::Log::Info("GameMainUI", "开始游戏==");
     if (CameraManage* camera = CameraManage::GetInstance()) camera->OnMoveActionToGame();
-    txt_name->SetText(prefs.GetString(DataInfos::Player_Name));
+    if (home) txt_name->SetText(prefs.GetString(DataInfos::Player_Name));
     if (panelPlayerName) {
         eng::Transform& bar = panelPlayerName->transform();
         bar.SetLocalEulerAngles({90, 0, 0});
         bar.SetPosition(bar.position() + eng::Vec3{0, 0.15f, 0});
     }
-    FindChild(gcom_main_ui.get(), "main")->SetVisible(true);
-    battle_panel->SetVisible(false);
+    if (home) {
+        FindChild(gcom_main_ui.get(), "main")->SetVisible(true);
+        battle_panel->SetVisible(false);
+    }
     if (AdsManager::Instance) {
         AdsManager::Instance->ShowBanner(AdPosition::Top);
         AdsManager::Instance->OnGameStarted(std::to_string(playerDatas->player_level));
@@ -169,6 +186,7 @@ void GameMainUI::PlaceBuff(const std::vector<eng::Vec3>& spawns) {
 }
 
 void GameMainUI::OnShowMax() {
+    if (HomeScreenGone("OnShowMax")) return;
     int level = playerDatas->player_level;
     if (level < 3 || level % 3 != 0) {
         max_up->SetVisible(false);
@@ -190,7 +208,7 @@ void GameMainUI::OnShowMax() {
         ->SetText("根据你的实力，我们已经为您开启[size=80][color=#FF0000] " +
                   std::to_string(level / 3 + 2) + " [/color][/size]人联机，请尽情享受战斗吧");
     ui::Ref<ui::GComponent> panel = max_up;
-    ui::GTween::DelayedCall(1.0f).OnComplete([panel] {
+    maxUpDelay_ = ui::GTween::DelayedCall(1.0f).OnComplete([panel] {
         if (panel) panel->SetVisible(true);
     });
 }

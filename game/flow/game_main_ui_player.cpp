@@ -91,12 +91,14 @@ void GameMainUI::OnPlayer() {
     headBar->transform().SetLocalPosition({0, 0.15f, 0});
     if (ui::GComponent* bar = panel->ui()) {
         ui::GObject* title = bar->GetChild("title");
-        if (title->text() == "输入名字") {
+        // Until the player has named the top, the bar stays empty rather than showing the
+        // placeholder the name starts with.
+        std::string name = eng.prefs().GetString(DataInfos::Player_Name);
+        if (name == InitData::kDefaultPlayerName || IsBlankName(name)) {
             title->SetText("");
         } else {
             const TuoLuoBase* record = InitData::FindTuoLuo(selected);
-            title->SetText(HeadBarMarkup(record ? record->Color : "FFFFFF",
-                                         eng.prefs().GetString(DataInfos::Player_Name)));
+            title->SetText(HeadBarMarkup(record ? record->Color : "FFFFFF", name));
         }
     }
 

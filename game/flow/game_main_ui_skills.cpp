@@ -44,6 +44,7 @@ void GameMainUI::ShowTeShuUI() {
     eng::Engine& eng = engine();
     // 32 of the 100 rolls make an offer.
     if (eng.random().RangeInclusive(1, 100) < 69) return;
+    if (HomeScreenGone("ShowTeShuUI")) return;
 
     ui::GComponent* panel = teshu_ui.get();
     panel->SetVisible(true);
@@ -77,17 +78,17 @@ void GameMainUI::ShowTeShuUI() {
 
 void GameMainUI::OnFinishZJL() {
     isSkill_zjl = true;
-    teshu_ui->SetVisible(false);
+    if (teshu_ui) teshu_ui->SetVisible(false);
 }
 
 void GameMainUI::OnFinishhzl() {
     isSkill_hzl = true;
-    teshu_ui->SetVisible(false);
+    if (teshu_ui) teshu_ui->SetVisible(false);
 }
 
 void GameMainUI::OnFinishtj() {
     isSkill_tj = true;
-    teshu_ui->SetVisible(false);
+    if (teshu_ui) teshu_ui->SetVisible(false);
 }
 
 void GameMainUI::OnPlayerEffect(bool isplayer) {

@@ -11,6 +11,7 @@
 namespace game {
 
 float MatchmakingRoutine::Step() {
+    if (stopped_) return -1;
     int current = step_;
     step_ = -1;
     switch (current) {

@@ -22,6 +22,9 @@ class MatchmakingRoutine {
 public:
     explicit MatchmakingRoutine(GameMainUI& main) : main_(main) {}
     float Step();
+    // Ends the routine before its next step (the match it stages is over).
+    void Stop() { stopped_ = true; }
+    bool stopped() const { return stopped_; }
 
     int step() const { return step_; }
     int count() const { return count_; }
@@ -37,6 +40,7 @@ private:
     int count_ = 0;
     int index_ = 0;
     int step_ = 0;
+    bool stopped_ = false;
 };
 
 }  // namespace game

@@ -37,6 +37,25 @@ std::string LimitPlayerName(std::string_view typed) {
     return out;
 }
 
+bool IsBlankName(std::string_view name) {
+    static constexpr std::string_view kWideBlanks[] = {"\u00A0", "\u3000"};
+    for (size_t i = 0; i < name.size();) {
+        if (name[i] == ' ' || name[i] == '\t') {
+            ++i;
+            continue;
+        }
+        bool blank = false;
+        for (std::string_view b : kWideBlanks)
+            if (name.substr(i, b.size()) == b) {
+                i += b.size();
+                blank = true;
+                break;
+            }
+        if (!blank) return false;
+    }
+    return true;
+}
+
 std::string HeadBarMarkup(std::string_view color, std::string_view name) {
     bool hex = color.size() == 6;
     for (char c : color) hex = hex && std::isxdigit(static_cast<unsigned char>(c));

@@ -18,6 +18,9 @@ inline constexpr int kMaxPlayerNameLength = 12;
 // (a line break would break the head bar's single line).
 std::string LimitPlayerName(std::string_view typed);
 
+// Empty, or nothing but spaces (ASCII blanks, no-break and ideographic spaces): not a name.
+bool IsBlankName(std::string_view name);
+
 // "[color=#RRGGBB]name[/color]": the name shows exactly as typed and cannot change the markup
 // around it. A colour that is not six hex digits falls back to white.
 std::string HeadBarMarkup(std::string_view color, std::string_view name);

@@ -11,6 +11,7 @@ int Test::updateOrder() const {
 }
 
 void Test::Update() {
+    if (!engine().config().developerMode) return;
     // Keys arrive by their lowercase names, as the platform layer names them.
     if (engine().input().GetKeyDown("k")) {
         if (ui::GRoot* root = ui::GRoot::inst()) root->Dispose();
@@ -18,17 +19,14 @@ void Test::Update() {
 }
 
 void Test::OnOpen() {
+    if (!engine().config().developerMode) return;
     engine().scenes().LoadScene(std::string("AR"));
-    ui::GRoot* root = ui::GRoot::inst();
-    if (!root) return;
-    // Walks by index over a list that shrinks as it goes, so every other child survives;
-    // a development tool, kept as it has always behaved.
-    for (int i = 0; i < root->numChildren(); ++i) {
-        if (ui::GObject* child = root->GetChildren()[static_cast<size_t>(i)]) child->Dispose();
-    }
+    // Every child of the root goes, as with K.
+    if (ui::GRoot* root = ui::GRoot::inst()) root->Dispose();
 }
 
 void Test::OnBattle() {
+    if (!engine().config().developerMode) return;
     engine().scenes().LoadScene(std::string("Battle"));
 }
 

@@ -1,5 +1,6 @@
 // Development scene switcher: K tears down the whole game UI; OnOpen / OnBattle load the
-// development scenes "AR" and "Battle". Nothing in the game calls it.
+// development scenes "AR" and "Battle". Nothing in the game calls it, and K works only in
+// developer mode.
 #pragma once
 
 #include "engine/core/object.h"

@@ -41,6 +41,7 @@ void TestApply::Start() {
         Refresh();
     });
     btn_peizhi.AddClick([this] { peizhi_UI.SetActive(true); });
+    btn_close.AddClick([this] { peizhi_UI.SetActive(false); });
     ShowPanel();
 }
 

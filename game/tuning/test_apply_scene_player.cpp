@@ -42,10 +42,11 @@ void TestApplyScenePlayer::Start() {
     btn_d_jian.AddClick([=] { enemies(-1); });
     btn_p_add.AddClick([=] { size(kSizeStep); });
     btn_p_jian.AddClick([=] { size(-kSizeStep); });
-    // Reset leaves the texts as they were: an apply right after writes the old values back.
+    // The texts follow, so an apply right after keeps the reset values.
     btn_reset.AddClick([this] {
         prefs().SetInt(kEnemies, 1);
         prefs().SetFloat(kSize, 2);
+        Refresh();
     });
     btn_peizhi.AddClick([this] { peizhi_UI.SetActive(true); });
     btn_close.AddClick([this] { peizhi_UI.SetActive(false); });

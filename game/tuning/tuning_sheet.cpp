@@ -11,6 +11,8 @@ eng::Prefs& TuningSheet::prefs() const {
 }
 
 void TuningSheet::ShowPanel() {
+    // A player never sees the panels; their logic stays for tests and tools.
+    if (!engine().config().developerMode) return;
     if (panelId_ == 0)
         panelId_ = engine().devui().AddPanel([this](eng::DevUiBackend& ui) { Draw(ui); });
 }

@@ -47,7 +47,7 @@ void FailedUI::OnNumber() {
     int kills = main ? main->fire_enemy_number : 0;
     int level = main && main->playerDatas ? main->playerDatas->player_level : 1;
     txt_gold->SetText(std::to_string(MoneyDataChange::OnGetTotalGold()));
-    MoneyDataChange::OnRewardChange(kills);
+    if (main) main->CreditMatchKills();
     txt_jiangbei->SetText(std::to_string(level - 1) + "s");
     // The defeat is shown here but stored only by the way home.
     int defeats = ui::Stage::current()->engine().prefs().GetInt(DataInfos::Player_Fail_number) + 1;

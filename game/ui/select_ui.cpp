@@ -65,6 +65,11 @@ void SelectUI::SetUp() {
     list_shop->SetVirtual();
     list_shop->itemRenderer = [this](int index, ui::GObject* item) { TuoLuoListItem(index, item); };
     list_shop->SetNumItems(kTopCount);
+    // A tap on a top in the strip turns to its page.
+    list_shop->onClickItem.Add([this](ui::GObject* item) {
+        int index = list_shop->ChildIndexToItemIndex(list_shop->GetChildIndex(item));
+        if (index >= 0 && index < kTopCount) c1->SetSelectedIndex(index);
+    });
 
     btn_left->onClick.Add([this] {
         if (c1->selectedIndex() > 0) c1->SetSelectedIndex(c1->selectedIndex() - 1);
@@ -81,7 +86,9 @@ void SelectUI::Showing() {
 }
 
 void SelectUI::FrameStep() {
-    if (Engine().input().GetKeyDown("a")) list_shop->RefreshVirtualList();
+    // Developer key: re-render the strip.
+    if (Engine().config().developerMode && Engine().input().GetKeyDown("a"))
+        list_shop->RefreshVirtualList();
 }
 
 void SelectUI::OnSelect() {

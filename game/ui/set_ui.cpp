@@ -31,6 +31,15 @@ void SetUI::SetUp() {
     vibration->onClick.Add([this, vibration] { OnVibrationSwitch(vibration->selected()); });
 }
 
+void SetUI::Showing() {
+    ui::GComponent* content = contentPane();
+    // Selected means off; only 1 is on.
+    FindButton(content, "btn_shengying")
+        ->SetSelected(Prefs().GetInt(PlayerDataInfo::data_audio_state) != 1);
+    FindButton(content, "btn_zhengdong")
+        ->SetSelected(Prefs().GetInt(PlayerDataInfo::data_vibration_state) != 1);
+}
+
 void SetUI::OnSoundSwitch(bool selected) {
     eng::Log::Info("SetUI", eng::Str("====", selected));
     VibrationManger* music = VibrationManger::GetInstance();

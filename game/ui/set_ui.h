@@ -12,6 +12,8 @@ public:
 
 protected:
     void SetUp() override;
+    // The toggles show the saved switches, whatever the package or an earlier run left.
+    void Showing() override;
 
 private:
     void OnSoundSwitch(bool selected);

@@ -76,7 +76,7 @@ void SuccessUI::OnNumber() {
 void SuccessUI::OnGold(int beisu) {
     GameMainUI* main = GameMainUI::GetInstance();
     MoneyDataChange::OnGoldChange(beisu * CountedKills() * single_gold);
-    MoneyDataChange::OnRewardChange(main ? main->fire_enemy_number : 0);
+    if (main) main->CreditMatchKills();
 }
 
 void SuccessUI::OnContinue() {

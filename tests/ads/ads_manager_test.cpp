@@ -1,6 +1,7 @@
 // The facade as the screens use it: rewards by event name, the banner, and what happens when
 // no ad is ready or a show fails.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,99 @@ TEST_F(Facade, ValuesOutsideTheFormatsDoNothing) {
     ads->ShowAdv(bad);
     EXPECT_EQ(sdk().pendingLoads(), 0u);
     EXPECT_TRUE(ads->IsReady(AdvType::Video_RewardedAd));
+}
+
+// What the player is told when a rewarded video cannot pay out; the loads and shows stay as
+// they are (a fresh request after each of these).
+TEST_F(Facade, EachVideoThatCannotPayOutTellsThePlayerWhy) {
+    const std::string notReady = AdsManager::kTipVideoNotReady;
+    const std::string notFinished = AdsManager::kTipVideoNotFinished;
+    EXPECT_EQ(notReady, "视频加载中，请稍后再试");
+    EXPECT_EQ(notFinished, "视频未看完，没有奖励");
+    enum class Before { Nothing, LoadFails, Expire };
+    struct Case {
+        const char* name;
+        Before before;
+        std::optional<ads::ShowOutcome> show;
+        std::vector<std::string> tips;
+        bool broadcast;
+    } cases[] = {
+        {"earned", Before::Nothing, ads::ShowOutcome::Earn, {}, true},
+        {"not loaded yet", Before::LoadFails, std::nullopt, {notReady}, false},
+        {"expired", Before::Expire, std::nullopt, {notReady}, false},
+        {"show failed", Before::Nothing, ads::ShowOutcome::FailToShow, {notReady}, false},
+        {"closed early", Before::Nothing, ads::ShowOutcome::CloseEarly, {notFinished}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeEngine(true);
+        broadcasts.clear();
+        if (c.before == Before::LoadFails) {
+            sdk().ScriptNextLoad(true);   // banner
+            sdk().ScriptNextLoad(false);  // video
+        }
+        Start();
+        std::vector<std::string> tips;
+        ads->onTip = [&](const std::string& m) { tips.push_back(m); };
+        if (c.before == Before::Expire) sdk().ExpireLoadedAds();
+        if (c.show) sdk().ScriptNextShow(*c.show);
+        Count("ads_fuhuo_evt");
+        ads->GameShowReward("ads_fuhuo_evt");
+        Settle();
+        Settle();
+        EXPECT_EQ(tips, c.tips);
+        EXPECT_EQ(broadcasts.size(), c.broadcast ? 1u : 0u);
+        EXPECT_NE(module().videoComp().state, AdvState::NoLoad) << "the next video is asked for";
+    }
+}
+
+// A failed load is asked for again after 2, 4, 8 … 64 seconds of game time, on the game
+// thread; a success starts the waits over. Both ads the game loads by itself are covered.
+TEST_F(Facade, AFailedLoadIsRetriedWithACappedDoublingWaitThatASuccessResets) {
+    for (AdvType type : {AdvType::Video_RewardedAd, AdvType::BannerAd}) {
+        SCOPED_TRACE(game::AdvTypeName(type));
+        MakeEngine(true);
+        // Start-up asks for the banner, then the video: the other format is served, this one
+        // fails eight times and then is served.
+        bool banner = type == AdvType::BannerAd;
+        sdk().ScriptNextLoad(!banner);
+        sdk().ScriptNextLoad(banner);
+        for (int i = 1; i < 8; ++i) sdk().ScriptNextLoad(false);
+        sdk().ScriptNextLoad(true);
+
+        eng::Obj obj = engine->world().CreateObject("AdsManager");
+        ads = obj->AddComponent<AdsManager>();
+        std::vector<double> failures, successes;
+        ads->LoadEvent += [&, type](AdvType t, bool ok) {
+            if (t == type) (ok ? successes : failures).push_back(engine->time().time);
+        };
+        auto runUntilServed = [&](double seconds) {
+            for (int i = 0; i < static_cast<int>(seconds * 60) && successes.empty(); ++i) Settle();
+        };
+        runUntilServed(300);
+        ASSERT_EQ(failures.size(), 8u);
+        ASSERT_EQ(successes.size(), 1u);
+        const double waits[] = {2, 4, 8, 16, 32, 64, 64};
+        for (size_t k = 1; k < failures.size(); ++k)
+            EXPECT_NEAR(failures[k] - failures[k - 1], waits[k - 1], 0.1) << k;
+        EXPECT_NEAR(successes[0] - failures.back(), 64, 0.1);
+
+        // Shown and then replaced, the next request fails once: the wait is 2 s again.
+        sdk().ScriptNextLoad(false);
+        sdk().ScriptNextLoad(true);
+        if (banner) {
+            ads->ShowBanner(AdPosition::Top);
+            ads->UI_HideBanner();  // the return home: hide (destroy) and request again
+        } else {
+            ads->GameShowReward("ads_fuhuo_evt");  // earned, then the next one is requested
+        }
+        failures.clear();
+        successes.clear();
+        runUntilServed(10);
+        ASSERT_EQ(failures.size(), 1u);
+        ASSERT_EQ(successes.size(), 1u);
+        EXPECT_NEAR(successes[0] - failures[0], 2, 0.1);
+    }
 }
 
 }  // namespace

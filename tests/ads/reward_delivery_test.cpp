@@ -39,7 +39,10 @@ TEST_F(RewardDelivery, RewardIsRaisedFromTheNextExecutorUpdateWithStateAlreadyNo
     sdk().WaitForSdkThreads();  // the SDK's reward callback has run on its own thread
     EXPECT_EQ(raised, 0);
     EXPECT_EQ(module.videoComp().state, AdvState::Playing);
-    EXPECT_EQ(sdk().executor().pendingCount(), 1u);
+    // The reward, then the close that follows it (no close-early notice: the show has ended).
+    EXPECT_EQ(sdk().executor().pendingCount(), 2u);
+    int closedEarly = 0;
+    module.SetClosedEvent([&](AdvType) { ++closedEarly; });
 
     inFrame = true;
     Frames(1);
@@ -48,6 +51,7 @@ TEST_F(RewardDelivery, RewardIsRaisedFromTheNextExecutorUpdateWithStateAlreadyNo
     EXPECT_TRUE(raisedInFrame);
     EXPECT_EQ(raisedOn, std::this_thread::get_id());
     EXPECT_EQ(stateAtRaise, AdvState::NoLoad);
+    EXPECT_EQ(closedEarly, 0);
 }
 
 TEST_F(RewardDelivery, ResultsThatArriveAfterTheModuleIsGoneAreDropped) {

@@ -175,7 +175,9 @@ TEST(AuditFlowEffects, EachAnnouncementReplaysTheWholeVictoryEffect) {
 }
 
 TEST(AuditFlowHome, DeveloperGoldKeyStopsAtTheLargestTotal) {
-    FlowGame game(7, [](eng::Prefs& p) { p.SetInt(DataInfos::Player_total_gold, INT_MAX - 100); });
+    FlowGame game(
+        7, [](eng::Prefs& p) { p.SetInt(DataInfos::Player_total_gold, INT_MAX - 100); },
+        /*developerMode=*/true);
     game.engine.script().Key(game.engine.time().frameCount, "g");
     game.Frames(2);
     EXPECT_EQ(game.prefs().GetInt(DataInfos::Player_total_gold), INT_MAX);

@@ -297,4 +297,48 @@ TEST_F(ContactTest, AFallenTopLeavesAtOnceAndDiesOnce) {
     EXPECT_EQ(main_->enemy_total_number, 4);
 }
 
+// A stop-all that cancels a dead top's hide keeps the top (that rule stays), but not its name
+// bar, which goes with the death; and once the top, collider gone, has fallen far below the
+// arena it leaves the match. A top that falls that far without a death rule dies then, once.
+TEST_F(ContactTest, ADeadTopsNameBarGoesWithItsDeathAndAFallenTopLeaves) {
+    enum class Death { Wall, Trigger, None };
+    const struct Case {
+        const char* name;
+        Death death;
+    } cases[] = {{"wall", Death::Wall}, {"trigger", Death::Trigger}, {"no rule", Death::None}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        main_->enemy_total_number = 5;
+        game::MoveEnemy* e = MakeEnemy("e", {0, 0, 3});
+        Obj bar = engine_.world().CreateObject("HeadBar");
+        bar->transform().SetParent(e->object(), true);
+        game::MoveEnemy* x = MakeEnemy("x", {5, 0, 3});
+        game::MoveEnemy* y = MakeEnemy("y", {7, 0, 3});
+        Obj hole = MakeThing("hole", "Untagged", {10, 0, 10});
+        auto* box = hole->AddComponent<eng::BoxCollider>();
+        box->isTrigger = true;
+        Frames(1);
+        if (c.death == Death::Wall)
+            e->OnCollisionEnter(Contact(MakeThing("wall", "weiqiang"), {0.1f, 0, 3}));
+        if (c.death == Death::Trigger) e->OnTriggerEnter(*box);
+        int left = c.death == Death::None ? 5 : 4;
+        EXPECT_EQ(main_->enemy_total_number, left);
+        EXPECT_EQ(bar->activeSelf(), c.death == Death::None);
+        Bump(x, y, {6, 0, 3});  // a later contact's stop-all cancels the hide
+        Seconds(0.6f);
+        EXPECT_TRUE(Active(e));
+
+        e->transform().SetPosition({0, -19, 3});
+        Frames(2);
+        EXPECT_TRUE(Active(e)) << "just below the outside ground is not out of the world";
+        e->transform().SetPosition({0, -21, 3});
+        Frames(2);
+        EXPECT_FALSE(Active(e));
+        EXPECT_EQ(main_->enemy_total_number, 4) << "one death, whichever way";
+        for (auto* t : {e, x, y}) engine_.world().Destroy(t->object());
+        engine_.world().Destroy(hole);
+        Frames(1);
+    }
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "uikit/list.h"
 #include "uikit/loader.h"
 #include "uikit/progress_bar.h"
+#include "uikit/root.h"
 
 namespace {
 
@@ -127,6 +128,36 @@ TEST(ExtrasShop, ArrowsStopAtTheFirstAndLastTopAndEveryPageChangeSelects) {
     Game::Click(shop, "btn_right");
     EXPECT_EQ(Shop().c1->selectedIndex(), 9);
     EXPECT_EQ(Shop().shopid, 10);
+}
+
+// A tap on a top in the strip, as a finger makes it, turns the shop to that top's page.
+TEST(ExtrasShop, ATapOnATopInTheStripSelectsItsPage) {
+    Game game;
+    game.OpenShop();
+    game.Frames(1);
+    ui::GList* list = Shop().list_shop.get();
+    float scale = ui::GRoot::inst()->contentScaleFactor();
+    float height = static_cast<float>(game.engine.platform().DrawableHeight());
+    ui::GObject* frame = list;
+    eng::Vec2 lo = frame->LocalToGlobal({0, 0}), hi = frame->LocalToGlobal(frame->size());
+    int tapped = 0;
+    // Last item first, so every tap is a change of page.
+    for (int child = list->numChildren() - 1; child >= 0; --child) {
+        ui::GObject* item = list->GetChildAt(child);
+        eng::Vec2 at = item->LocalToGlobal(item->size() * 0.5f);
+        if (at.x < lo.x || at.x > hi.x || at.y < lo.y || at.y > hi.y) continue;  // scrolled off
+        int index = list->ChildIndexToItemIndex(child);
+        SCOPED_TRACE(index);
+        eng::Vec2 px{at.x * scale, height - at.y * scale};
+        uint64_t f = game.engine.time().frameCount;
+        game.engine.script().Press(f, px);
+        game.engine.script().Release(f + 1, px);
+        game.Frames(3);
+        EXPECT_EQ(Shop().c1->selectedIndex(), index);
+        EXPECT_EQ(Shop().shopid, index + 1);
+        ++tapped;
+    }
+    EXPECT_GE(tapped, 3) << "the strip shows several tops";
 }
 
 TEST(ExtrasShop, EachIconIsTintedByItsOwnTopsState) {

@@ -106,6 +106,33 @@ TEST(ExtrasSound, TheSwitchesStoreWhatTheirTogglesShow) {
     EXPECT_FALSE(game::GameMainUI::gcom_setui->isShowing());
 }
 
+// After a restart the toggles show what was saved, so one tap is enough to switch back.
+TEST(ExtrasSound, TheTogglesShowTheSavedSwitchesAndOneTapFlipsThem) {
+    struct Case {
+        int audio, vibration;
+    } cases[] = {{0, 1}, {1, 0}, {0, 0}, {1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.audio) + "/" + std::to_string(c.vibration));
+        Game game([&](eng::Prefs& p) {
+            p.SetInt(PlayerDataInfo::data_audio_state, c.audio);
+            p.SetInt(PlayerDataInfo::data_vibration_state, c.vibration);
+        });
+        ui::GComponent* settings = game.OpenSettings();
+        EXPECT_EQ(game::FindButton(settings, "btn_shengying")->selected(), c.audio == 0);
+        EXPECT_EQ(game::FindButton(settings, "btn_zhengdong")->selected(), c.vibration == 0);
+        Game::Click(settings, "btn_shengying");
+        Game::Click(settings, "btn_zhengdong");
+        EXPECT_EQ(game.prefs().GetInt(PlayerDataInfo::data_audio_state), 1 - c.audio);
+        EXPECT_EQ(game.prefs().GetInt(PlayerDataInfo::data_vibration_state), 1 - c.vibration);
+
+        // Closed and opened again, the window still agrees with the saved switches.
+        Game::Click(settings, "btn_back");
+        game.prefs().SetInt(PlayerDataInfo::data_audio_state, c.audio);
+        settings = game.OpenSettings();
+        EXPECT_EQ(game::FindButton(settings, "btn_shengying")->selected(), c.audio == 0);
+    }
+}
+
 TEST(ExtrasTips, SeveralTipsShowAtOnceCentredAndEachRemovesItself) {
     Game game;
     game.main().OnSendTips("购买成功");

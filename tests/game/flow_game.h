@@ -25,18 +25,21 @@ namespace flowtest {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-inline eng::EngineConfig Config(uint64_t seed) {
+inline eng::EngineConfig Config(uint64_t seed, bool developerMode) {
     eng::EngineConfig config;
     config.assetsDir = TUOLUO_ASSETS_DIR;
     config.seed = seed;
+    config.developerMode = developerMode;
     return config;
 }
 
 class FlowGame {
 public:
-    // `before` runs on the fresh saved settings before the scene loads (a returning player).
-    explicit FlowGame(uint64_t seed = 7, const std::function<void(eng::Prefs&)>& before = {})
-        : engine(Config(seed), eng::MakeNullDrivers(false)), stage(engine) {
+    // `before` runs on the fresh saved settings before the scene loads (a returning player);
+    // `developerMode` as `--dev` gives it.
+    explicit FlowGame(uint64_t seed = 7, const std::function<void(eng::Prefs&)>& before = {},
+                      bool developerMode = false)
+        : engine(Config(seed, developerMode), eng::MakeNullDrivers(false)), stage(engine) {
         eng::Log::SetSink([this](eng::LogLevel level, std::string_view, std::string_view line) {
             (level == eng::LogLevel::Error ? errors : infos).emplace_back(line);
         });

@@ -63,12 +63,15 @@ TEST(FlowHome, LabelsOfAReturningPlayer) {
     EXPECT_EQ(game.HomeText("txt_gold"), "1234");
 }
 
-TEST(FlowHome, DeveloperKeyGAddsGold) {
-    FlowGame game;
-    game.engine.script().Key(game.engine.time().frameCount, "g");
-    game.Frames(2);
-    EXPECT_EQ(game.prefs().GetInt(DataInfos::Player_total_gold), 5000);
-    EXPECT_EQ(game.HomeText("txt_gold"), "5000");
+TEST(FlowHome, DeveloperKeyGAddsGoldInDeveloperModeOnly) {
+    for (bool developer : {true, false}) {
+        FlowGame game(7, {}, developer);
+        game.engine.script().Key(game.engine.time().frameCount, "g");
+        game.Frames(2);
+        int gold = developer ? 5000 : 0;
+        EXPECT_EQ(game.prefs().GetInt(DataInfos::Player_total_gold), gold) << developer;
+        EXPECT_EQ(game.HomeText("txt_gold"), std::to_string(gold));
+    }
 }
 
 TEST(FlowHome, ATrialTopEndsAtStartUpWithoutChangingTheLabels) {
@@ -112,6 +115,54 @@ TEST(FlowHome, RenameIsFreeOnceThenAsksForAnAdAndSameNameSavesNothing) {
     EXPECT_EQ(game.prefs().GetString(DataInfos::Player_Name), "大明");
 }
 
+TEST(FlowHome, TheHeadBarShowsNoPlaceholderAndTheSavedNameOnceThereIsOne) {
+    {
+        FlowGame fresh;
+        EXPECT_EQ(HeadBarText(fresh.main()), "") << "a fresh install has no name to show";
+        Rename(fresh, "小明");
+        EXPECT_EQ(ui::StripMarkup(HeadBarText(fresh.main())), "小明");
+    }
+    FlowGame returning(7, [](eng::Prefs& p) { p.SetString(DataInfos::Player_Name, "阿强"); });
+    EXPECT_EQ(ui::StripMarkup(HeadBarText(returning.main())), "阿强");
+}
+
+// A confirm with nothing to call the top is no rename: the panel stays open, nothing is
+// saved, and the free rename is still there for the real one.
+TEST(FlowHome, ABlankNameIsIgnoredAndKeepsTheFreeRename) {
+    const std::string blanks[] = {"", "   ", "\u3000\u3000", " \u00A0\t"};
+    for (const std::string& blank : blanks) {
+        SCOPED_TRACE("\"" + blank + "\"");
+        FlowGame game;
+        int rewards = 0;
+        game.engine.events().AddListener("ads_change_name", [&] { ++rewards; });
+        game.Seconds(2);  // a video is ready: a counted rename would show it next time
+        Rename(game, blank);
+        EXPECT_TRUE(game.HomePanel("name_panel")->visible());
+        EXPECT_EQ(game.prefs().GetString(DataInfos::Player_Name), "输入名字");
+        EXPECT_FALSE(game.prefs().HasKey("dataChangeName"));
+
+        Rename(game, "小明");
+        EXPECT_FALSE(game.HomePanel("name_panel")->visible());
+        EXPECT_EQ(game.prefs().GetString(DataInfos::Player_Name), "小明");
+        game.Seconds(0.5);
+        EXPECT_EQ(rewards, 0) << "the first real rename is still the free one";
+    }
+}
+
+TEST(FlowHome, TheRenamePanelOpensWithTheCurrentName) {
+    FlowGame game;
+    ui::GComponent* panel = game.HomePanel("name_panel");
+    ui::GObject* input = game::FindChild(panel, "txt_name");
+    input->SetText("left over");
+    game.Click(game.home(), "btn_name");
+    EXPECT_EQ(input->text(), "") << "the placeholder name leaves the field to its prompt";
+    Rename(game, "小明");
+    input->SetText("left over");
+    game.Click(game.home(), "btn_name");
+    EXPECT_TRUE(panel->visible());
+    EXPECT_EQ(input->text(), "小明");
+}
+
 TEST(FlowHome, RenamePanelLimitsTheLength) {
     FlowGame game;
     auto* input = game::FindChild(game.HomePanel("name_panel"), "txt_name")->asTextInput();
@@ -150,6 +201,10 @@ TEST(FlowPlayerName, LimitAndMarkup) {
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(game::LimitPlayerName(c.typed), c.kept) << c.typed;
+
+    for (const char* blank : {"", " ", "\t ", "\u3000", "\u00A0"})
+        EXPECT_TRUE(game::IsBlankName(blank)) << blank;
+    for (const char* name : {"a", " a ", "\u3000明", "0"}) EXPECT_FALSE(game::IsBlankName(name));
 
     EXPECT_EQ(game::HeadBarMarkup("FF8800", "a"), "[color=#FF8800]a[/color]");
     EXPECT_EQ(game::HeadBarMarkup("red]x", "a"), "[color=#FFFFFF]a[/color]");

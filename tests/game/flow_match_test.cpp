@@ -165,6 +165,7 @@ TEST(FlowMatch, LostRevivedWithAVideoThenWon) {
     game.Click(GameMainUI::gcom_successui->contentPane(), "btn_jixu");
     EXPECT_EQ(game.prefs().GetInt(DataInfos::Player_level), 2);
     EXPECT_EQ(game.prefs().GetInt(DataInfos::Player_Fail_number), 0);
+    EXPECT_EQ(game::MoneyDataChange::OnGetTotalReward(), 2) << "two kills, each counted once";
 }
 
 }  // namespace

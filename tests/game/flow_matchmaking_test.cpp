@@ -5,12 +5,14 @@
 #include "game/battle/input_manager.h"
 #include "game/data/data_infos.h"
 #include "game/data/init_data.h"
+#include "game/data/player_data.h"
 #include "game/flow/matchmaking.h"
 #include "game/ui/battle_ui.h"
 #include "tests/game/flow_game.h"
 #include "uikit/transition.h"
 #include "uikit/world_panel.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -81,8 +83,13 @@ TEST_P(Timeline, EnemiesJoinHalfASecondApartThenTheBattleStartsAndThePowerUpFoll
 
     runTo(0.5 * n + 11 - 2 * flowtest::kFrame);
     EXPECT_EQ(Buffs(game), 0);
-    runTo(0.5 * n + 11 + 2 * flowtest::kFrame);
-    EXPECT_EQ(Buffs(game), 1);
+    // Frame by frame: with 20 tops one may stand on the chosen point and eat it at once.
+    int placed = 0;
+    for (int i = 0; i < 4; ++i) {
+        game.Frames(1);
+        placed = std::max(placed, Buffs(game));
+    }
+    EXPECT_EQ(placed, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Timeline, ::testing::Values(1, 6, 54));
@@ -139,6 +146,55 @@ TEST(FlowMatchmaking, APowerUpLeftFromTheLastMatchGoesAtTheNextStart) {
     game.main().OnEnterGame();
     game.Frames(1);
     EXPECT_EQ(Buffs(game), 0);
+}
+
+// A match that ends before its power-up is due takes the power-up (and any late joiner)
+// with it: nothing appears at home, and a quick restart gets exactly its own one.
+TEST(FlowMatchmaking, TheRoutineStopsWhenItsMatchEnds) {
+    struct Case {
+        const char* name;
+        double homeAfter;  // seconds after start when the match is left
+    } cases[] = {{"during the joins", 0.7}, {"during the battle", 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowGame game;
+        GameMainUI& main = game.main();
+        game.Click(game.home(), "btn_game");
+        game.Seconds(c.homeAfter);
+        main.OnFailBackHome();
+        game.Seconds(12);
+        EXPECT_EQ(Buffs(game), 0) << "no power-up at home";
+        EXPECT_TRUE(main.enemy_list.empty()) << "no enemy joins at home";
+        EXPECT_EQ(game.engine.world().FindAllWithTag("enemy").size(), 0u);
+
+        // Quick restart: left again before its own power-up, then a third match plays on.
+        game.Click(game.home(), "btn_game");
+        game.Seconds(c.homeAfter);
+        main.OnFailBackHome();
+        game.Click(game.home(), "btn_game");
+        game.Seconds(13);
+        EXPECT_EQ(Buffs(game), 1);
+        EXPECT_EQ(main.enemy_list.size(), 2u);
+    }
+}
+
+// The bigger-match announcement is due a second after the return home; a start pressed
+// within that second cancels it instead of letting it cover the matchmaking.
+TEST(FlowMatchmaking, AStartWithinTheSecondCancelsTheBiggerMatchAnnouncement) {
+    FlowGame game(5, [](eng::Prefs& p) { p.SetInt(game::DataInfos::Player_level, 2); });
+    GameMainUI& main = game.main();
+    main.OnSuccessBackHome();  // level 3: the announcement is queued
+    game.Seconds(0.5);
+    game.Click(game.home(), "btn_game");
+    game.Seconds(1.5);
+    EXPECT_FALSE(game.HomePanel("max_up")->visible());
+    EXPECT_TRUE(main.battle_panel->visible());
+
+    // Left alone it still shows after a second.
+    main.playerDatas->player_level = 2;
+    main.OnSuccessBackHome();
+    game.Seconds(1.1);
+    EXPECT_TRUE(game.HomePanel("max_up")->visible());
 }
 
 TEST(FlowHud, ShowsTheCountersAndOwnsTheLevelUpFlash) {

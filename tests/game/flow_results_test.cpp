@@ -1,6 +1,8 @@
 // The victory and defeat windows and the two ways home, driven through their buttons.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/audio/audio.h"
 #include "engine/haptics/haptics.h"
 #include "game/battle/input_manager.h"
@@ -113,6 +115,49 @@ TEST(FlowDefeat, ShowsTheRaisedCountWithoutStoringItAndHomeStoresItOnce) {
     EXPECT_FALSE(lose->isShowing());
     EXPECT_TRUE(game.main().enemy_list.empty());
     EXPECT_EQ(game.HomeText("txt_level"), "3s3b");
+}
+
+// Each kill reaches the total reward once, however often the defeat window shows in a match
+// (a revive each time) and whether the match ends in a victory or at home.
+TEST(FlowResults, EachKillIsAddedToTheTotalRewardOnce) {
+    struct Case {
+        const char* name;
+        std::vector<int> defeatsAtKills;  // kills when the defeat window shows
+        int finalKills;
+        bool won;
+        int reward;
+    } cases[] = {
+        {"won without a defeat", {}, 4, true, 4},
+        {"lost, revived, one more kill, lost again, home", {5, 6}, 6, false, 6},
+        {"lost, revived, won", {1}, 2, true, 2},
+        {"lost at 0, revived, lost at 0, home", {0, 0}, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowGame game(5, [](eng::Prefs& p) { p.SetInt(DataInfos::Player_total_reward, 10); });
+        GameMainUI& main = game.main();
+        game.Click(game.home(), "btn_game");  // a new match: nothing of it credited yet
+        for (int kills : c.defeatsAtKills) {
+            main.fire_enemy_number = kills;
+            GameMainUI::EnsureFailedUI()->Show();
+            main.EnsureFailedUI()->OnFuHuo();
+        }
+        main.fire_enemy_number = c.finalKills;
+        if (c.won) {
+            GameMainUI::EnsureSuccessUI()->Show();
+            game.Click(GameMainUI::gcom_successui->contentPane(), "btn_jixu");
+        } else {
+            GameMainUI::EnsureFailedUI()->Show();
+            game.Click(GameMainUI::gcom_failedui->contentPane(), "btn_exit");
+        }
+        EXPECT_EQ(MoneyDataChange::OnGetTotalReward(), 10 + c.reward);
+
+        // The next match counts its own kills from nothing.
+        game.Click(game.home(), "btn_game");
+        main.fire_enemy_number = 1;
+        GameMainUI::EnsureFailedUI()->Show();
+        EXPECT_EQ(MoneyDataChange::OnGetTotalReward(), 10 + c.reward + 1);
+    }
 }
 
 TEST(FlowSound, MusicAndHitFeedbackFollowTheirSwitches) {

@@ -50,7 +50,8 @@ TEST_F(TuningTest, ForcePanelWritesMissingDefaultsAndStepsAtOnce) {
     EXPECT_FLOAT_EQ(prefs().GetFloat("enemy_player_li"), 2.59f);
 
     p->btn_close.Click();
-    EXPECT_TRUE(p->peizhi_UI.activeSelf()) << "this panel's close button has no action";
+    EXPECT_FALSE(p->peizhi_UI.activeSelf()) << "close closes the sheet";
+    p->btn_peizhi.Click();
     p->btn_reset.Click();
     EXPECT_FLOAT_EQ(prefs().GetFloat("player_enemy_li"), 3.12f);
     EXPECT_FLOAT_EQ(prefs().GetFloat("enemy_player_li"), 2.1f);
@@ -86,7 +87,7 @@ TEST_F(TuningTest, ApplyStopsAtTheFirstInputThatIsNotANumber) {
     }
 }
 
-TEST_F(TuningTest, MatchPanelFloorsSizeAndResetKeepsOldTexts) {
+TEST_F(TuningTest, MatchPanelFloorsSizeAndApplyAfterResetKeepsTheResetValues) {
     TestApplyScenePlayer* p = Make<TestApplyScenePlayer>();
     EXPECT_FALSE(prefs().HasKey("enemy_number")) << "this panel writes no defaults";
     EXPECT_EQ(p->txt_diren.text, "0");
@@ -100,11 +101,12 @@ TEST_F(TuningTest, MatchPanelFloorsSizeAndResetKeepsOldTexts) {
 
     p->btn_reset.Click();
     EXPECT_EQ(prefs().GetInt("enemy_number"), 1);
-    EXPECT_EQ(p->txt_diren.text, "-1") << "reset does not refresh the texts";
+    EXPECT_EQ(p->txt_diren.text, "1") << "reset shows what it wrote";
+    EXPECT_EQ(p->txt_player.text, "2");
     p->btn_peizhi.Click();
     p->btn_apply.Click();
-    EXPECT_EQ(prefs().GetInt("enemy_number"), -1);
-    EXPECT_FLOAT_EQ(prefs().GetFloat("scene_size"), 2.1f);
+    EXPECT_EQ(prefs().GetInt("enemy_number"), 1) << "apply must not write the old texts back";
+    EXPECT_FLOAT_EQ(prefs().GetFloat("scene_size"), 2);
     EXPECT_TRUE(p->isApply);
     EXPECT_FALSE(p->peizhi_UI.activeSelf());
 
@@ -126,25 +128,37 @@ TEST_F(TuningTest, MatchPanelRefusesAFractionalEnemyNumber) {
     EXPECT_NE(p->status().find("enemy number"), std::string::npos);
 }
 
-TEST(TuningSceneSwitch, KDisposesTheUiAndOpenLoadsTheDevelopmentScene) {
-    eng::EngineConfig config;
-    config.assetsDir = TUOLUO_ASSETS_DIR;
-    eng::Engine engine(config, eng::MakeNullDrivers(false));
-    ui::Stage stage(engine);
-    game::RegisterGame(engine);
-    ui::GRoot* root = ui::GRoot::inst();
-    for (int i = 0; i < 3; ++i) root->AddChild(ui::New<ui::GComponent>());
-    auto* test = engine.world().CreateObject("Test")->AddComponent<game::Test>();
-    engine.script().Key(1, "k");  // the name the platform layer gives the K key
-    engine.Frame(1.0f / 60);
-    EXPECT_EQ(root->numChildren(), 3);
-    engine.Frame(1.0f / 60);
-    engine.Frame(1.0f / 60);
-    EXPECT_EQ(root->numChildren(), 0);
+// The scene switcher is a developer tool: K and OnOpen act only in developer mode, and then
+// OnOpen disposes every child of the root (five here, so a walk that skips every other one
+// leaves some behind).
+TEST(TuningSceneSwitch, KAndOpenActOnlyInDeveloperModeAndDisposeEveryChild) {
+    for (bool developer : {true, false}) {
+        SCOPED_TRACE(developer ? "developer mode" : "player's run");
+        eng::EngineConfig config;
+        config.assetsDir = TUOLUO_ASSETS_DIR;
+        config.developerMode = developer;
+        eng::Engine engine(config, eng::MakeNullDrivers(false));
+        ui::Stage stage(engine);
+        game::RegisterGame(engine);
+        ui::GRoot* root = ui::GRoot::inst();
+        auto fill = [&] {
+            while (root->numChildren() < 5) root->AddChild(ui::New<ui::GComponent>());
+        };
+        fill();
+        auto* test = engine.world().CreateObject("Test")->AddComponent<game::Test>();
+        engine.script().Key(1, "k");  // the name the platform layer gives the K key
+        engine.Frame(1.0f / 60);
+        EXPECT_EQ(root->numChildren(), 5);
+        engine.Frame(1.0f / 60);
+        engine.Frame(1.0f / 60);
+        EXPECT_EQ(root->numChildren(), developer ? 0 : 5);
 
-    test->OnOpen();
-    engine.Frame(1.0f / 60);
-    EXPECT_EQ(engine.scenes().activeScene(), "AR");
+        fill();
+        test->OnOpen();
+        EXPECT_EQ(root->numChildren(), developer ? 0 : 5);
+        engine.Frame(1.0f / 60);
+        EXPECT_EQ(engine.scenes().activeScene() == "AR", developer);
+    }
 }
 
 }  // namespace
