@@ -24,6 +24,7 @@ class SuccessUI;
 class FailedUI;
 class SelectUI;
 class SetUI;
+class SaveNotice;
 
 class GameMainUI : public eng::Component {
 public:
@@ -122,6 +123,8 @@ public:
 
     // ---- component hooks ----
     void Load(const nlohmann::json& fields, const eng::LoadContext& ctx) override;
+    GameMainUI();
+    ~GameMainUI() override;
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -143,6 +146,7 @@ private:
     void RenewBanner();  // hide the battle banner, request the home one
     void RestoreHomeScreen();
 
+    std::unique_ptr<SaveNotice> save_notice;  // shown while progress cannot be saved
     static GameMainUI* instance;
 };
 
