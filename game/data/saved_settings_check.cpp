@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -64,16 +65,39 @@ const std::vector<FloatRule> kFloatRules = {
     {"scene_size", 2.0f},
 };
 
+// Text for a log line: bytes that are not UTF-8 and control characters as \xNN, and not
+// endless.
+std::string Printable(std::string_view text) {
+    constexpr size_t kMax = 60;
+    std::string out;
+    size_t i = 0;
+    while (i < text.size() && out.size() < kMax) {
+        size_t valid = eng::Utf8ValidPrefix(text.substr(i, 4));
+        auto byte = static_cast<unsigned char>(text[i]);
+        if (valid == 0 || byte < 0x20 || byte == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+            out += hex;
+            ++i;
+            continue;
+        }
+        // One whole character.
+        size_t n = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+        out.append(text.substr(i, n));
+        i += n;
+    }
+    if (i < text.size()) out += "...";
+    return out;
+}
+
 std::string Shown(const Entry& e) {
     switch (e.type) {
         case Entry::Type::Int:
             return std::to_string(e.i);
         case Entry::Type::Float:
             return eng::Str(e.f, " (a float)");
-        case Entry::Type::Text: {
-            std::string text = e.s.substr(0, eng::Utf8ValidPrefix(e.s.substr(0, 40)));
-            return "\"" + text + (text.size() < e.s.size() ? "..." : "") + "\" (text)";
-        }
+        case Entry::Type::Text:
+            return "\"" + Printable(e.s) + "\" (text)";
     }
     return "?";
 }
