@@ -8,7 +8,7 @@ namespace game {
 
 namespace {
 // Below the name, level and gold bars; over the sky, clear of the arena.
-constexpr float kX = 40, kY = 330, kWidth = 1000, kHeight = 96;
+constexpr float kX = 40, kY = 430, kWidth = 1000, kHeight = 96;
 }  // namespace
 
 SaveNotice::SaveNotice(ui::GComponent* home) {
@@ -24,6 +24,7 @@ SaveNotice::SaveNotice(ui::GComponent* home) {
     panel_->AddChild(back);
     text_ = ui::New<ui::GTextField>();
     text_->SetName("txt_save_notice");
+    text_->SetAutoSize(ui::AutoSizeType::None);
     text_->SetSize(kWidth, kHeight);
     text_->SetFontSize(40);
     text_->SetColor(eng::Color::Hex(0xFFD54F));
