@@ -30,9 +30,9 @@ std::unique_ptr<eng::Prefs> OpenPrefs(const app::Options& options, bool readOnly
             eng::Log::Error("Main", "TuoLuo is already running with " + options.dataDir);
             return nullptr;
         case eng::Prefs::Opened::Status::Newer:
-            eng::Log::Error("Main", opened.error +
-                                        ": made by a newer version of TuoLuo; it is "
-                                        "left as it is, use that version");
+            eng::Log::Error("Main", eng::Prefs::FileIn(options.dataDir) +
+                                        " was made by a newer version of TuoLuo (" + opened.error +
+                                        "); it is left as it is");
             return nullptr;
         case eng::Prefs::Opened::Status::Failed:
             eng::Log::Error("Prefs", opened.error);

@@ -63,7 +63,7 @@ Prefs::~Prefs() {
 
 Prefs::Opened Prefs::Open(const std::string& dataDir, Access access) {
     Opened out;
-    std::string path = (fs::path(dataDir) / kFileName).string();
+    std::string path = FileIn(dataDir);
     auto make = [&](std::unique_ptr<SqliteStore> store, std::vector<Entry> entries,
                     std::string offReason) {
         out.status = Opened::Status::Ok;
@@ -75,7 +75,7 @@ Prefs::Opened Prefs::Open(const std::string& dataDir, Access access) {
     };
     auto newer = [&](const std::string& problem) {
         out.status = Opened::Status::Newer;
-        out.error = path + ": " + problem;
+        out.error = problem;
     };
 
     if (access == Access::ReadOnly) {
@@ -87,9 +87,11 @@ Prefs::Opened Prefs::Open(const std::string& dataDir, Access access) {
             newer(read.problem);
         } else {
             out.status = Opened::Status::Failed;
+            bool named = read.problem.find(path) != std::string::npos;
             out.error = read.status == SqliteStore::Status::Damaged
                             ? Str(path, " is damaged (", read.problem, ")")
-                            : Str("cannot read ", path, ": ", read.problem);
+                        : named ? read.problem
+                                : Str("cannot read ", path, ": ", read.problem);
         }
         return out;
     }
@@ -182,7 +184,14 @@ Prefs::Opened Prefs::Open(const std::string& dataDir, Access access) {
     for (std::string& warning : opened.warnings) out.warnings.push_back(std::move(warning));
     make(std::move(opened.store), std::move(opened.entries), {});
     out.prefs->lock_ = std::move(lock);
+    // A value brought into range is written back, so the next start finds it sound.
+    for (std::string& key : opened.repaired) out.prefs->unsaved_.insert(std::move(key));
+    out.prefs->Flush();
     return out;
+}
+
+std::string Prefs::FileIn(const std::string& dataDir) {
+    return (fs::path(dataDir) / kFileName).string();
 }
 
 std::unique_ptr<Prefs> Prefs::InMemory(std::string offReason) {

@@ -41,7 +41,8 @@ public:
         enum class Status {
             Ok,     // prefs is set (ReadWrite: perhaps with saving off, see prefs->saving())
             InUse,  // ReadWrite: another process holds the directory
-            Newer,  // the store was made by a newer version; left exactly as it is
+            Newer,  // the store was made by a newer version; left exactly as it is (error
+                    // says which schema)
             Failed  // ReadOnly: the store cannot be read (damaged or unreadable)
         };
         Status status = Status::Failed;
@@ -60,6 +61,8 @@ public:
     // read-only media, a file that is not a regular file) leaves every file as it is: the
     // values that can be read are loaded and saving is off.
     static Opened Open(const std::string& dataDir, Access access = Access::ReadWrite);
+    // The store's file in a data directory.
+    static std::string FileIn(const std::string& dataDir);
     // A store without a file. With a reason it counts as saving off.
     static std::unique_ptr<Prefs> InMemory(std::string offReason = {});
 

@@ -95,11 +95,12 @@ SqliteStore::Opened SqliteStore::Open(const std::string& path) {
              store->Prepare();
     }
     Opened out;
-    if (ok) ok = store->Load(&out.entries, &out.warnings);
+    if (ok) ok = store->Load(&out);
     if (ok) sqlite3_busy_timeout(db, kWriteBusyMs);
     Opened finished = Finish(std::move(store), ok, true);
     finished.entries = std::move(out.entries);
     finished.warnings = std::move(out.warnings);
+    finished.repaired = std::move(out.repaired);
     return finished;
 }
 
@@ -131,7 +132,7 @@ SqliteStore::Opened SqliteStore::Read(const std::string& path) {
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         ok = store->QuickCheck() && store->CheckSchema(false);
     }
-    if (ok && !store->empty_) ok = store->Load(&out.entries, &out.warnings);
+    if (ok && !store->empty_) ok = store->Load(&out);
     Opened finished = Finish(std::move(store), ok, false);
     finished.entries = std::move(out.entries);
     finished.warnings = std::move(out.warnings);
@@ -228,9 +229,8 @@ bool SqliteStore::CheckSchema(bool create) {
     sqlite3_int64 number = sqlite3_column_int64(version.stmt, 0);
     if (integer && number > kSchemaVersion) {
         newer_ = true;
-        return Fail(SQLITE_OK, "made by a newer version (schema " + std::to_string(number) +
-                                   "; this one reads up to " + std::to_string(kSchemaVersion) +
-                                   ")");
+        return Fail(SQLITE_OK, "schema " + std::to_string(number) + "; this version reads up to " +
+                                   std::to_string(kSchemaVersion));
     }
     if (!integer || number != kSchemaVersion) {
         return Fail(SQLITE_CORRUPT,
@@ -264,7 +264,9 @@ bool SqliteStore::Prepare() {
     return rc == SQLITE_OK || FailSql(rc, "wrong schema", (rc & 0xff) == SQLITE_ERROR);
 }
 
-bool SqliteStore::Load(std::vector<Prefs::Entry>* entries, std::vector<std::string>* warnings) {
+bool SqliteStore::Load(Opened* out) {
+    std::vector<Prefs::Entry>* entries = &out->entries;
+    std::vector<std::string>* warnings = &out->warnings;
     Statement load;
     int rc = sqlite3_prepare_v2(db_, kLoad, -1, &load.stmt, nullptr);
     if (rc != SQLITE_OK) return FailSql(rc, "wrong schema", (rc & 0xff) == SQLITE_ERROR);
@@ -280,6 +282,7 @@ bool SqliteStore::Load(std::vector<Prefs::Entry>* entries, std::vector<std::stri
                 entry.type = Prefs::Entry::Type::Int;
                 entry.i = static_cast<int>(std::clamp<sqlite3_int64>(value, INT_MIN, INT_MAX));
                 if (entry.i != value) {
+                    out->repaired.push_back(entry.key);
                     warnings->push_back(shown + " holds " + std::to_string(value) +
                                         ", beyond the 32-bit range; read as " +
                                         std::to_string(entry.i));
@@ -291,6 +294,7 @@ bool SqliteStore::Load(std::vector<Prefs::Entry>* entries, std::vector<std::stri
                 entry.type = Prefs::Entry::Type::Float;
                 if (std::isfinite(value) && std::fabs(value) > FLT_MAX) {
                     entry.f = value > 0 ? FLT_MAX : -FLT_MAX;
+                    out->repaired.push_back(entry.key);
                     warnings->push_back(shown + " holds " + ColumnText(load.stmt, 1) +
                                         ", beyond the float range; read as " +
                                         (value > 0 ? "" : "-") + "3.4028235e38");

@@ -25,6 +25,7 @@ public:
         std::unique_ptr<SqliteStore> store;  // set when Ok and opened for writing
         std::vector<Prefs::Entry> entries;   // sorted by key
         std::vector<std::string> warnings;   // one line per value that was replaced or left out
+        std::vector<std::string> repaired;   // keys whose value was brought into range
         std::string problem;                 // one line, when not Ok
     };
 
@@ -52,7 +53,7 @@ private:
     bool CreateSchema();
     bool Configure();
     bool Prepare();
-    bool Load(std::vector<Prefs::Entry>* entries, std::vector<std::string>* warnings);
+    bool Load(Opened* out);
     bool Put(const Prefs::Entry& entry);
     bool Exec(const char* sql);
     bool Fail(int rc, std::string what, bool damage = false);

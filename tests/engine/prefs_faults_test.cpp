@@ -381,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       "INSERT INTO schema_version VALUES(2);"
                                       "CREATE TABLE entries(key TEXT PRIMARY KEY, value, extra);");
                              },
-                             Status::Newer, false, "newer version"}),
+                             Status::Newer, false, "schema 2"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(PrefsFaultTest, ReadingOnlyCreatesLocksAndMovesNothing) {
@@ -453,6 +453,12 @@ TEST_F(PrefsFaultTest, EachBadValueIsReplacedOrLeftOutAloneWithAWarning) {
     }
     EXPECT_NE(opened.warnings[4].find("1099511627776"), std::string::npos)
         << "the warning shows the value: " << opened.warnings[4];
+    // Values brought into range were written back; only what is no setting is said again.
+    opened.prefs.reset();
+    Prefs::Opened again = Prefs::Open(dir_.string());
+    ASSERT_EQ(again.status, Status::Ok);
+    EXPECT_EQ(again.warnings.size(), 2u) << ::testing::PrintToString(again.warnings);
+    EXPECT_EQ(again.prefs->GetInt("int.huge"), INT_MAX);
 }
 
 }  // namespace
