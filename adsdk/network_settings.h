@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace ads {
 
@@ -21,11 +22,12 @@ struct NetworkSettings {
     double countdownSeconds = 5.0;  // windowed: how long before closing earns the reward
     double expirySeconds = 3600.0;  // a loaded full-screen ad can be shown for this long
 
-    // Fields absent from the text keep their current values. On malformed text or a bad
-    // field, *error says what was wrong and the result holds the values that were readable.
-    static NetworkSettings FromJson(const std::string& text, std::string* error,
+    // Fields absent from the text keep their current values. Each field is checked on its
+    // own: a bad one is ignored and named in *problems (one line each), as is a key that is no
+    // field; the valid ones are kept. Text that is no JSON object changes nothing.
+    static NetworkSettings FromJson(const std::string& text, std::vector<std::string>* problems,
                                     const NetworkSettings& base);
-    static NetworkSettings FromJson(const std::string& text, std::string* error);
+    static NetworkSettings FromJson(const std::string& text, std::vector<std::string>* problems);
     // "<dataDir>/ads.json" when the file exists (errors go to the log), else the defaults.
     static NetworkSettings LoadFromDataDir(const std::string& dataDir);
 };

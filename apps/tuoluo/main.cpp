@@ -13,6 +13,36 @@
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 
+namespace {
+
+// Opens the saved settings as the options need them and says what was wrong. Null when the
+// program must stop; *code is then its exit code.
+std::unique_ptr<eng::Prefs> OpenPrefs(const app::Options& options, bool readOnly, int* code) {
+    eng::Prefs::Opened opened = eng::Prefs::Open(
+        options.dataDir, readOnly ? eng::Prefs::Access::ReadOnly : eng::Prefs::Access::ReadWrite);
+    for (const std::string& line : opened.warnings) eng::Log::Warning("Prefs", line);
+    *code = 1;
+    switch (opened.status) {
+        case eng::Prefs::Opened::Status::Ok:
+            if (!opened.error.empty()) eng::Log::Error("Prefs", opened.error);
+            return std::move(opened.prefs);
+        case eng::Prefs::Opened::Status::InUse:
+            eng::Log::Error("Main", "TuoLuo is already running with " + options.dataDir);
+            return nullptr;
+        case eng::Prefs::Opened::Status::Newer:
+            eng::Log::Error("Main", eng::Prefs::FileIn(options.dataDir) +
+                                        " was made by a newer version of TuoLuo (" + opened.error +
+                                        "); it is left as it is");
+            return nullptr;
+        case eng::Prefs::Opened::Status::Failed:
+            eng::Log::Error("Prefs", opened.error);
+            return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     app::Options options;
     std::string error;
@@ -25,24 +55,35 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.dataDir.empty()) options.dataDir = app::DefaultDataDir();
+    // Bad values are refused before the store is even opened.
+    app::ParsedPrefs parsed;
+    if (!app::ParsePrefs(options.prefsSet, &parsed, &error)) {
+        std::fprintf(stderr, "tuoluo: %s\n", error.c_str());
+        return 2;
+    }
 
-    if (options.prefsDump || !options.prefsSet.empty()) {
-        std::string openError;
-        std::unique_ptr<eng::Prefs> prefs = eng::Prefs::Open(options.dataDir, &openError);
-        if (!openError.empty()) std::fprintf(stderr, "tuoluo: %s\n", openError.c_str());
-        if (!prefs) return 1;
-        if (!app::ApplyPrefs(*prefs, options.prefsSet, &error)) {
-            std::fprintf(stderr, "tuoluo: %s\n", error.c_str());
-            return 2;
+#ifdef __EMSCRIPTEN__
+    // The page mounts its file system first; the engine opens the store there.
+    if (!options.prefsDump && options.prefsSet.empty()) return app::RunInBrowser(options);
+#endif
+    int code = 0;
+    bool dumpOnly = options.prefsDump && options.prefsSet.empty();
+    std::unique_ptr<eng::Prefs> prefs = OpenPrefs(options, dumpOnly, &code);
+    if (!prefs) return code;
+    if (!options.prefsSet.empty()) {
+        if (prefs->saving() == eng::Prefs::Saving::Off) {
+            eng::Log::Error("Main", "--prefs-set cannot save: " + prefs->savingProblem());
+            return 1;
         }
-        if (options.prefsDump) {
-            std::printf("%s\n", app::DumpPrefs(*prefs).c_str());
-            return 0;
+        app::ApplyPrefs(*prefs, parsed);
+        if (!prefs->Flush()) {
+            eng::Log::Error("Main", "--prefs-set cannot save: " + prefs->savingProblem());
+            return 1;
         }
     }
-#ifdef __EMSCRIPTEN__
-    return app::RunInBrowser(options);
-#else
-    return app::RunGame(options);
-#endif
+    if (options.prefsDump) {
+        std::printf("%s\n", app::DumpPrefs(*prefs).c_str());
+        return 0;
+    }
+    return app::RunGame(options, std::move(prefs));
 }

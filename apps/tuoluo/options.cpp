@@ -1,5 +1,6 @@
 #include "apps/tuoluo/options.h"
 
+#include <climits>
 #include <cstdlib>
 #include <string_view>
 
@@ -93,6 +94,14 @@ bool ParseOptions(int argc, char** argv, Options* out, std::string* error) {
                     std::string(arg) + " expects a whole number, got \"" + std::string(v) + "\"";
                 return false;
             }
+            if (arg == "--frames" && n == 0) {
+                *error = "--frames expects at least 1";
+                return false;
+            }
+            if (arg == "--autoplay" && n > INT_MAX) {
+                *error = "--autoplay expects at most " + std::to_string(INT_MAX) + " matches";
+                return false;
+            }
             if (arg == "--frames") out->frames = n;
             if (arg == "--seed") out->seed = n, out->seedGiven = true;
             if (arg == "--autoplay") out->autoplay = static_cast<int>(n);
@@ -100,6 +109,10 @@ bool ParseOptions(int argc, char** argv, Options* out, std::string* error) {
                    arg == "--prefab-gallery" || arg == "--font") {
             if (!value(&v)) return false;
             std::string s(v);
+            if (arg == "--data-dir" && s.empty()) {
+                *error = "--data-dir expects a directory, got \"\"";
+                return false;
+            }
             if (arg == "--data-dir") out->dataDir = s;
             if (arg == "--screenshot") out->screenshot = s;
             if (arg == "--ui-gallery") out->uiGallery = s;

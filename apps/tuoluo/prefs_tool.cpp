@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/utf8.h"
 #include "engine/prefs/prefs.h"
+#include "game/data/data_infos.h"
+#include "game/data/saved_settings_check.h"
 
 namespace app {
 
@@ -45,51 +48,64 @@ std::string DumpPrefs(const eng::Prefs& prefs) {
                 break;
         }
     }
-    return out.dump(2);
+    return out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-bool ApplyPrefs(eng::Prefs& prefs, const std::vector<PrefsAssignment>& set, std::string* error) {
-    struct Parsed {
-        int i = 0;
-        float f = 0;
-    };
-    std::vector<Parsed> parsed(set.size());
+bool ParsePrefs(const std::vector<PrefsAssignment>& set, ParsedPrefs* out, std::string* error) {
+    out->set = set;
+    out->ints.assign(set.size(), 0);
+    out->floats.assign(set.size(), 0);
     for (size_t n = 0; n < set.size(); ++n) {
         const PrefsAssignment& a = set[n];
         const char* text = a.value.c_str();
         char* end = nullptr;
         errno = 0;
+        if (!eng::IsValidUtf8(a.key)) {
+            *error = "--prefs-set: the key is not valid UTF-8";
+            return false;
+        }
         if (a.type == PrefsAssignment::Type::Int) {
             long v = std::strtol(text, &end, 10);
             if (a.value.empty() || *end || errno == ERANGE || v < INT_MIN || v > INT_MAX) {
                 *error = "--prefs-set " + a.key + ": \"" + a.value + "\" is not an int";
                 return false;
             }
-            parsed[n].i = static_cast<int>(v);
+            out->ints[n] = static_cast<int>(v);
         } else if (a.type == PrefsAssignment::Type::Float) {
             float v = std::strtof(text, &end);
             if (a.value.empty() || *end || errno == ERANGE || !std::isfinite(v)) {
                 *error = "--prefs-set " + a.key + ": \"" + a.value + "\" is not a float";
                 return false;
             }
-            parsed[n].f = v;
+            out->floats[n] = v;
+        } else if (!eng::IsValidUtf8(a.value)) {
+            *error = "--prefs-set " + a.key + ": the text is not valid UTF-8";
+            return false;
+        } else if (a.key == game::DataInfos::Player_Name) {
+            if (std::string problem = game::PlayerNameProblem(a.value); !problem.empty()) {
+                *error = "--prefs-set " + a.key + ": \"" + a.value + "\" is " + problem;
+                return false;
+            }
         }
     }
-    for (size_t n = 0; n < set.size(); ++n) {
-        const PrefsAssignment& a = set[n];
+    return true;
+}
+
+void ApplyPrefs(eng::Prefs& prefs, const ParsedPrefs& parsed) {
+    for (size_t n = 0; n < parsed.set.size(); ++n) {
+        const PrefsAssignment& a = parsed.set[n];
         switch (a.type) {
             case PrefsAssignment::Type::Int:
-                prefs.SetInt(a.key, parsed[n].i);
+                prefs.SetInt(a.key, parsed.ints[n]);
                 break;
             case PrefsAssignment::Type::Float:
-                prefs.SetFloat(a.key, parsed[n].f);
+                prefs.SetFloat(a.key, parsed.floats[n]);
                 break;
             case PrefsAssignment::Type::Text:
                 prefs.SetString(a.key, a.value);
                 break;
         }
     }
-    return true;
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include "apps/tuoluo/gallery.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/drivers/null/null_drivers.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/render_device.h"
 #include "game/autoplay/autoplay.h"
 #include "game/registry.h"
@@ -59,7 +61,8 @@ bool MakeDrivers(const Options& options, eng::Drivers* drivers, bool* headless) 
 
 }  // namespace
 
-Session::Session(const Options& options) : options_(options) {}
+Session::Session(const Options& options, std::unique_ptr<eng::Prefs> prefs)
+    : options_(options), prefs_(std::move(prefs)) {}
 
 Session::~Session() {
     stage_.reset();
@@ -76,7 +79,7 @@ bool Session::Start() {
     config.seed = options_.seed;
     config.headless = headless_;
     config.developerMode = options_.dev;
-    engine_ = std::make_unique<eng::Engine>(config, std::move(drivers));
+    engine_ = std::make_unique<eng::Engine>(config, std::move(drivers), std::move(prefs_));
     if (options_.safeArea) engine_->platform().SetSafeAreaInsets(*options_.safeArea);
 
     ui::StageOptions stageOptions;
@@ -122,7 +125,7 @@ bool Session::Frame() {
 void Session::Run() {
     if (autoplay_ > 0) {
         game::Autoplay bot(*engine_, autoplay_, std::cout);
-        bot.Run(options_.frames.value_or(0));
+        if (bot.Run(options_.frames.value_or(0)).gaveUp) exitCode_ = 1;
     } else {
         engine_->Run(frameLimit_);
     }
@@ -138,11 +141,13 @@ int Session::Finish() {
         }
         eng::Log::Info("Main", "wrote " + options_.screenshot);
     }
+    // The game asks to stop with a code when it cannot go on (no top, no arena).
+    exitCode_ = std::max(exitCode_, engine_->exitCode());
     return exitCode_;
 }
 
-int RunGame(const Options& options) {
-    Session session(options);
+int RunGame(const Options& options, std::unique_ptr<eng::Prefs> prefs) {
+    Session session(options, std::move(prefs));
     if (!session.Start()) return session.exitCode();
     session.Run();
     return session.Finish();

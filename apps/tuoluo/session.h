@@ -7,7 +7,8 @@
 
 namespace eng {
 class Engine;
-}
+class Prefs;
+}  // namespace eng
 namespace ui {
 class Stage;
 }
@@ -18,7 +19,9 @@ namespace app {
 // end (RunGame). Modes that play by themselves (autoplay, headless demos) always run whole.
 class Session {
 public:
-    explicit Session(const Options& options);
+    // Runs on the saved settings the program already opened; null opens them from the
+    // options' data directory.
+    explicit Session(const Options& options, std::unique_ptr<eng::Prefs> prefs = nullptr);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -41,6 +44,7 @@ public:
 
 private:
     Options options_;
+    std::unique_ptr<eng::Prefs> prefs_;  // until the engine takes them
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<ui::Stage> stage_;
     bool headless_ = true;
@@ -52,7 +56,8 @@ private:
     int exitCode_ = 0;
 };
 
-// Returns the process exit code.
-int RunGame(const Options& options);
+// Returns the process exit code: 0, or 1 when the game could not start or run to its end (a
+// missing home screen, top or arena; an autoplay match that never ended).
+int RunGame(const Options& options, std::unique_ptr<eng::Prefs> prefs = nullptr);
 
 }  // namespace app

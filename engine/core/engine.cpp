@@ -17,21 +17,23 @@
 namespace eng {
 
 Engine::Engine(EngineConfig config, Drivers drivers)
+    : Engine(std::move(config), std::move(drivers), nullptr) {}
+
+Engine::Engine(EngineConfig config, Drivers drivers, std::unique_ptr<Prefs> prefs)
     : config_(std::move(config)),
       drivers_(std::move(drivers)),
       random_(config_.seed),
       assets_(config_.assetsDir),
-      scenes_(this) {
-    if (config_.dataDir.empty()) {
+      scenes_(this),
+      prefs_(std::move(prefs)) {
+    if (!prefs_ && config_.dataDir.empty()) {
         prefs_ = Prefs::InMemory();
-    } else {
-        prefs_ = Prefs::Open(config_.dataDir, &prefsError_);
-        if (!prefsError_.empty()) Log::Error("Prefs", prefsError_);
-        if (!prefs_) {
-            // Even a fresh file could not be made: keep playing without saving.
-            Log::Error("Prefs", "saved settings are kept in memory for this run only");
-            prefs_ = Prefs::InMemory();
-        }
+    } else if (!prefs_) {
+        Prefs::Opened opened = Prefs::Open(config_.dataDir);
+        for (const std::string& line : opened.warnings) Log::Warning("Prefs", line);
+        if (!opened.error.empty()) Log::Error("Prefs", opened.error);
+        prefs_ = std::move(opened.prefs);
+        if (!prefs_) prefs_ = Prefs::InMemory(opened.error);
     }
     world_ = std::make_unique<World>(this);
     physics_ = std::make_unique<PhysicsWorld>(this);
@@ -108,6 +110,7 @@ void Engine::Frame(float deltaSeconds) {
     // 6. End of frame.
     world_->FlushDestroyed(time_.time);
     scenes_.ApplyPending();
+    prefs_->Update();
     if (drivers_.render) {
         overlays_.clear();
         for (auto& h : draw2DHooks_) h.second();

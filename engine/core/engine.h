@@ -67,6 +67,9 @@ enum class HookPhase { Input, Late, Draw2D };
 class Engine {
 public:
     Engine(EngineConfig config, Drivers drivers);
+    // With saved settings the program has already opened (config.dataDir is then only
+    // informative); null opens them from config.dataDir.
+    Engine(EngineConfig config, Drivers drivers, std::unique_ptr<Prefs> prefs);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -112,11 +115,13 @@ public:
     void Run(uint64_t maxFrames);
     // True between a Suspend and a Resume from the platform: frames only read input.
     bool suspended() const { return suspended_; }
-    void RequestQuit() { quit_ = true; }
+    // A non-zero code says the run failed; the largest code asked for is kept.
+    void RequestQuit(int exitCode = 0) {
+        quit_ = true;
+        if (exitCode > exitCode_) exitCode_ = exitCode;
+    }
     bool quitRequested() const { return quit_; }
-
-    // Where an error of a start-up step left the engine, for the program to report.
-    const std::string& prefsError() const { return prefsError_; }
+    int exitCode() const { return exitCode_; }
 
 private:
     void RegisterBuiltInComponents();
@@ -143,11 +148,11 @@ private:
     std::vector<std::pair<int, std::function<void()>>> inputHooks_, lateHooks_, draw2DHooks_;
     std::vector<std::pair<int, std::function<void()>>> updateHooks_;
     std::vector<const DrawList2D*> overlays_;
-    std::string prefsError_;
     bool quit_ = false;
     bool suspended_ = false;
     bool ticked_ = false;
     double lastTick_ = 0;
+    int exitCode_ = 0;
 };
 
 }  // namespace eng

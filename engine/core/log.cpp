@@ -31,13 +31,19 @@ void Write(LogLevel level, std::string_view source, std::string_view line) {
     if (level == LogLevel::Info && g_quiet) return;
     bool tty = isatty(fileno(stderr));
     std::string text = Log::RenderColorTags(line, tty);
-    std::fprintf(stderr, "%s[%.*s] %s\n", level == LogLevel::Error ? "error: " : "",
-                 static_cast<int>(source.size()), source.data(), text.c_str());
+    const char* prefix = level == LogLevel::Error     ? "error: "
+                         : level == LogLevel::Warning ? "warning: "
+                                                      : "";
+    std::fprintf(stderr, "%s[%.*s] %s\n", prefix, static_cast<int>(source.size()), source.data(),
+                 text.c_str());
 }
 }  // namespace
 
 void Log::Info(std::string_view source, std::string_view line) {
     Write(LogLevel::Info, source, line);
+}
+void Log::Warning(std::string_view source, std::string_view line) {
+    Write(LogLevel::Warning, source, line);
 }
 void Log::Error(std::string_view source, std::string_view line) {
     Write(LogLevel::Error, source, line);

@@ -1,4 +1,4 @@
-// Diagnostic log: info and error lines tagged with the class that wrote them.
+// Diagnostic log: info, warning and error lines tagged with the class that wrote them.
 // Colour tags "<color=red>...</color>" become terminal colours on a terminal and are
 // stripped elsewhere. Tests can capture lines through a sink.
 #pragma once
@@ -10,12 +10,14 @@
 
 namespace eng {
 
-enum class LogLevel { Info, Error };
+enum class LogLevel { Info, Warning, Error };
 
 class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view source, std::string_view line)>;
     static void Info(std::string_view source, std::string_view line);
+    // Something is wrong but was worked around (a value replaced, a retry under way).
+    static void Warning(std::string_view source, std::string_view line);
     static void Error(std::string_view source, std::string_view line);
     // Replaces the output (nullptr restores stderr output). Sinks receive the raw line, tags kept.
     static void SetSink(Sink sink);

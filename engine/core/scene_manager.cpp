@@ -36,7 +36,11 @@ void SceneManager::ApplyPending() {
     if (!pending_) return;
     std::string name = *pending_;
     pending_.reset();
-    LoadSceneNow(name);
+    // The scene asked for cannot come: staying in the old one would leave the player stuck.
+    if (!LoadSceneNow(name)) {
+        Log::Error("SceneManager", "cannot change to scene " + name + "; stopping");
+        engine_->RequestQuit(1);
+    }
 }
 
 bool SceneManager::LoadSceneNow(const std::string& name) {

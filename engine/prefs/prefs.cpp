@@ -7,7 +7,9 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/prefs/dir_lock.h"
 #include "engine/prefs/sqlite_store.h"
+#include "engine/prefs/store_files.h"
 
 namespace eng {
 
@@ -16,6 +18,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kFileName = "prefs.sqlite3";
+constexpr const char* kSavingOff = "; saving is off for this run";
+// At exit there is no frame to keep smooth: the last attempt may wait longer for a lock.
+constexpr int kLastAttemptBusyMs = 500;
 
 bool SameValue(const Prefs::Entry& a, const Prefs::Entry& b) {
     if (a.type != b.type) return false;
@@ -32,36 +37,6 @@ bool SameValue(const Prefs::Entry& a, const Prefs::Entry& b) {
     return false;
 }
 
-bool Exists(const fs::path& path) {
-    std::error_code ec;
-    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
-}
-
-// Keeps a damaged store for a later look, under a name that no later open reuses. The
-// journal files go first: a stale WAL left beside a fresh file would be replayed into it.
-bool MoveAside(const std::string& path, std::string* moved, std::string* why) {
-    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
-    std::string base = path + ".corrupt-" + std::to_string(seconds);
-    std::string target = base;
-    for (int n = 2; Exists(target) || Exists(target + "-wal"); ++n) {
-        target = base + "-" + std::to_string(n);
-    }
-    for (const char* suffix : {"-wal", "-shm", ""}) {
-        std::string from = path + suffix;
-        if (!Exists(from)) continue;
-        std::error_code ec;
-        fs::rename(from, target + suffix, ec);
-        if (ec) {
-            *why = "cannot rename " + from + ": " + ec.message();
-            return false;
-        }
-    }
-    *moved = target;
-    return true;
-}
-
 }  // namespace
 
 Prefs::Prefs(std::string path, std::unique_ptr<SqliteStore> store, std::vector<Entry> entries)
@@ -72,52 +47,170 @@ Prefs::Prefs(std::string path, std::unique_ptr<SqliteStore> store, std::vector<E
     }
 }
 
-Prefs::~Prefs() = default;
+Prefs::~Prefs() {
+    if (!store_ || unsaved_.empty()) return;
+    size_t count = unsaved_.size();
+    std::string keys;
+    for (const std::string& key : unsaved_) keys += (keys.empty() ? "" : ", ") + key;
+    store_->SetBusyTimeout(kLastAttemptBusyMs);
+    if (Flush()) {
+        Log::Info("Prefs", Str("saved the last ", count, " settings to ", path_));
+    } else {
+        Log::Error("Prefs", Str(count, " settings could not be saved to ", path_, " (",
+                                savingProblem_, "): ", keys));
+    }
+}
 
-std::unique_ptr<Prefs> Prefs::Open(const std::string& dataDir, std::string* error) {
-    std::string scratch;
-    if (!error) error = &scratch;
-    error->clear();
+Prefs::Opened Prefs::Open(const std::string& dataDir, Access access) {
+    Opened out;
+    std::string path = FileIn(dataDir);
+    auto make = [&](std::unique_ptr<SqliteStore> store, std::vector<Entry> entries,
+                    std::string offReason) {
+        out.status = Opened::Status::Ok;
+        out.prefs.reset(new Prefs(path, std::move(store), std::move(entries)));
+        if (!offReason.empty()) {
+            out.prefs->saving_ = Saving::Off;
+            out.prefs->savingProblem_ = std::move(offReason);
+        }
+    };
+    auto newer = [&](const std::string& problem) {
+        out.status = Opened::Status::Newer;
+        out.error = problem;
+    };
+
+    if (access == Access::ReadOnly) {
+        SqliteStore::Opened read = SqliteStore::Read(path);
+        out.warnings = std::move(read.warnings);
+        if (read.status == SqliteStore::Status::Ok) {
+            make(nullptr, std::move(read.entries), "opened to read only");
+        } else if (read.status == SqliteStore::Status::Newer) {
+            newer(read.problem);
+        } else {
+            out.status = Opened::Status::Failed;
+            bool named = read.problem.find(path) != std::string::npos;
+            out.error = read.status == SqliteStore::Status::Damaged
+                            ? Str(path, " is damaged (", read.problem, ")")
+                        : named ? read.problem
+                                : Str("cannot read ", path, ": ", read.problem);
+        }
+        return out;
+    }
 
     std::error_code ec;
     if (!dataDir.empty()) fs::create_directories(dataDir, ec);
     if (ec) {
-        *error = Str("cannot create data directory ", dataDir, ": ", ec.message());
-        return nullptr;
+        out.error = Str("cannot create data directory ", dataDir, ": ", ec.message(), kSavingOff);
+        make(nullptr, {}, out.error);
+        return out;
     }
-    std::string path = (fs::path(dataDir) / kFileName).string();
 
-    SqliteStore::Opened opened = SqliteStore::Open(path);
+    // Reads what can be read when writing is impossible; the files stay exactly as they are.
+    auto readOnly = [&](const std::string& why) {
+        SqliteStore::Opened read = SqliteStore::Read(path);
+        if (read.status == SqliteStore::Status::Newer) return newer(read.problem);
+        if (read.status == SqliteStore::Status::Ok) {
+            out.warnings = std::move(read.warnings);
+            out.error =
+                Str("cannot write ", path, " (", why, "); its settings were read", kSavingOff);
+            make(nullptr, std::move(read.entries), why);
+        } else {
+            out.error = Str("cannot use ", path, " (", why, "); it is left as it is", kSavingOff);
+            make(nullptr, {}, why);
+        }
+    };
+
+    std::unique_ptr<DirLock> lock;
+    std::string lockProblem;
+    DirLock::Result locked = DirLock::Acquire(dataDir, &lock, &lockProblem);
+    if (locked == DirLock::Result::InUse) {
+        out.status = Opened::Status::InUse;
+        out.error = lockProblem;
+        return out;
+    }
+    if (locked == DirLock::Result::NoAccess) {
+        // Without the claim another copy could write too: look, but never write.
+        readOnly(lockProblem);
+        return out;
+    }
+
+    StoreFile file = InspectStore(path);
+    if (file.kind == StoreFile::Kind::Unusable) {
+        out.error = Str(file.problem, "; it is left as it is", kSavingOff);
+        make(nullptr, {}, file.problem);
+        out.prefs->lock_ = std::move(lock);
+        return out;
+    }
+    if (file.kind == StoreFile::Kind::Empty)
+        out.warnings.push_back(path + " was empty (0 bytes); starting a new store in it");
+
+    SqliteStore::Opened opened;
+    if (file.kind == StoreFile::Kind::NotSqlite) {
+        opened.status = SqliteStore::Status::Damaged;
+        opened.problem = file.problem;
+    } else {
+        opened = SqliteStore::Open(path);
+    }
     if (opened.status == SqliteStore::Status::Damaged) {
         std::string damage = opened.problem;
         std::string moved, why;
-        if (!MoveAside(path, &moved, &why)) {
-            *error = Str(path, " is unusable (", damage, ") and could not be moved aside: ", why);
-            return nullptr;
+        if (!MoveStoreAside(path, &moved, &why)) {
+            out.error = Str(path, " is damaged (", damage, ") and cannot be moved aside (", why,
+                            ")", kSavingOff);
+            make(nullptr, {}, damage);
+            out.prefs->lock_ = std::move(lock);
+            return out;
         }
         opened = SqliteStore::Open(path);
         if (opened.status != SqliteStore::Status::Ok) {
-            *error = Str(path, " was unusable (", damage, ") and was moved to ", moved,
-                         ", but a fresh store cannot be made either: ", opened.problem);
-            return nullptr;
+            out.error =
+                Str(path, " was damaged (", damage, ") and was moved to ", moved,
+                    ", but a fresh store cannot be made either (", opened.problem, ")", kSavingOff);
+            make(nullptr, {}, opened.problem);
+            out.prefs->lock_ = std::move(lock);
+            return out;
         }
-        *error = Str(path, " was unusable (", damage, "); moved it to ", moved,
-                     " and started a fresh store");
-    } else if (opened.status != SqliteStore::Status::Ok) {
-        *error = Str("cannot open ", path, ": ", opened.problem);
-        return nullptr;
+        out.error = Str(path, " was damaged (", damage, "); moved it to ", moved,
+                        " and started a fresh store");
     }
-    return std::unique_ptr<Prefs>(
-        new Prefs(std::move(path), std::move(opened.store), std::move(opened.entries)));
+    if (opened.status == SqliteStore::Status::Newer) {
+        newer(opened.problem);
+        return out;
+    }
+    if (opened.status == SqliteStore::Status::Unavailable) {
+        readOnly(opened.problem);
+        if (out.prefs) out.prefs->lock_ = std::move(lock);
+        return out;
+    }
+    for (std::string& warning : opened.warnings) out.warnings.push_back(std::move(warning));
+    make(std::move(opened.store), std::move(opened.entries), {});
+    out.prefs->lock_ = std::move(lock);
+    // A value brought into range is written back, so the next start finds it sound.
+    for (std::string& key : opened.repaired) out.prefs->unsaved_.insert(std::move(key));
+    out.prefs->Flush();
+    return out;
 }
 
-std::unique_ptr<Prefs> Prefs::InMemory() {
-    return std::unique_ptr<Prefs>(new Prefs("", nullptr, {}));
+std::string Prefs::FileIn(const std::string& dataDir) {
+    return (fs::path(dataDir) / kFileName).string();
+}
+
+std::unique_ptr<Prefs> Prefs::InMemory(std::string offReason) {
+    std::unique_ptr<Prefs> prefs(new Prefs("", nullptr, {}));
+    if (!offReason.empty()) {
+        prefs->saving_ = Saving::Off;
+        prefs->savingProblem_ = std::move(offReason);
+    }
+    return prefs;
 }
 
 const Prefs::Entry* Prefs::Find(std::string_view key, Entry::Type type) const {
     auto it = entries_.find(key);
     return it != entries_.end() && it->second.type == type ? &it->second : nullptr;
+}
+
+const Prefs::Entry* Prefs::Lookup(std::string_view key) const {
+    auto it = entries_.find(key);
+    return it == entries_.end() ? nullptr : &it->second;
 }
 
 bool Prefs::HasKey(std::string_view key) const {
@@ -155,17 +248,46 @@ void Prefs::Put(Entry entry) {
     auto it = entries_.find(entry.key);
     // Callers often set the same value every frame; that needs no disk write.
     if (it != entries_.end() && SameValue(it->second, entry)) return;
-    std::string problem;
-    if (store_ && !store_->Put(entry, &problem)) {
-        // The value still holds for this run; only its persistence failed.
-        Log::Error("Prefs", Str("cannot save ", entry.key, " to ", path_, ": ", problem));
-    }
+    std::string key = entry.key;
     if (it != entries_.end()) {
         it->second = std::move(entry);
     } else {
-        std::string key = entry.key;
-        entries_.emplace(std::move(key), std::move(entry));
+        entries_.emplace(key, std::move(entry));
     }
+    if (!store_) return;
+    unsaved_.insert(std::move(key));
+    // While writes fail, the value waits for the next retry instead of stalling this frame.
+    if (saving_ == Saving::On) Flush();
+}
+
+bool Prefs::Flush() {
+    if (!store_ || unsaved_.empty()) return true;
+    std::vector<const Entry*> batch;
+    batch.reserve(unsaved_.size());
+    for (const std::string& key : unsaved_) batch.push_back(&entries_.find(key)->second);
+    std::string problem;
+    if (store_->Write(batch, &problem)) {
+        if (saving_ == Saving::Retrying) {
+            Log::Info("Prefs", Str("saving to ", path_, " works again; wrote ", unsaved_.size(),
+                                   " waiting settings"));
+        }
+        unsaved_.clear();
+        saving_ = Saving::On;
+        savingProblem_.clear();
+        return true;
+    }
+    nextTry_ = std::chrono::steady_clock::now() + kRetryInterval;
+    if (saving_ != Saving::Retrying) {
+        Log::Warning("Prefs", Str("cannot save to ", path_, " (", problem,
+                                  "); keeping the settings and trying again"));
+    }
+    saving_ = Saving::Retrying;
+    savingProblem_ = problem;
+    return false;
+}
+
+void Prefs::Update() {
+    if (saving_ == Saving::Retrying && std::chrono::steady_clock::now() >= nextTry_) Flush();
 }
 
 std::vector<Prefs::Entry> Prefs::All() const {

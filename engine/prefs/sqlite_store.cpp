@@ -2,12 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <string_view>
+
+#include "engine/prefs/store_files.h"
 
 namespace eng {
 
@@ -15,7 +17,10 @@ namespace {
 
 // Version 1 is the first layout; a later one migrates from here in CheckSchema.
 constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 2000;
+// Opening happens once, before the first frame, and may wait for a reader to finish.
+constexpr int kOpenBusyMs = 1000;
+// Writes happen during frames: a held lock fails fast and the write is tried again later.
+constexpr int kWriteBusyMs = 50;
 
 constexpr const char* kCreateSchema =
     "BEGIN;"
@@ -30,21 +35,6 @@ constexpr const char* kPut =
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 constexpr const char* kLoad = "SELECT key, value FROM entries ORDER BY key";
 
-// Conditions that pass by themselves; the file must not be moved aside for them.
-bool IsPassing(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_FULL:
-        case SQLITE_INTERRUPT:
-        case SQLITE_READONLY:
-            return true;
-        default:
-            return false;
-    }
-}
-
 std::string OneLine(std::string s) {
     for (char& c : s) {
         if (c == '\n' || c == '\r') c = ' ';
@@ -58,6 +48,29 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
     return text ? std::string(text, static_cast<size_t>(size)) : std::string();
 }
 
+// A key as it appears in a warning: on one line and not endless.
+std::string KeyForLine(const std::string& key) {
+    constexpr size_t kMax = 80;
+    std::string shown = OneLine(key.size() > kMax ? key.substr(0, kMax) + "..." : key);
+    return "\"" + shown + "\"";
+}
+
+// The path as an SQLite URI: only these three characters mean something there.
+std::string FileUri(const std::string& path) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%')
+            uri += "%25";
+        else if (c == '?')
+            uri += "%3f";
+        else if (c == '#')
+            uri += "%23";
+        else
+            uri += c;
+    }
+    return uri;
+}
+
 // Finalizes on every way out of a scope.
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
@@ -66,31 +79,7 @@ struct Statement {
 
 }  // namespace
 
-namespace {
-bool LooksLikeSqlite(const std::string& path, std::string* why) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return true;  // absent: a fresh store is made
-    char header[16] = {};
-    in.read(header, sizeof header);
-    std::streamsize got = in.gcount();
-    if (got == 0) return true;  // empty files are valid empty databases
-    if (got < 16 || std::memcmp(header, "SQLite format 3", 16) != 0) {
-        *why = "file is not a database";
-        return false;
-    }
-    return true;
-}
-}  // namespace
-
 SqliteStore::Opened SqliteStore::Open(const std::string& path) {
-    Opened out;
-    // A file that is not SQLite at all is judged before SQLite touches it: opening it
-    // would reset a journal lying beside it, and that journal belongs to the damaged copy.
-    if (std::string why; !LooksLikeSqlite(path, &why)) {
-        out.status = Status::Damaged;
-        out.problem = why;
-        return out;
-    }
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -100,18 +89,71 @@ SqliteStore::Opened SqliteStore::Open(const std::string& path) {
         store->FailSql(rc);
     } else {
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        sqlite3_busy_timeout(db, kOpenBusyMs);
         // Checks read only, so a damaged file is moved aside exactly as it was found.
-        ok = store->QuickCheck() && store->CheckSchema() && store->Configure() &&
-             store->Prepare() && store->Load(&out.entries);
+        ok = store->QuickCheck() && store->CheckSchema(true) && store->Configure() &&
+             store->Prepare();
     }
-    if (!ok) {
-        out.status = IsPassing(store->rc_) ? Status::Busy : Status::Damaged;
-        out.problem = OneLine(store->problem_);
+    Opened out;
+    if (ok) ok = store->Load(&out);
+    if (ok) sqlite3_busy_timeout(db, kWriteBusyMs);
+    Opened finished = Finish(std::move(store), ok, true);
+    finished.entries = std::move(out.entries);
+    finished.warnings = std::move(out.warnings);
+    finished.repaired = std::move(out.repaired);
+    return finished;
+}
+
+SqliteStore::Opened SqliteStore::Read(const std::string& path) {
+    Opened out;
+    StoreFile file = InspectStore(path);
+    if (file.kind == StoreFile::Kind::Absent || file.kind == StoreFile::Kind::Empty) {
+        out.status = Status::Ok;
         return out;
     }
-    out.status = Status::Ok;
-    out.store = std::move(store);
+    if (file.kind != StoreFile::Kind::Database) {
+        out.status =
+            file.kind == StoreFile::Kind::NotSqlite ? Status::Damaged : Status::Unavailable;
+        out.problem = file.problem;
+        return out;
+    }
+    // Without WAL data the database file is the whole store, and an immutable open reads it
+    // without the shared-memory file that a read-only directory could not hold.
+    std::string uri = FileUri(path) + (HasWalData(path) ? "?mode=ro" : "?mode=ro&immutable=1");
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    std::unique_ptr<SqliteStore> store(new SqliteStore(db));
+    bool ok = false;
+    if (rc != SQLITE_OK) {
+        store->FailSql(rc);
+    } else {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, kOpenBusyMs);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        ok = store->QuickCheck() && store->CheckSchema(false);
+    }
+    if (ok && !store->empty_) ok = store->Load(&out);
+    Opened finished = Finish(std::move(store), ok, false);
+    finished.entries = std::move(out.entries);
+    finished.warnings = std::move(out.warnings);
+    return finished;
+}
+
+SqliteStore::Opened SqliteStore::Finish(std::unique_ptr<SqliteStore> store, bool ok, bool keep) {
+    Opened out;
+    if (ok) {
+        out.status = Status::Ok;
+        if (keep) out.store = std::move(store);
+        return out;
+    }
+    int primary = store->rc_ & 0xff;
+    if (store->newer_)
+        out.status = Status::Newer;
+    else if (store->damage_ || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        out.status = Status::Damaged;
+    else
+        out.status = Status::Unavailable;
+    out.problem = OneLine(store->problem_);
     return out;
 }
 
@@ -120,15 +162,30 @@ SqliteStore::~SqliteStore() {
     sqlite3_close(db_);
 }
 
-bool SqliteStore::Fail(int rc, std::string what) {
+void SqliteStore::SetBusyTimeout(int milliseconds) {
+    sqlite3_busy_timeout(db_, milliseconds);
+}
+
+bool SqliteStore::Fail(int rc, std::string what, bool damage) {
     rc_ = rc;
+    damage_ = damage;
     problem_ = std::move(what);
     return false;
 }
 
-bool SqliteStore::FailSql(int rc, std::string_view context) {
+bool SqliteStore::FailSql(int rc, std::string_view context, bool damage) {
     std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    return Fail(rc, context.empty() ? message : std::string(context) + ": " + message);
+    int extended = db_ ? sqlite3_extended_errcode(db_) : rc;
+    // SQLite says "disk I/O error" for a full disk when the shared-memory file cannot grow.
+    if (extended == SQLITE_IOERR_SHMSIZE) message += ", no room for the shared-memory file";
+    if (extended != (extended & 0xff)) message += " (code " + std::to_string(extended) + ")";
+    return Fail(extended ? extended : rc,
+                context.empty() ? message : std::string(context) + ": " + message, damage);
+}
+
+bool SqliteStore::Exec(const char* sql) {
+    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK || FailSql(rc);
 }
 
 bool SqliteStore::QuickCheck() {
@@ -138,11 +195,11 @@ bool SqliteStore::QuickCheck() {
     rc = sqlite3_step(check.stmt);
     if (rc != SQLITE_ROW) return FailSql(rc);
     std::string verdict = ColumnText(check.stmt, 0);
-    if (verdict != "ok") return Fail(SQLITE_CORRUPT, "failed quick check: " + verdict);
+    if (verdict != "ok") return Fail(SQLITE_CORRUPT, "failed quick check: " + verdict, true);
     return true;
 }
 
-bool SqliteStore::CheckSchema() {
+bool SqliteStore::CheckSchema(bool create) {
     Statement count;
     int rc =
         sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_schema", -1, &count.stmt, nullptr);
@@ -150,20 +207,36 @@ bool SqliteStore::CheckSchema() {
     rc = sqlite3_step(count.stmt);
     if (rc != SQLITE_ROW) return FailSql(rc);
     // An empty database is a new file, or one whose creation was cut short.
-    if (sqlite3_column_int64(count.stmt, 0) == 0) return CreateSchema();
+    if (sqlite3_column_int64(count.stmt, 0) == 0) {
+        empty_ = true;
+        return !create || CreateSchema();
+    }
 
+    // "No such table" and the like mean the file is not a store of ours: damage. Anything
+    // else (a read that failed, a lock) says nothing about the file.
+    auto schemaFailure = [this](int code) {
+        return FailSql(code, "wrong schema", (code & 0xff) == SQLITE_ERROR);
+    };
     Statement version;
     rc = sqlite3_prepare_v2(db_, "SELECT version FROM schema_version", -1, &version.stmt, nullptr);
-    if (rc != SQLITE_OK) return FailSql(rc, "wrong schema");
+    if (rc != SQLITE_OK) return schemaFailure(rc);
     rc = sqlite3_step(version.stmt);
     if (rc != SQLITE_ROW) {
-        return rc == SQLITE_DONE ? Fail(SQLITE_CORRUPT, "wrong schema: no version")
-                                 : FailSql(rc, "wrong schema");
+        return rc == SQLITE_DONE ? Fail(SQLITE_CORRUPT, "wrong schema: no version", true)
+                                 : schemaFailure(rc);
     }
-    if (sqlite3_column_type(version.stmt, 0) != SQLITE_INTEGER ||
-        sqlite3_column_int64(version.stmt, 0) != kSchemaVersion) {
-        return Fail(SQLITE_CORRUPT, "wrong schema: version " + ColumnText(version.stmt, 0) +
-                                        ", expected " + std::to_string(kSchemaVersion));
+    bool integer = sqlite3_column_type(version.stmt, 0) == SQLITE_INTEGER;
+    sqlite3_int64 number = sqlite3_column_int64(version.stmt, 0);
+    if (integer && number > kSchemaVersion) {
+        newer_ = true;
+        return Fail(SQLITE_OK, "schema " + std::to_string(number) + "; this version reads up to " +
+                                   std::to_string(kSchemaVersion));
+    }
+    if (!integer || number != kSchemaVersion) {
+        return Fail(SQLITE_CORRUPT,
+                    "wrong schema: version " + ColumnText(version.stmt, 0) + ", expected " +
+                        std::to_string(kSchemaVersion),
+                    true);
     }
     return true;
 }
@@ -171,50 +244,63 @@ bool SqliteStore::CheckSchema() {
 bool SqliteStore::CreateSchema() {
     int rc = sqlite3_exec(db_, kCreateSchema, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        std::string problem = sqlite3_errmsg(db_);
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        return Fail(rc, "cannot create schema: " + problem);
+        FailSql(rc, "cannot create schema");
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
     }
+    empty_ = false;
     return true;
 }
 
 bool SqliteStore::Configure() {
     // WAL with synchronous=NORMAL: each commit survives the process being killed; only a
-    // power cut may lose the last commits, never the file's consistency.
-    int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr,
-                          nullptr, nullptr);
-    return rc == SQLITE_OK || FailSql(rc);
+    // power cut may lose the last commits, never the file's consistency. Where WAL is not
+    // available (a browser's file system) SQLite keeps its rollback journal, which is as safe.
+    return Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=NORMAL");
 }
 
 bool SqliteStore::Prepare() {
     int rc = sqlite3_prepare_v3(db_, kPut, -1, SQLITE_PREPARE_PERSISTENT, &put_, nullptr);
-    return rc == SQLITE_OK || FailSql(rc, "wrong schema");
+    return rc == SQLITE_OK || FailSql(rc, "wrong schema", (rc & 0xff) == SQLITE_ERROR);
 }
 
-bool SqliteStore::Load(std::vector<Prefs::Entry>* entries) {
+bool SqliteStore::Load(Opened* out) {
+    std::vector<Prefs::Entry>* entries = &out->entries;
+    std::vector<std::string>* warnings = &out->warnings;
     Statement load;
     int rc = sqlite3_prepare_v2(db_, kLoad, -1, &load.stmt, nullptr);
-    if (rc != SQLITE_OK) return FailSql(rc, "wrong schema");
+    if (rc != SQLITE_OK) return FailSql(rc, "wrong schema", (rc & 0xff) == SQLITE_ERROR);
+    // Each value stands alone: one that cannot be a setting is left out or brought into
+    // range with a warning, and the others are kept.
     while ((rc = sqlite3_step(load.stmt)) == SQLITE_ROW) {
         Prefs::Entry entry;
         entry.key = ColumnText(load.stmt, 0);
+        const std::string shown = KeyForLine(entry.key);
         switch (sqlite3_column_type(load.stmt, 1)) {
             case SQLITE_INTEGER: {
                 sqlite3_int64 value = sqlite3_column_int64(load.stmt, 1);
-                if (value < INT_MIN || value > INT_MAX) {
-                    return Fail(SQLITE_CORRUPT, "integer out of range for key " + entry.key);
-                }
                 entry.type = Prefs::Entry::Type::Int;
-                entry.i = static_cast<int>(value);
+                entry.i = static_cast<int>(std::clamp<sqlite3_int64>(value, INT_MIN, INT_MAX));
+                if (entry.i != value) {
+                    out->repaired.push_back(entry.key);
+                    warnings->push_back(shown + " holds " + std::to_string(value) +
+                                        ", beyond the 32-bit range; read as " +
+                                        std::to_string(entry.i));
+                }
                 break;
             }
             case SQLITE_FLOAT: {
                 double value = sqlite3_column_double(load.stmt, 1);
-                if (std::isfinite(value) && std::fabs(value) > FLT_MAX) {
-                    return Fail(SQLITE_CORRUPT, "float out of range for key " + entry.key);
-                }
                 entry.type = Prefs::Entry::Type::Float;
-                entry.f = static_cast<float>(value);
+                if (std::isfinite(value) && std::fabs(value) > FLT_MAX) {
+                    entry.f = value > 0 ? FLT_MAX : -FLT_MAX;
+                    out->repaired.push_back(entry.key);
+                    warnings->push_back(shown + " holds " + ColumnText(load.stmt, 1) +
+                                        ", beyond the float range; read as " +
+                                        (value > 0 ? "" : "-") + "3.4028235e38");
+                } else {
+                    entry.f = static_cast<float>(value);
+                }
                 break;
             }
             case SQLITE_TEXT:
@@ -222,21 +308,26 @@ bool SqliteStore::Load(std::vector<Prefs::Entry>* entries) {
                 entry.s = ColumnText(load.stmt, 1);
                 break;
             case SQLITE_BLOB:
+                // A float whose bits SQLite could not keep as REAL (a NaN).
                 if (sqlite3_column_bytes(load.stmt, 1) == sizeof(float)) {
                     entry.type = Prefs::Entry::Type::Float;
                     std::memcpy(&entry.f, sqlite3_column_blob(load.stmt, 1), sizeof(float));
                     break;
                 }
-                [[fallthrough]];
+                warnings->push_back(shown + " holds a " +
+                                    std::to_string(sqlite3_column_bytes(load.stmt, 1)) +
+                                    "-byte blob, which is no setting; left out");
+                continue;
             default:
-                return Fail(SQLITE_CORRUPT, "value of unknown type for key " + entry.key);
+                warnings->push_back(shown + " holds no value; left out");
+                continue;
         }
         entries->push_back(std::move(entry));
     }
     return rc == SQLITE_DONE || FailSql(rc);
 }
 
-bool SqliteStore::Put(const Prefs::Entry& entry, std::string* problem) {
+bool SqliteStore::Put(const Prefs::Entry& entry) {
     sqlite3_reset(put_);
     sqlite3_clear_bindings(put_);
     // SQLITE_STATIC: the bound bytes outlive the step below, and the bindings are cleared.
@@ -259,10 +350,22 @@ bool SqliteStore::Put(const Prefs::Entry& entry, std::string* problem) {
             break;
     }
     int rc = sqlite3_step(put_);
-    if (rc != SQLITE_DONE && problem) *problem = OneLine(sqlite3_errmsg(db_));
+    bool ok = rc == SQLITE_DONE || FailSql(rc);
     sqlite3_reset(put_);
     sqlite3_clear_bindings(put_);
-    return rc == SQLITE_DONE;
+    return ok;
+}
+
+bool SqliteStore::Write(const std::vector<const Prefs::Entry*>& entries, std::string* problem) {
+    if (entries.empty()) return true;
+    bool ok = Exec("BEGIN IMMEDIATE");
+    for (size_t n = 0; ok && n < entries.size(); ++n) ok = Put(*entries[n]);
+    if (ok) ok = Exec("COMMIT");
+    if (!ok) {
+        if (problem) *problem = OneLine(problem_);
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return ok;
 }
 
 }  // namespace eng

@@ -16,39 +16,55 @@ class SqliteStore {
 public:
     enum class Status {
         Ok,
-        Damaged,  // not a usable store: moving the file aside and starting again is the cure
-        Busy,     // usable maybe, but not now (locked by another process, out of memory or disk)
+        Damaged,      // not a usable store: moving the file aside and starting again is the cure
+        Newer,        // a schema version after ours: left alone, never moved
+        Unavailable,  // maybe sound, but not usable now (disk full, I/O, permissions, locks)
     };
     struct Opened {
-        Status status = Status::Busy;
-        std::unique_ptr<SqliteStore> store;  // set when Ok
+        Status status = Status::Unavailable;
+        std::unique_ptr<SqliteStore> store;  // set when Ok and opened for writing
         std::vector<Prefs::Entry> entries;   // sorted by key
+        std::vector<std::string> warnings;   // one line per value that was replaced or left out
+        std::vector<std::string> repaired;   // keys whose value was brought into range
         std::string problem;                 // one line, when not Ok
     };
 
-    // Opens or creates the database at path, checks it and reads every entry.
+    // Opens or creates the database at path for reading and writing, checks it and reads
+    // every entry.
     static Opened Open(const std::string& path);
+    // Reads every entry without writing, locking out writers or creating any file. An absent
+    // file reads as an empty store.
+    static Opened Read(const std::string& path);
     ~SqliteStore();
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
-    // Writes one entry in its own transaction; on failure says why in *problem.
-    bool Put(const Prefs::Entry& entry, std::string* problem);
+    // Writes the entries in one transaction: all of them or, on failure, none; *problem
+    // then says why. Waits at most a few tens of milliseconds for a lock.
+    bool Write(const std::vector<const Prefs::Entry*>& entries, std::string* problem);
+    // How long a later Write may wait for a lock.
+    void SetBusyTimeout(int milliseconds);
 
 private:
     explicit SqliteStore(sqlite3* db) : db_(db) {}
+    static Opened Finish(std::unique_ptr<SqliteStore> store, bool ok, bool keep);
     bool QuickCheck();
-    bool CheckSchema();
+    bool CheckSchema(bool create);
     bool CreateSchema();
     bool Configure();
     bool Prepare();
-    bool Load(std::vector<Prefs::Entry>* entries);
-    bool Fail(int rc, std::string what);
-    bool FailSql(int rc, std::string_view context = {});
+    bool Load(Opened* out);
+    bool Put(const Prefs::Entry& entry);
+    bool Exec(const char* sql);
+    bool Fail(int rc, std::string what, bool damage = false);
+    bool FailSql(int rc, std::string_view context = {}, bool damage = false);
 
     sqlite3* db_;
     sqlite3_stmt* put_ = nullptr;
     int rc_ = 0;  // code of the last failure, to tell damage from a passing condition
+    bool damage_ = false;
+    bool newer_ = false;
+    bool empty_ = false;  // no tables yet
     std::string problem_;
 };
 

@@ -248,6 +248,7 @@ AutoplaySummary Autoplay::Run(uint64_t maxFrames) {
             matchesSeen = summary_.matches, matchStart = engine_.time().time;
         if (engine_.time().time - matchStart > kMatchCapSeconds) {
             eng::Log::Error("Autoplay", "a match did not end in time; stopping");
+            summary_.gaveUp = true;
             break;
         }
     }

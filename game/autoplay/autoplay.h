@@ -30,6 +30,7 @@ struct AutoplaySummary {
     uint64_t frames = 0;
     double sim_seconds = 0;
     double wall_seconds = 0;
+    bool gaveUp = false;  // a match did not end within the cap and the run stopped
     std::string ToJson() const;
 };
 

@@ -11,6 +11,7 @@
 #include "game/data/data_infos.h"
 #include "game/data/json_configs.h"
 #include "game/data/player_data_info.h"
+#include "game/data/saved_settings_check.h"
 
 namespace game {
 
@@ -82,6 +83,7 @@ void InitData::OnInitData() {
     DefaultInt(prefs, DataInfos::Skill_zhuangjili, 0);
     DefaultInt(prefs, DataInfos::Skill_houzuoli, 0);
     DefaultInt(prefs, DataInfos::Skill_tiji, 0);
+    CheckSavedSettings(engine);
 }
 
 const NameBase* InitData::FindName(int id) {

@@ -18,6 +18,7 @@
 #include "game/data/money_data_change.h"
 #include "game/data/player_data.h"
 #include "game/flow/player_name.h"
+#include "game/flow/save_notice.h"
 #include "game/ui/battle_ui.h"
 #include "game/ui/failed_ui.h"
 #include "game/ui/select_ui.h"
@@ -63,6 +64,9 @@ FailedUI* GameMainUI::EnsureFailedUI() {
     return Ensure(gcom_failedui);
 }
 
+GameMainUI::GameMainUI() = default;
+GameMainUI::~GameMainUI() = default;
+
 int GameMainUI::updateOrder() const {
     return update_order::kHomeTapCheck;
 }
@@ -104,7 +108,7 @@ void GameMainUI::Start() {
         eng::Log::Error("GameMainUI", "UI/TuoLuo has no home screen \"MainUI\"; cannot start");
         if (made) made->Dispose();
         SetEnabled(false);
-        engine().RequestQuit();
+        engine().RequestQuit(1);
         return;
     }
     gcom_main_ui = home;
@@ -153,6 +157,8 @@ void GameMainUI::Start() {
     btn_set->onClick.Add([this] { OnSet(); });
 
     home->SetVisible(true);
+    save_notice = std::make_unique<SaveNotice>(home);
+    save_notice->Update(engine().prefs());
 
     OnRefreshData();
     OnScene();
@@ -235,6 +241,7 @@ void GameMainUI::OnSet() {
 }
 
 void GameMainUI::Update() {
+    if (save_notice) save_notice->Update(engine().prefs());
     eng::Input& input = engine().input();
     if (engine().config().developerMode && input.GetKeyDown("g")) {
         // Through the wallet, which stops at the int range instead of wrapping round.

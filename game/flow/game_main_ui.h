@@ -26,6 +26,7 @@ class FailedUI;
 class SelectUI;
 class SetUI;
 class MatchmakingRoutine;
+class SaveNotice;
 
 class GameMainUI : public eng::Component {
 public:
@@ -128,6 +129,8 @@ public:
 
     // ---- component hooks ----
     void Load(const nlohmann::json& fields, const eng::LoadContext& ctx) override;
+    GameMainUI();
+    ~GameMainUI() override;
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -158,6 +161,7 @@ private:
     // developer key K disposes the whole UI); the step then goes on without it.
     bool HomeScreenGone(const char* step) const;
 
+    std::unique_ptr<SaveNotice> save_notice;  // shown while progress cannot be saved
     static GameMainUI* instance;
 };
 

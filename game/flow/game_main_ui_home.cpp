@@ -9,6 +9,7 @@
 #include "game/data/data_infos.h"
 #include "game/data/money_data_change.h"
 #include "game/data/player_data.h"
+#include "game/data/saved_settings_check.h"
 #include "game/flow/game_main_ui.h"
 #include "game/flow/vibration_manger.h"
 #include "game/ui/failed_ui.h"
@@ -55,7 +56,7 @@ void GameMainUI::OnSuccessBackHome() {
     RenewBanner();
     if (AdsManager::Instance)
         AdsManager::Instance->OnGameFinished(std::to_string(playerDatas->player_level));
-    playerDatas->player_level += 1;
+    playerDatas->player_level = SaturatingAdd(playerDatas->player_level, 1);
     prefs.SetInt(DataInfos::Player_level, playerDatas->player_level);
     RestoreHomeScreen();
     OnRefreshData();
@@ -69,7 +70,8 @@ void GameMainUI::OnSuccessBackHome() {
 void GameMainUI::OnFailBackHome() {
     eng::Prefs& prefs = engine().prefs();
     if (play_scene) play_scene->transform().SetLocalScale({2, 2, 2});
-    prefs.SetInt(DataInfos::Player_Fail_number, prefs.GetInt(DataInfos::Player_Fail_number) + 1);
+    prefs.SetInt(DataInfos::Player_Fail_number,
+                 SaturatingAdd(prefs.GetInt(DataInfos::Player_Fail_number), 1));
     ClearEnemies();
     RenewBanner();
     if (AdsManager::Instance)

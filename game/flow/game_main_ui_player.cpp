@@ -42,7 +42,13 @@ eng::Obj Attach(eng::Engine& engine, const eng::PrefabRef& prefab, eng::Obj pare
 void GameMainUI::OnScene() {
     if (play_scene) world().Destroy(play_scene);
     int scene = engine().prefs().GetInt(DataInfos::SceneSelect);
-    play_scene = Spawn(engine(), "Scene_prefab/Scene" + std::to_string(scene));
+    std::string path = "Scene_prefab/Scene" + std::to_string(scene);
+    play_scene = Spawn(engine(), path);
+    if (!play_scene) {
+        // A match without an arena could never end.
+        eng::Log::Error("GameMainUI", "no arena " + path + "; cannot start");
+        engine().RequestQuit(1);
+    }
 }
 
 void GameMainUI::OnPlayer() {
@@ -60,7 +66,12 @@ void GameMainUI::OnPlayer() {
         world().Destroy(player);
     }
     player = Spawn(eng, "Tuoluo_prefab/b" + std::to_string(selected));
-    if (!player) return;
+    if (!player) {
+        eng::Log::Error("GameMainUI",
+                        eng::Str("no player top Tuoluo_prefab/b", selected, "; cannot play"));
+        eng.RequestQuit(1);
+        return;
+    }
     eng::Transform& top = player->transform();
     top.SetLocalPosition({0, 1, -1.4f});
 

@@ -11,6 +11,7 @@
 #include "game/data/data_infos.h"
 #include "game/data/money_data_change.h"
 #include "game/data/player_data.h"
+#include "game/data/saved_settings_check.h"
 #include "game/flow/game_main_ui.h"
 #include "game/ui/battle_ui.h"
 #include "game/ui/ui_lookup.h"
@@ -50,7 +51,8 @@ void FailedUI::OnNumber() {
     if (main) main->CreditMatchKills();
     txt_jiangbei->SetText(std::to_string(level - 1) + "s");
     // The defeat is shown here but stored only by the way home.
-    int defeats = ui::Stage::current()->engine().prefs().GetInt(DataInfos::Player_Fail_number) + 1;
+    int defeats = SaturatingAdd(
+        ui::Stage::current()->engine().prefs().GetInt(DataInfos::Player_Fail_number), 1);
     FindText(contentPane(), "txt_jiangbei-b")->SetText(std::to_string(defeats) + "b");
     txt_jisha->SetText(std::to_string(kills));
 }

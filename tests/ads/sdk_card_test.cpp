@@ -70,25 +70,42 @@ TEST(NetworkSettings, ReadsKnownFieldsAndReportsBadOnes) {
         const char* json;
         double fill, latency;
         ads::ShowOutcome outcome;
-        bool error;
+        std::vector<std::string> named;  // what each problem line names, in order
     };
     const Case cases[] = {
-        {"{}", 1.0, 1.0, ads::ShowOutcome::Earn, false},
-        {R"({"fill_rate":0.25,"load_latency_seconds":0,"headless_outcome":"close_early"})", 0.25, 0,
-         ads::ShowOutcome::CloseEarly, false},
-        {R"({"headless_outcome":"fail_to_show"})", 1.0, 1.0, ads::ShowOutcome::FailToShow, false},
-        {R"({"fill_rate":1.5})", 1.0, 1.0, ads::ShowOutcome::Earn, true},
-        {R"({"headless_outcome":"win"})", 1.0, 1.0, ads::ShowOutcome::Earn, true},
-        {"[1,", 1.0, 1.0, ads::ShowOutcome::Earn, true},
+        {"{}", 1.0, 1.0, ads::ShowOutcome::Earn, {}},
+        {R"({"fill_rate":0.25,"load_latency_seconds":0,"headless_outcome":"close_early"})",
+         0.25,
+         0,
+         ads::ShowOutcome::CloseEarly,
+         {}},
+        {R"({"headless_outcome":"fail_to_show"})", 1.0, 1.0, ads::ShowOutcome::FailToShow, {}},
+        {R"({"fill_rate":1.5})", 1.0, 1.0, ads::ShowOutcome::Earn, {"fill_rate"}},
+        {R"({"headless_outcome":"win"})", 1.0, 1.0, ads::ShowOutcome::Earn, {"headless_outcome"}},
+        {"[1,", 1.0, 1.0, ads::ShowOutcome::Earn, {"not a JSON object"}},
+        // One bad field costs only itself: the valid ones around it are kept.
+        {R"({"fill_rate":"all","load_latency_seconds":2.5,"headless_outcome":"close_early"})",
+         1.0,
+         2.5,
+         ads::ShowOutcome::CloseEarly,
+         {"fill_rate"}},
+        {R"({"fill_rate":0.5,"load_latency_seconds":-1,"headless_outcome":7})",
+         0.5,
+         1.0,
+         ads::ShowOutcome::Earn,
+         {"headless_outcome", "load_latency_seconds"}},
+        {R"({"fill_rate":0.5,"fil_rate":0.1})", 0.5, 1.0, ads::ShowOutcome::Earn, {"fil_rate"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
-        std::string error;
-        ads::NetworkSettings s = ads::NetworkSettings::FromJson(c.json, &error);
+        std::vector<std::string> problems;
+        ads::NetworkSettings s = ads::NetworkSettings::FromJson(c.json, &problems);
         EXPECT_DOUBLE_EQ(s.fillRate, c.fill);
         EXPECT_DOUBLE_EQ(s.loadLatency, c.latency);
         EXPECT_EQ(s.headlessOutcome, c.outcome);
-        EXPECT_EQ(!error.empty(), c.error);
+        ASSERT_EQ(problems.size(), c.named.size()) << ::testing::PrintToString(problems);
+        for (size_t n = 0; n < problems.size(); ++n)
+            EXPECT_NE(problems[n].find(c.named[n]), std::string::npos) << problems[n];
     }
 }
 

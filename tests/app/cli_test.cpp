@@ -1,12 +1,27 @@
-// The program as a player or QA runs it: first start, a second start, and a damaged store.
+// The program as a player or QA runs it: first start, a second start, a damaged store, two
+// copies at once, and what the command line refuses.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -36,6 +51,88 @@ nlohmann::json Dump(const fs::path& dir) {
     size_t start = r.out.find('{');
     if (start == std::string::npos) return {};
     return nlohmann::json::parse(r.out.substr(start), nullptr, false);
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    if (!fs::exists(dir)) return files;
+    for (const auto& e : fs::directory_iterator(dir))
+        files[e.path().filename().string()] = e.is_regular_file() ? ReadFile(e.path()) : "<dir>";
+    return files;
+}
+
+// The program started in the background, its output going to a file.
+struct Running {
+    pid_t pid = -1;
+    fs::path output;
+    // Waits for the exit; -1 when it did not end within the limit (it is then killed).
+    int Wait(std::chrono::seconds limit = std::chrono::seconds(60)) {
+        auto until = std::chrono::steady_clock::now() + limit;
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > until) {
+                Kill();
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    bool Exited() {
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, WNOHANG) == 0) return false;
+        pid = -1;
+        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return true;
+    }
+    void Kill() {
+        if (pid < 0) return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    std::string Output() const { return ReadFile(output); }
+    int code = -1;
+};
+
+Running Start(const std::vector<std::string>& args, const fs::path& output) {
+    std::vector<std::string> all = {TUOLUO_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    Running r;
+    r.output = output;
+    if (posix_spawn(&r.pid, TUOLUO_BINARY, &files, nullptr, argv.data(), environ) != 0) r.pid = -1;
+    posix_spawn_file_actions_destroy(&files);
+    return r;
+}
+
+// True once some process holds the data directory's lock.
+bool Claimed(const fs::path& dir) {
+    int fd = open((dir / "prefs.lock").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+    close(fd);
+    return held;
+}
+
+void Plant(const fs::path& db, const std::string& sql) {
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(handle);
+    sqlite3_close(handle);
 }
 
 class CliTest : public ::testing::Test {
@@ -135,6 +232,137 @@ TEST_F(CliTest, ScreenShapeOptionsTakeSizesAndInsetsAndRefuseAnythingElse) {
             EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
         }
     }
+}
+
+TEST_F(CliTest, BadArgumentsAreRefusedBeforeAnythingIsTouched) {
+    for (const char* args : {"--frames 0", "--autoplay 3000000000", "--data-dir ''",
+                             "--prefs-set Player_Name:text=0123456789abc",
+                             "--prefs-set \"Player_Name:text=$(printf '\\377\\376')\"",
+                             "--prefs-set \"ads_unit_banner:text=$(printf 'a\\303')\""}) {
+        SCOPED_TRACE(args);
+        // printf in the shell gives the raw bytes a user could paste.
+        Result r = Tuoluo("--data-dir " + dir_.string() + " " + args);
+        EXPECT_EQ(r.code, 2) << r.out;
+        EXPECT_NE(r.out.find("tuoluo: "), std::string::npos) << r.out;
+        EXPECT_FALSE(fs::exists(dir_)) << "nothing is created for a refused command line";
+    }
+}
+
+TEST_F(CliTest, DumpOnlyReadsAndNeverAborts) {
+    // No store yet: an empty object, and no directory made.
+    Result none = Tuoluo("--prefs-dump --data-dir " + dir_.string());
+    EXPECT_EQ(none.code, 0) << none.out;
+    EXPECT_NE(none.out.find("{}"), std::string::npos) << none.out;
+    EXPECT_FALSE(fs::exists(dir_));
+
+    ASSERT_EQ(Tuoluo(Headless(3)).code, 0);
+    // A name planted by another tool, not UTF-8: shown replaced, never an abort.
+    Plant(dir_ / "prefs.sqlite3",
+          "UPDATE entries SET value = CAST(x'41ff42' AS TEXT) WHERE key = 'Player_Name'");
+    auto before = Snapshot(dir_);
+    Result dump = Tuoluo("--prefs-dump --data-dir " + dir_.string());
+    ASSERT_EQ(dump.code, 0) << dump.out;
+    EXPECT_NE(dump.out.find("\"Player_Name\": \"A\xef\xbf\xbd"
+                            "B\""),
+              std::string::npos)
+        << dump.out;
+    EXPECT_EQ(Snapshot(dir_), before) << "the dump creates and changes nothing";
+
+    // A damaged store is reported, and left where it is for the game to deal with.
+    std::ofstream(dir_ / "prefs.sqlite3", std::ios::binary | std::ios::trunc)
+        << std::string(4096, '\x5a');
+    before = Snapshot(dir_);
+    Result damaged = Tuoluo("--prefs-dump --data-dir " + dir_.string());
+    EXPECT_EQ(damaged.code, 1) << damaged.out;
+    EXPECT_NE(damaged.out.find("damaged"), std::string::npos) << damaged.out;
+    EXPECT_EQ(Snapshot(dir_), before);
+}
+
+TEST_F(CliTest, ANewerStoreIsRefusedAndKept) {
+    fs::create_directories(dir_);
+    Plant(dir_ / "prefs.sqlite3",
+          "CREATE TABLE schema_version(version INTEGER NOT NULL);"
+          "INSERT INTO schema_version VALUES(3);"
+          "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value NOT NULL, since INTEGER);");
+    const std::string bytes = ReadFile(dir_ / "prefs.sqlite3");
+    for (const std::string& args : {Headless(3), "--prefs-dump --data-dir " + dir_.string()}) {
+        Result r = Tuoluo(args);
+        EXPECT_EQ(r.code, 1) << r.out;
+        EXPECT_NE(r.out.find("made by a newer version of TuoLuo"), std::string::npos) << r.out;
+    }
+    EXPECT_EQ(ReadFile(dir_ / "prefs.sqlite3"), bytes);
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find("corrupt"), std::string::npos);
+}
+
+TEST_F(CliTest, ASecondCopyOnTheSameDirectoryIsRefusedWhileTheFirstPlays) {
+    ASSERT_EQ(
+        Tuoluo("--prefs-set Player_total_gold:int=978 --prefs-dump --data-dir " + dir_.string())
+            .code,
+        0);
+    fs::path out = dir_.string() + ".first.out";
+    Running first =
+        Start({"--headless", "--frames", "100000000", "--data-dir", dir_.string()}, out);
+    ASSERT_GT(first.pid, 0);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!Claimed(dir_) && !first.Exited() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(Claimed(dir_)) << ReadFile(out);
+
+    Result second = Tuoluo(Headless(3));
+    EXPECT_EQ(second.code, 1) << second.out;
+    EXPECT_NE(second.out.find("TuoLuo is already running with " + dir_.string()), std::string::npos)
+        << second.out;
+    Result set =
+        Tuoluo("--prefs-set Player_total_gold:int=1 --prefs-dump --data-dir " + dir_.string());
+    EXPECT_EQ(set.code, 1) << set.out;
+    // Reading still works while the game runs.
+    EXPECT_EQ(Dump(dir_).value("Player_total_gold", 0), 978);
+
+    first.Kill();
+    fs::remove(out);
+    Result after = Tuoluo(Headless(3));
+    EXPECT_EQ(after.code, 0) << after.out;
+    EXPECT_EQ(Dump(dir_).value("Player_total_gold", 0), 978);
+}
+
+TEST_F(CliTest, SimultaneousFirstStartsLeaveOneGameAndASoundStore) {
+    constexpr int kCopies = 4;
+    std::vector<Running> copies;
+    for (int n = 0; n < kCopies; ++n) {
+        copies.push_back(Start({"--headless", "--frames", "100000000", "--data-dir", dir_.string()},
+                               dir_.string() + ".out" + std::to_string(n)));
+        ASSERT_GT(copies.back().pid, 0);
+    }
+    // Every copy but one stops at once; the one left plays on.
+    int refused = 0;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (refused < kCopies - 1 && std::chrono::steady_clock::now() < until) {
+        for (Running& c : copies) refused += c.Exited();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(refused, kCopies - 1);
+    // The one playing gets to write its first-run values.
+    until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!Dump(dir_).contains("Player_level") && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    int playing = 0;
+    for (Running& c : copies) {
+        std::string text = c.Output();
+        EXPECT_EQ(text.find("locked"), std::string::npos) << text;
+        if (c.pid > 0) {
+            ++playing;
+            c.Kill();
+        } else {
+            EXPECT_EQ(c.code, 1) << text;
+            EXPECT_NE(text.find("already running"), std::string::npos) << text;
+        }
+        fs::remove(c.output);
+    }
+    EXPECT_EQ(playing, 1);
+    nlohmann::json saved = Dump(dir_);
+    EXPECT_EQ(saved.value("TuoLuoSelect", 0), 1) << "the first-run values were written";
+    EXPECT_EQ(saved.value("Player_level", 0), 1);
 }
 
 }  // namespace

@@ -79,11 +79,14 @@ protected:
 
     // Opens the store in dir_ and expects it to be healthy.
     std::unique_ptr<Prefs> OpenHealthy() {
-        std::string error = "unset";
-        auto prefs = Prefs::Open(dir_.string(), &error);
-        EXPECT_NE(prefs, nullptr) << error;
-        EXPECT_EQ(error, "");
-        return prefs;
+        Prefs::Opened opened = Prefs::Open(dir_.string());
+        EXPECT_EQ(opened.status, Prefs::Opened::Status::Ok) << opened.error;
+        EXPECT_EQ(opened.error, "");
+        EXPECT_TRUE(opened.warnings.empty()) << ::testing::PrintToString(opened.warnings);
+        if (opened.prefs) {
+            EXPECT_EQ(opened.prefs->saving(), Prefs::Saving::On);
+        }
+        return std::move(opened.prefs);
     }
 
     std::vector<fs::path> CorruptCopies() const {
@@ -221,25 +224,36 @@ INSTANTIATE_TEST_SUITE_P(Stores, PrefsRulesTest, ::testing::Values(true, false),
 
 TEST_F(PrefsDirTest, OpenCreatesMissingDirectoriesAndInMemoryHasNoPath) {
     fs::path nested = dir_ / "a" / "b";
-    std::string error;
-    auto prefs = Prefs::Open(nested.string(), &error);
-    ASSERT_NE(prefs, nullptr) << error;
+    Prefs::Opened opened = Prefs::Open(nested.string());
+    ASSERT_NE(opened.prefs, nullptr) << opened.error;
+    auto& prefs = opened.prefs;
     prefs->SetInt("k", 1);
     EXPECT_TRUE(fs::exists(nested / "prefs.sqlite3"));
     EXPECT_EQ(Prefs::InMemory()->path(), "");
 }
 
-TEST_F(PrefsDirTest, OpenFailsWhenTheDirectoryCannotBeMade) {
+TEST_F(PrefsDirTest, ADirectoryThatCannotBeMadeMeansSavingOff) {
     WriteFile(dir_ / "file", "not a directory");
-    std::string error;
-    EXPECT_EQ(Prefs::Open((dir_ / "file" / "sub").string(), &error), nullptr);
-    EXPECT_NE(error.find((dir_ / "file" / "sub").string()), std::string::npos) << error;
+    Prefs::Opened opened = Prefs::Open((dir_ / "file" / "sub").string());
+    ASSERT_NE(opened.prefs, nullptr);
+    EXPECT_EQ(opened.prefs->saving(), Prefs::Saving::Off);
+    EXPECT_NE(opened.error.find((dir_ / "file" / "sub").string()), std::string::npos)
+        << opened.error;
+    opened.prefs->SetInt("k", 1);
+    EXPECT_EQ(opened.prefs->GetInt("k"), 1) << "the run goes on in memory";
+    EXPECT_EQ(ReadFile(dir_ / "file"), "not a directory");
 }
 
-// A crash during the very first open can leave an empty file; that is a new store, not damage.
-TEST_F(PrefsDirTest, EmptyFileOpensAsNewStore) {
+// A crash during the very first open can leave an empty file; that is a new store, not damage,
+// but it is said: an emptied file may also have been someone's save.
+TEST_F(PrefsDirTest, EmptyFileOpensAsNewStoreWithAWarning) {
     WriteFile(file_, "");
-    auto prefs = OpenHealthy();
+    Prefs::Opened opened = Prefs::Open(dir_.string());
+    ASSERT_EQ(opened.status, Prefs::Opened::Status::Ok);
+    EXPECT_EQ(opened.error, "");
+    ASSERT_EQ(opened.warnings.size(), 1u);
+    EXPECT_NE(opened.warnings[0].find(file_.string()), std::string::npos) << opened.warnings[0];
+    auto prefs = std::move(opened.prefs);
     ASSERT_NE(prefs, nullptr);
     prefs->SetString("k", "v");
     prefs.reset();
@@ -273,9 +287,11 @@ TEST_P(PrefsDamageTest, DamagedStoreIsMovedAsideAndReplaced) {
     const std::string staleWal =
         fs::exists(file_.string() + "-wal") ? ReadFile(file_.string() + "-wal") : std::string();
 
-    std::string error;
-    auto prefs = Prefs::Open(dir_.string(), &error);
+    Prefs::Opened opened = Prefs::Open(dir_.string());
+    const std::string& error = opened.error;
+    auto& prefs = opened.prefs;
     ASSERT_NE(prefs, nullptr) << error;
+    EXPECT_EQ(prefs->saving(), Prefs::Saving::On);
 
     std::vector<fs::path> copies = CorruptCopies();
     ASSERT_EQ(copies.size(), 1u);
@@ -324,12 +340,9 @@ INSTANTIATE_TEST_SUITE_P(
                    fs::remove(f);
                    Exec(f, "CREATE TABLE scores(name TEXT, points INTEGER);");
                }},
-        Damage{"NewerSchemaVersion",
-               [](const fs::path& f) { Exec(f, "UPDATE schema_version SET version = 2;"); }},
-        Damage{"UnknownValueType",
-               [](const fs::path& f) {
-                   Exec(f, "INSERT INTO entries(key, value) VALUES('blob', x'0102030405');");
-               }}),
+        Damage{"ZeroSchemaVersion",
+               [](const fs::path& f) { Exec(f, "UPDATE schema_version SET version = 0;"); }},
+        Damage{"NoEntriesTable", [](const fs::path& f) { Exec(f, "DROP TABLE entries;"); }}),
     [](const auto& info) { return info.param.name; });
 
 // Decodes what generation wrote key n; each generation writes every key, in order, with a
@@ -372,7 +385,7 @@ TEST_F(PrefsDirTest, KilledWriterLeavesOldOrNewValues) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(pipeFds[0]);
-        auto prefs = Prefs::Open(dir_.string(), nullptr);
+        auto prefs = Prefs::Open(dir_.string()).prefs;
         if (!prefs) _exit(2);
         for (int generation = 1;; ++generation) {
             for (int n = 0; n < kKeys; ++n) WriteGeneration(*prefs, n, generation);

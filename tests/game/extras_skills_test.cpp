@@ -63,7 +63,10 @@ TEST(ExtrasSkillOffer, RollsBelow69MakeNoOfferAndEveryRollClearsTheFlags) {
 }
 
 TEST(ExtrasSkillOffer, FirstOfferOfEachSkillIsFreeThenItCostsAVideoForGood) {
-    Game game([](eng::Prefs& prefs) { prefs.SetInt(game::DataInfos::TuoLuoSelect, 3); });
+    Game game([](eng::Prefs& prefs) {
+        prefs.SetInt(game::DataInfos::ShopKey(3), 1);
+        prefs.SetInt(game::DataInfos::TuoLuoSelect, 3);
+    });
     GameMainUI& main = game.main();
     for (const Skill& s : kSkills) {
         SCOPED_TRACE(s.text);

@@ -174,7 +174,8 @@ TEST(FlowHome, RenamePanelLimitsTheLength) {
 }
 
 TEST(FlowHome, ANameWithTagsShowsAsTypedOnTheHomeScreenAndTheHeadBar) {
-    const std::string typed = "[color=#FF0000]红[/color][size=200]";
+    // Within the name's 12 characters: an unclosed size tag that must not take effect.
+    const std::string typed = "[size=99]红字";
     FlowGame game(7, [&](eng::Prefs& p) { p.SetString(DataInfos::Player_Name, typed); });
     std::string markup = HeadBarText(game.main());
     auto runs = ui::ParseMarkup(markup, eng::Color{1, 1, 1, 1}, 40);

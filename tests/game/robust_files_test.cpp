@@ -86,6 +86,7 @@ struct Outcome {
     bool home = false;     // the home screen came up
     bool battle = false;   // a match reached the battle
     bool stopped = false;  // the game asked to quit, or its scene could not load
+    int exitCode = 0;
     std::vector<std::string> errors;
 };
 
@@ -116,6 +117,7 @@ Outcome Play(const std::string& assets) {
             // The start scene loads the game scene on its next frame; if that fails, nothing
             // but the start scene is left.
             o.stopped = engine.quitRequested() || !game::GameMainUI::GetInstance();
+            o.exitCode = engine.exitCode();
             ui::GComponent* home = game::GameMainUI::gcom_main_ui.get();
             o.home = game::GameMainUI::GetInstance() && home;
             ui::GButton* start = home ? game::FindButton(home, "btn_game") : nullptr;
@@ -132,24 +134,33 @@ Outcome Play(const std::string& assets) {
     return o;
 }
 
+enum class Need {
+    Optional,  // the game plays on without it
+    ToStart,   // no match without it (the player's top, the arena): the game stops with an
+               // exit code once it finds out
+    ToLoad,    // nothing shows without it
+};
+
 struct FileCase {
     const char* file;        // under the assets folder
     const char* named;       // what the error line must contain
     const char* wrongShape;  // parses, but is not what the file should hold
-    bool mustStop;           // nothing can be played without it
-    bool quietWhenAbsent;    // an absent table is simply empty, by the tables' own rule
+    Need need;
+    bool wrongShapeLoads;  // the wrongly shaped file still gives something to play with
+    bool quietWhenAbsent;  // an absent table is simply empty, by the tables' own rule
 };
 
 const FileCase kFiles[] = {
-    {"DataConfigs/NameBase.json", "NameBase", R"({"NameBase": "Bob"})", false, true},
-    {"DataConfigs/TuoLuoBase.json", "TuoLuoBase", R"({"TuoLuoBase": [{"ID": "one"}]})", false,
-     true},
-    {"PlayerData.json", "PlayerData", R"(["player_level", 3])", false, false},
-    {"Tuoluo_prefab/b1.json", "b1", R"({"name": 7, "children": {}})", false, false},
-    {"Scene_prefab/Scene1.json", "Scene1", R"([1, 2, 3])", false, false},
-    {"Effect/chuchang.json", "chuchang", R"({"components": "none"})", false, false},
-    {"Scenes/Game.json", "Game", R"({"objects": {"a": 1}})", true, false},
-    {"UI/TuoLuo.json", "TuoLuo", R"({"name": "TuoLuo", "items": "all"})", true, false},
+    {"DataConfigs/NameBase.json", "NameBase", R"({"NameBase": "Bob"})", Need::Optional, true, true},
+    {"DataConfigs/TuoLuoBase.json", "TuoLuoBase", R"({"TuoLuoBase": [{"ID": "one"}]})",
+     Need::Optional, true, true},
+    {"PlayerData.json", "PlayerData", R"(["player_level", 3])", Need::Optional, true, false},
+    {"Tuoluo_prefab/b1.json", "b1", R"({"name": 7, "children": {}})", Need::ToStart, true, false},
+    {"Scene_prefab/Scene1.json", "Scene1", R"([1, 2, 3])", Need::ToStart, false, false},
+    {"Effect/chuchang.json", "chuchang", R"({"components": "none"})", Need::Optional, true, false},
+    {"Scenes/Game.json", "Game", R"({"objects": {"a": 1}})", Need::ToLoad, false, false},
+    {"UI/TuoLuo.json", "TuoLuo", R"({"name": "TuoLuo", "items": "all"})", Need::ToLoad, false,
+     false},
 };
 
 TEST(RobustFiles, EachDamagedFileIsNamedAndNeverCrashes) {
@@ -167,9 +178,15 @@ TEST(RobustFiles, EachDamagedFileIsNamedAndNeverCrashes) {
                 EXPECT_NE(first.find(f.named), std::string::npos) << first;
             }
             EXPECT_LE(naming, 5) << ::testing::PrintToString(o.errors);
-            if (f.mustStop) {
+            bool loads = d == Damage::WrongShape && f.wrongShapeLoads;
+            if (f.need == Need::ToLoad) {
                 EXPECT_FALSE(o.home);
                 EXPECT_TRUE(o.stopped);
+                EXPECT_EQ(o.exitCode, 1);
+            } else if (f.need == Need::ToStart && !loads) {
+                EXPECT_TRUE(o.stopped);
+                EXPECT_FALSE(o.battle);
+                EXPECT_EQ(o.exitCode, 1) << "a game that cannot start says so in its exit code";
             } else {
                 EXPECT_TRUE(o.home);
                 EXPECT_TRUE(o.battle) << "the game did not play on with the sound files";

@@ -1,0 +1,31 @@
+// An exclusive claim on a data directory for the lifetime of the holder, so that two copies
+// of a program never write the same saved settings. The operating system drops the claim
+// when the process ends in any way, a kill included. In a browser there is one program per
+// page and the claim always succeeds.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class DirLock {
+public:
+    enum class Result {
+        Held,     // ours until the DirLock goes
+        InUse,    // another process holds it
+        NoAccess  // the lock file cannot be made or opened (read-only media, permissions)
+    };
+    // Claims <dir>/prefs.lock without waiting. *problem says why when not Held.
+    static Result Acquire(const std::string& dir, std::unique_ptr<DirLock>* out,
+                          std::string* problem);
+    ~DirLock();
+    DirLock(const DirLock&) = delete;
+    DirLock& operator=(const DirLock&) = delete;
+
+private:
+    explicit DirLock(int fd) : fd_(fd) {}
+    int fd_;
+};
+
+}  // namespace eng

@@ -1,0 +1,52 @@
+#include "game/flow/save_notice.h"
+
+#include "uikit/component.h"
+#include "uikit/graph.h"
+#include "uikit/text_field.h"
+
+namespace game {
+
+namespace {
+// Below the name, level and gold bars; over the sky, clear of the arena.
+constexpr float kX = 40, kY = 430, kWidth = 1000, kHeight = 96;
+}  // namespace
+
+SaveNotice::SaveNotice(ui::GComponent* home) {
+    panel_ = ui::New<ui::GComponent>();
+    panel_->SetName("save_notice");
+    panel_->SetSize(kWidth, kHeight);
+    panel_->SetPosition(kX, kY);
+    panel_->SetTouchable(false);
+    auto* back = ui::New<ui::GGraph>();
+    back->SetSize(kWidth, kHeight);
+    back->DrawRect(kWidth, kHeight, 0, eng::Color(), eng::Color::Hex(0x263238, 0.85f), kHeight / 2);
+    back->SetTouchable(false);
+    panel_->AddChild(back);
+    text_ = ui::New<ui::GTextField>();
+    text_->SetName("txt_save_notice");
+    text_->SetAutoSize(ui::AutoSizeType::None);
+    text_->SetSize(kWidth, kHeight);
+    text_->SetFontSize(40);
+    text_->SetColor(eng::Color::Hex(0xFFD54F));
+    text_->SetAlign(ui::AlignType::Center);
+    text_->SetVerticalAlign(ui::VertAlignType::Middle);
+    text_->SetSingleLine(true);
+    text_->SetUBBEnabled(false);
+    text_->SetTouchable(false);
+    panel_->AddChild(text_.get());
+    panel_->SetVisible(false);
+    home->AddChild(panel_.get());
+}
+
+void SaveNotice::Update(const eng::Prefs& prefs) {
+    if (prefs.saving() == shown_ || !panel_) return;
+    shown_ = prefs.saving();
+    panel_->SetVisible(shown_ != eng::Prefs::Saving::On);
+    text_->SetText(shown_ == eng::Prefs::Saving::Off ? kOffText : kRetryingText);
+}
+
+bool SaveNotice::visible() const {
+    return panel_ && panel_->visible();
+}
+
+}  // namespace game

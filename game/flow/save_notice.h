@@ -1,0 +1,33 @@
+// A line on the home screen for as long as the player's progress cannot be saved: saving off
+// for the whole run, or writes failing and being retried.
+#pragma once
+
+#include "engine/prefs/prefs.h"
+#include "uikit/object.h"
+
+namespace ui {
+class GComponent;
+class GTextField;
+}  // namespace ui
+
+namespace game {
+
+class SaveNotice {
+public:
+    static constexpr const char* kOffText = "无法保存进度：本次游戏的进度不会被保存";
+    static constexpr const char* kRetryingText = "暂时无法保存进度，正在重试…";
+
+    // Adds the line, hidden, near the top of `home`.
+    explicit SaveNotice(ui::GComponent* home);
+    // Shows, changes or hides the line for the store's state; cheap when nothing changed.
+    void Update(const eng::Prefs& prefs);
+    bool visible() const;
+    const ui::GTextField* text() const { return text_.get(); }
+
+private:
+    ui::Ref<ui::GComponent> panel_;
+    ui::Ref<ui::GTextField> text_;
+    eng::Prefs::Saving shown_ = eng::Prefs::Saving::On;
+};
+
+}  // namespace game

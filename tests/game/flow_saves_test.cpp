@@ -1,0 +1,93 @@
+// A returning player whose save holds values that mean nothing, and a game whose progress
+// cannot be saved: the game starts from the nearest sound values and says what it did.
+#include <climits>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "flow_game.h"
+#include "game/data/data_infos.h"
+#include "game/data/player_data.h"
+#include "game/flow/save_notice.h"
+
+namespace {
+
+using game::DataInfos;
+
+bool AnyLineWith(const std::vector<std::string>& lines, std::string_view a, std::string_view b) {
+    for (const auto& l : lines)
+        if (l.find(a) != std::string::npos && l.find(b) != std::string::npos) return true;
+    return false;
+}
+
+TEST(FlowSaves, MeaninglessValuesFallBackAndCountersStopAtTheIntRange) {
+    flowtest::FlowGame game(7, [](eng::Prefs& prefs) {
+        prefs.SetInt(DataInfos::TuoLuoSelect, 11);
+        prefs.SetInt(DataInfos::SceneSelect, 999);
+        prefs.SetInt(DataInfos::Player_level, INT_MAX);
+        prefs.SetInt(DataInfos::Player_Fail_number, INT_MAX);
+        prefs.SetInt(DataInfos::Player_total_gold, -50);
+    });
+    ASSERT_TRUE(game.loaded);
+    eng::Prefs& prefs = game.prefs();
+    EXPECT_EQ(prefs.GetInt(DataInfos::TuoLuoSelect), 1);
+    EXPECT_EQ(prefs.GetInt(DataInfos::SceneSelect), 1);
+    EXPECT_EQ(prefs.GetInt(DataInfos::Player_total_gold), 0);
+    EXPECT_TRUE(game.main().player) << "a top to play with";
+    EXPECT_TRUE(game.main().play_scene) << "an arena to play on";
+    // The missing arena is one error line naming the key and the value.
+    int arenaLines = 0;
+    for (const auto& e : game.errors) arenaLines += e.find("SceneSelect") != std::string::npos;
+    EXPECT_EQ(arenaLines, 1) << ::testing::PrintToString(game.errors);
+    EXPECT_TRUE(AnyLineWith(game.errors, "SceneSelect", "999"));
+    EXPECT_FALSE(game.engine.quitRequested());
+
+    EXPECT_EQ(game.main().playerDatas->player_level, INT_MAX);
+    game.main().OnSuccessBackHome();
+    EXPECT_EQ(game.main().playerDatas->player_level, INT_MAX);
+    EXPECT_EQ(prefs.GetInt(DataInfos::Player_level), INT_MAX);
+    game.Frames(2);
+    game.main().OnFailBackHome();
+    EXPECT_EQ(prefs.GetInt(DataInfos::Player_Fail_number), INT_MAX);
+}
+
+// The engine of a real game whose saved settings could not be opened for writing.
+class SavingOffGame {
+public:
+    SavingOffGame()
+        : engine(flowtest::Config(7), eng::MakeNullDrivers(false),
+                 eng::Prefs::InMemory("disk full")),
+          stage(engine) {
+        game::RegisterGame(engine);
+        game::BindDataEngine(&engine);
+        engine.scenes().LoadSceneNow("Start");
+        for (int i = 0; i < 10 && !game::GameMainUI::GetInstance(); ++i)
+            engine.Frame(flowtest::kFrame);
+        engine.Frame(flowtest::kFrame);
+    }
+    ~SavingOffGame() { game::BindDataEngine(nullptr); }
+    eng::Engine engine;
+    ui::Stage stage;
+};
+
+TEST(FlowSaves, SavingOffShowsANoticeOnTheHomeScreen) {
+    {
+        flowtest::FlowGame saving;
+        ASSERT_TRUE(saving.loaded);
+        ui::GObject* notice = saving.home()->GetChild("save_notice");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_FALSE(notice->visible()) << "no notice while saving works";
+    }
+    SavingOffGame game;
+    ui::GComponent* home = game::GameMainUI::gcom_main_ui.get();
+    ASSERT_NE(home, nullptr);
+    ui::GObject* notice = home->GetChild("save_notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->visible());
+    ui::GObject* text = notice->asCom()->GetChild("txt_save_notice");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), game::SaveNotice::kOffText);
+}
+
+}  // namespace
