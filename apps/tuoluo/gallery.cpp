@@ -7,6 +7,7 @@
 #include "engine/assets/instantiate.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -45,6 +46,8 @@ bool ShowPrefabGallery(eng::Engine& engine, const std::string& prefabPath) {
     if (!prefab) return false;
     eng::Obj obj = eng::Instantiate(engine, prefab);
     if (!obj) return false;
+    // A model that brings its own body (the tops do) stays where it is shown, with no floor.
+    engine.physics().SetGravity({0, 0, 0});
 
     eng::Obj light = engine.world().CreateObject("Light");
     light->AddComponent<eng::Light>()->direction = eng::Vec3{-0.4f, -1.0f, 0.6f}.Normalized();

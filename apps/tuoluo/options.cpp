@@ -83,6 +83,8 @@ bool ParseOptions(int argc, char** argv, Options* out, std::string* error) {
             out->gles = true;
         } else if (arg == "--dev") {
             out->dev = true;
+        } else if (arg == "--verbose") {
+            out->verbose = true;
         } else if (arg == "--prefs-dump") {
             out->prefsDump = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -164,9 +166,9 @@ std::string UsageText() {
            "  --ui-gallery NAME       show one UI component on its own (review)\n"
            "  --prefab-gallery PATH   show one prefab under the home camera (review)\n"
            "  --font FILE             draw text with this font file instead of the system's\n"
-
            "  --size WxH              window size in points (default 540x960; resizable)\n"
-           "  --safe-area T,R,B,L     pretend a notched screen: safe-area insets in pixels\n";
+           "  --safe-area T,R,B,L     pretend a notched screen: safe-area insets in pixels\n"
+           "  --verbose               every log line on the terminal (all go to tuoluo.log)\n";
 }
 
 std::string DefaultDataDir() {

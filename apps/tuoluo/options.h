@@ -34,6 +34,7 @@ struct Options {
     // Window size in points (headless: the drawable in pixels); 0: the default.
     int width = 0, height = 0;
     std::optional<eng::EdgeInsets> safeArea;  // pixels, as a notched phone reports them
+    bool verbose = false;  // every log line on the terminal, not only warnings and errors
     bool help = false;
 };
 

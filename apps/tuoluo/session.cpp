@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -47,7 +48,7 @@ bool MakeDrivers(const Options& options, eng::Drivers* drivers, bool* headless) 
         if (options.width > 0) window.width = options.width, window.height = options.height;
         std::string error;
         if (eng::MakeWindowedDrivers(window, drivers, &error)) return true;
-        eng::Log::Info("Main", "no window (" + error + "); running headless instead");
+        eng::Log::Warning("Main", "no window (" + error + "); running headless instead");
         *headless = true;
     }
 #else
@@ -57,6 +58,18 @@ bool MakeDrivers(const Options& options, eng::Drivers* drivers, bool* headless) 
     *drivers = options.width > 0 ? eng::MakeNullDrivers(false, options.width, options.height)
                                  : eng::MakeNullDrivers(false);
     return true;
+}
+
+// Every line of the run goes to tuoluo.log in the data folder; the terminal keeps warnings
+// and errors unless asked for more.
+void StartLog(const Options& options) {
+    eng::Log::SetTerminalLevel(options.verbose ? eng::LogLevel::Info : eng::LogLevel::Warning);
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+    std::string path = (std::filesystem::path(options.dataDir) / "tuoluo.log").string();
+    std::string error;
+    if (!eng::Log::OpenFile(path, eng::Log::kDefaultFileBytes, &error))
+        eng::Log::Warning("Main", error + "; logging to the terminal only");
 }
 
 }  // namespace
@@ -70,6 +83,7 @@ Session::~Session() {
 }
 
 bool Session::Start() {
+    StartLog(options_);
     eng::Drivers drivers;
     MakeDrivers(options_, &drivers, &headless_);
 
@@ -101,8 +115,8 @@ bool Session::Start() {
     bool noDisplay = !options_.headless && headless_;
     if (noDisplay && autoplay_ == 0 && !options_.frames && !review_) {
         autoplay_ = kDemoMatches;
-        eng::Log::Info("Main", "no display: playing a headless demo of " +
-                                   std::to_string(autoplay_) + " matches");
+        eng::Log::Warning("Main", "no display: playing a headless demo of " +
+                                      std::to_string(autoplay_) + " matches");
     }
     if (review_) autoplay_ = 0;
     // Headless with no limit would never end: a short demo unless frames are given.

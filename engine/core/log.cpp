@@ -2,15 +2,20 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <mutex>
+
+#include "engine/core/log_file.h"
 
 namespace eng {
 
 namespace {
 std::mutex g_mutex;
 Log::Sink g_sink;
-bool g_quiet = false;
+LogLevel g_terminalLevel = LogLevel::Warning;
+LogFile g_file;
 
 const char* AnsiFor(std::string_view name) {
     if (name == "red") return "\x1b[31m";
@@ -22,20 +27,52 @@ const char* AnsiFor(std::string_view name) {
     return "\x1b[1m";
 }
 
+const char* Prefix(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info:
+            return "";
+        case LogLevel::Warning:
+            return "warning: ";
+        case LogLevel::Error:
+            return "error: ";
+    }
+    return "";
+}
+
+// "2026-01-31 12:00:00.250 warning: [Source] text"
+std::string FileLine(LogLevel level, std::string_view source, std::string_view line) {
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t t = system_clock::to_time_t(now);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
+    auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    char millis[8];
+    std::snprintf(millis, sizeof millis, ".%03d ", static_cast<int>(ms));
+    std::string out = std::string(stamp) + millis + Prefix(level);
+    out += '[';
+    out += source;
+    out += "] ";
+    out += Log::RenderColorTags(line, false);
+    return out;
+}
+
 void Write(LogLevel level, std::string_view source, std::string_view line) {
     std::lock_guard<std::mutex> lock(g_mutex);
     if (g_sink) {
         g_sink(level, source, line);
         return;
     }
-    if (level == LogLevel::Info && g_quiet) return;
+    if (g_file.isOpen() && !g_file.WriteLine(FileLine(level, source, line)))
+        std::fprintf(stderr, "error: [Log] writing %s failed; the log goes on here only\n",
+                     g_file.path().c_str());
+    if (level < g_terminalLevel) return;
     bool tty = isatty(fileno(stderr));
     std::string text = Log::RenderColorTags(line, tty);
-    const char* prefix = level == LogLevel::Error     ? "error: "
-                         : level == LogLevel::Warning ? "warning: "
-                                                      : "";
-    std::fprintf(stderr, "%s[%.*s] %s\n", prefix, static_cast<int>(source.size()), source.data(),
-                 text.c_str());
+    std::fprintf(stderr, "%s[%.*s] %s\n", Prefix(level), static_cast<int>(source.size()),
+                 source.data(), text.c_str());
 }
 }  // namespace
 
@@ -54,8 +91,23 @@ void Log::SetSink(Sink sink) {
     g_sink = std::move(sink);
 }
 
+void Log::SetTerminalLevel(LogLevel level) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_terminalLevel = level;
+}
+
 void Log::SetQuiet(bool quiet) {
-    g_quiet = quiet;
+    SetTerminalLevel(quiet ? LogLevel::Warning : LogLevel::Info);
+}
+
+bool Log::OpenFile(const std::string& path, uint64_t maxBytes, std::string* error) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_file.Open(path, maxBytes, error);
+}
+
+void Log::CloseFile() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_file.Close();
 }
 
 std::string Log::RenderColorTags(std::string_view line, bool ansi) {

@@ -4,12 +4,44 @@
 
 namespace eng {
 
+namespace {
+// A backlog this long means the events come faster than frames could ever show them one
+// gesture step at a time; then they are taken as they come.
+constexpr size_t kMaxHeldBack = 256;
+
+bool IsPointer(const InputEvent& e) {
+    return e.type == InputEventType::PointerDown || e.type == InputEventType::PointerMove ||
+           e.type == InputEventType::PointerUp;
+}
+}  // namespace
+
 void Input::BeginFrame(const InputEvents& events) {
-    events_ = events;
+    InputEvents queue = std::move(heldBack_);
+    heldBack_.clear();
+    queue.insert(queue.end(), events.begin(), events.end());
+    events_.clear();
     pointerDown_ = pointerUp_ = false;
+    bool moved = false;  // a pressed pointer moved this frame
     keysDown_.clear();
     keysUp_.clear();
-    for (const InputEvent& e : events_) {
+    bool split = queue.size() <= kMaxHeldBack;
+    for (size_t i = 0; i < queue.size(); ++i) {
+        const InputEvent& e = queue[i];
+        // A press, the moves of the held pointer and the release each get a frame of their own
+        // when they would otherwise share one, so whoever reads the frame's state sees where the
+        // press began, that the pointer moved while held, and then the release. A tap (down and
+        // up in place) stays one frame.
+        if (split && IsPointer(e)) {
+            bool relocates = e.x != pointer_.x || e.y != pointer_.y;
+            bool holdBack = (e.type == InputEventType::PointerMove && pointerDown_ && relocates) ||
+                            (e.type == InputEventType::PointerUp && moved) ||
+                            (e.type == InputEventType::PointerDown && (pointerDown_ || pointerUp_));
+            if (holdBack) {
+                heldBack_.assign(queue.begin() + static_cast<std::ptrdiff_t>(i), queue.end());
+                break;
+            }
+        }
+        events_.push_back(e);
         switch (e.type) {
             case InputEventType::PointerDown:
                 pointer_ = {e.x, e.y};
@@ -17,6 +49,7 @@ void Input::BeginFrame(const InputEvents& events) {
                 pressed_ = true;
                 break;
             case InputEventType::PointerMove:
+                if (pressed_ && (e.x != pointer_.x || e.y != pointer_.y)) moved = true;
                 pointer_ = {e.x, e.y};
                 break;
             case InputEventType::PointerUp:

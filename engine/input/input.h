@@ -1,8 +1,11 @@
 // Frame-stable input state: what the primary pointer and the keys did this frame.
 //
 // The engine feeds the platform's events in at the start of each frame; "went down", "held"
-// and "went up" then stay the same for the whole frame. A pointer pressed and released within
-// one frame reports both down and up (and not held).
+// and "went up" then stay the same for the whole frame. A pointer pressed and released in place
+// within one frame reports both down and up (and not held). Steps of one gesture that arrive
+// together are spread over frames instead: a move right after the press waits for the next
+// frame, a release right after a move of the held pointer too, and so does a second press, so
+// no drag is lost to the frame boundaries. Events behind a held-back one wait with it, in order.
 #pragma once
 
 #include <string>
@@ -39,6 +42,7 @@ public:
 
 private:
     InputEvents events_;
+    InputEvents heldBack_;  // for the next frame
     Vec2 pointer_;
     bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false, pressed_ = false;
     std::unordered_set<std::string> keysHeld_, keysDown_, keysUp_;

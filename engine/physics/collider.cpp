@@ -1,5 +1,7 @@
 #include "engine/physics/collider.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/instantiate.h"
@@ -18,6 +20,11 @@ btTransform ColliderPose(const Collider& c) {
     const Transform& t = c.transform();
     Quat r = t.rotation();
     return ToBt(r, t.position() + r * Scale(c.center, t.lossyScale()));
+}
+
+void SetMaterial(btCollisionObject& o, const Collider* c) {
+    o.setFriction(std::max(c ? c->friction : Collider::kDefaultFriction, 0.0f));
+    o.setRestitution(std::clamp(c ? c->restitution : 0.0f, 0.0f, 1.0f));
 }
 
 void Collider::Awake() {
@@ -39,6 +46,8 @@ void Collider::OnDestroy() {
 void Collider::Load(const nlohmann::json& f, const LoadContext&) {
     center = JsonVec3(f, "center", center);
     isTrigger = JsonBool(f, "isTrigger", isTrigger);
+    friction = JsonFloat(f, "friction", friction);
+    restitution = JsonFloat(f, "restitution", restitution);
     SetEnabled(JsonBool(f, "enabled", enabled()));
 }
 

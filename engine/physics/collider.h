@@ -2,6 +2,10 @@
 // (several colliders of one body form one compound shape); without one it is static. Shapes
 // follow the object's world scale every step. A trigger reports bodies entering it and
 // pushes nothing.
+//
+// Surface material: where two colliders touch, the contact uses the average of both sides'
+// friction and the average of their restitution (0 no bounce, 1 full bounce). A body made of
+// several colliders slides and bounces with the material of its first (oldest) one.
 #pragma once
 
 #include "engine/core/object.h"
@@ -10,8 +14,12 @@ namespace eng {
 
 class Collider : public Component {
 public:
+    static constexpr float kDefaultFriction = 0.6f;
+
     bool isTrigger = false;
     Vec3 center;  // in the object's own (scaled) units
+    float friction = kDefaultFriction;
+    float restitution = 0;
 
     // The unscaled shape: kind and dimensions (sphere: radius; box: size; cylinder: radius,
     // height).

@@ -159,4 +159,7 @@ struct PhysicsWorld::Impl {
 // The pose of a collider's shape: its object's pose moved by the scaled centre.
 btTransform ColliderPose(const Collider& c);
 
+// Friction and restitution of the collider, or the defaults without one.
+void SetMaterial(btCollisionObject& o, const Collider* c);
+
 }  // namespace eng

@@ -5,8 +5,6 @@
 namespace eng {
 
 namespace {
-constexpr float kFriction = 0.6f;
-
 // Both sides count equally: a slippery floor is slippery for every top.
 btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
     return (a->getFriction() + b->getFriction()) * 0.5f;
@@ -48,11 +46,6 @@ int Allocate(std::vector<std::unique_ptr<T>>& slots, std::vector<int>& free) {
     slots.emplace_back();
     return static_cast<int>(slots.size()) - 1;
 }
-
-void SetMaterial(btCollisionObject& o) {
-    o.setFriction(kFriction);
-    o.setRestitution(0);
-}
 }  // namespace
 
 PhysicsWorld::Impl::Impl() {
@@ -91,7 +84,7 @@ BodyRec& PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
     rec->body->setUserPointer(rec.get());
     rec->body->setUserIndex(kBodyTag);
     rec->body->setFlags(rec->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    SetMaterial(*rec->body);
+    SetMaterial(*rec->body, nullptr);
     rb.bodyId = id;
     bodies[id] = std::move(rec);
     bodiesChanged = true;

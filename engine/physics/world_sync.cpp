@@ -87,6 +87,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRec& c) {
         return;
     }
     if (c.standalone) {
+        SetMaterial(*c.standalone, &col);
         const Mat4& m = go.transform().localToWorld();
         if (centerMoved || !SameMatrix(m, c.lastWorld)) {
             c.builtCenter = col.center;
@@ -132,9 +133,8 @@ void PhysicsWorld::Impl::PlaceStandalone(ColliderRec& c) {
         c.standalone = std::make_unique<btCollisionObject>();
         c.standalone->setUserPointer(&c);
         c.standalone->setUserIndex(kColliderTag);
-        c.standalone->setFriction(0.6f);
-        c.standalone->setRestitution(0);
     }
+    SetMaterial(*c.standalone, c.collider);
     btCollisionObject& o = *c.standalone;
     o.setCollisionShape(c.shape.get());
     int flags = c.builtTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
@@ -271,6 +271,7 @@ void PhysicsWorld::Impl::SyncBody(BodyRec& b) {
             TeleportFromTransform(b);
     }
     btRigidBody& body = *b.body;
+    SetMaterial(body, b.parts.empty() ? nullptr : b.parts.front()->collider);
     if (!p.isKinematic) {
         if (b.pendingDv != Vec3{}) {
             body.setLinearVelocity(body.getLinearVelocity() + ToBt(b.pendingDv));

@@ -7,7 +7,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/physics/collider.h"
 #include "game/battle/input_manager.h"
+#include "game/battle/move_enemy.h"
 #include "game/data/money_data_change.h"
 #include "game/data/player_data.h"
 #include "game/flow/game_main_ui.h"
@@ -33,6 +35,14 @@ constexpr double kMatchCapSeconds = 600;
 
 bool Showing(ui::GObject* o) {
     return o && o->onStage();
+}
+
+// A top whose death is counted but whose hide a later stop-all cancelled stays active, falling
+// without a collider; chasing it (it is right under the player's top) would stall the match.
+bool OutOfPlay(const eng::GameObject& enemy) {
+    const auto* rule = enemy.GetComponent<MoveEnemy>();
+    const auto* sphere = enemy.GetComponent<eng::SphereCollider>();
+    return (rule && rule->dead()) || !sphere || !sphere->enabled();
 }
 
 }  // namespace
@@ -101,7 +111,7 @@ void Autoplay::Steer() {
     eng::Vec3 target = p;
     float best = std::numeric_limits<float>::max();
     for (const eng::Obj& e : main->enemy_list) {
-        if (!e || !e->activeInHierarchy() || e->destroying()) continue;
+        if (!e || !e->activeInHierarchy() || e->destroying() || OutOfPlay(*e)) continue;
         eng::Vec3 q = e->transform().position();
         float d = (q.x - p.x) * (q.x - p.x) + (q.z - p.z) * (q.z - p.z);
         if (d < best) best = d, target = q;

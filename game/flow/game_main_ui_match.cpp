@@ -20,6 +20,7 @@
 #include "game/flow/game_main_ui.h"
 #include "game/flow/matchmaking.h"
 #include "game/flow/player_name.h"
+#include "game/flow/top_physics.h"
 #include "game/flow/vibration_manger.h"
 #include "game/ui/ui_lookup.h"
 #include "uikit/button.h"
@@ -100,9 +101,9 @@ void GameMainUI::SpawnEnemy(const std::vector<eng::Vec3>& spawns, int index, int
 
     eng::Obj headBar = world().CreateObject("HeadBar");
     headBar->transform().SetParent(enemy, true);
-    auto* body = enemy->AddComponent<eng::Rigidbody>();
+    eng::Rigidbody* body = TopBody(*enemy);
     body->SetFreezeRotation(true, false, true);
-    auto* sphere = enemy->AddComponent<eng::SphereCollider>();
+    eng::SphereCollider* sphere = TopSphere(*enemy);
     sphere->center = {0, 0.1f, 0};
     sphere->radius = 0.1f;
     if (eng::Obj trail = eng::Instantiate(eng, playerDatas->difang_tuowei)) {

@@ -13,6 +13,7 @@
 #include "game/data/player_data.h"
 #include "game/flow/game_main_ui.h"
 #include "game/flow/player_name.h"
+#include "game/flow/top_physics.h"
 #include "game/ui/ui_lookup.h"
 #include "uikit/loader.h"
 #include "uikit/text_field.h"
@@ -79,9 +80,9 @@ void GameMainUI::OnPlayer() {
     headBar->transform().SetParent(player, true);
     headBar->transform().SetLocalPosition({0, 1, 0});
 
-    auto* body = player->AddComponent<eng::Rigidbody>();
+    eng::Rigidbody* body = TopBody(*player);
     body->SetFreezeRotation(true, false, true);
-    auto* sphere = player->AddComponent<eng::SphereCollider>();
+    eng::SphereCollider* sphere = TopSphere(*player);
     sphere->center = {0, 0.1f, 0};
     sphere->radius = 0.1f;
     top.SetLocalScale({3, 3, 3});

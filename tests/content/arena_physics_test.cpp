@@ -7,6 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
+#include "game/flow/top_physics.h"
 
 namespace content_test {
 namespace {
@@ -29,13 +30,13 @@ class ArenaPhysics : public ContentTest {
 protected:
     void SetUp() override { arena_ = Load("Scene_prefab/Scene1"); }
 
-    // Body first, then the sphere, then the scale: as the game does it.
+    // A real top, completed as the game does it: body first, then the sphere, then the scale.
     TagProbe* Top(Vec3 at, float scale) {
-        eng::Obj top = engine_.world().CreateObject("top");
+        eng::Obj top = Load("Tuoluo_prefab/b1");
         top->transform().SetPosition(at);
-        auto* body = top->AddComponent<eng::Rigidbody>();
+        eng::Rigidbody* body = game::TopBody(*top);
         body->SetFreezeRotation(true, false, true);
-        auto* sphere = top->AddComponent<eng::SphereCollider>();
+        eng::SphereCollider* sphere = game::TopSphere(*top);
         sphere->center = {0, 0.1f, 0};
         sphere->radius = 0.1f;
         top->transform().SetLocalScale({scale, scale, scale});
@@ -111,6 +112,37 @@ TEST_F(ArenaPhysics, ATopPushedOntoASpringPadEntersItsTrigger) {
     top->gameObject().GetComponent<eng::Rigidbody>()->AddForce({0, 0, 3}, eng::ForceMode::Impulse);
     Seconds(1.0f);
     EXPECT_EQ(top->triggers, 1);
+}
+
+TEST_F(ArenaPhysics, HitsCarryAnEnemyTopAsFarAsTheMaterialIsMeantTo) {
+    ASSERT_TRUE(arena_);
+    // Impulses the contact rules give: an enemy bump, the player's recoil, a base hit, the
+    // strongest top's hit and the impact skill. A base hit carries about twice the 0.8 units
+    // of plain 0.6 friction; strong hits grow about in step with their force, not its square.
+    struct Case {
+        float impulse;
+        float lo, hi;  // distance slid, world units
+    } cases[] = {{1.3f, 0.45f, 0.75f},
+                 {2.6f, 1.1f, 1.45f},
+                 {3.12f, 1.4f, 1.8f},
+                 {4.32f, 2.1f, 2.6f},
+                 {6.0f, 3.1f, 3.8f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.impulse);
+        TagProbe* top = Top({-1.5f, 1, 0.5f}, 1.5f);
+        Seconds(1.0f);
+        const Vec3 from = top->transform().position();
+        auto* body = top->gameObject().GetComponent<eng::Rigidbody>();
+        body->AddForce({c.impulse, 0, 0}, eng::ForceMode::Impulse);
+        Seconds(3.5f);
+        const float slid = top->transform().position().x - from.x;
+        EXPECT_GE(slid, c.lo);
+        EXPECT_LE(slid, c.hi);
+        EXPECT_LT(body->velocity().Length(), 0.02f) << "still sliding";
+        EXPECT_FALSE(top->Touched("weiqiang"));
+        engine_.world().Destroy(top->object());
+        Frames(1);
+    }
 }
 
 }  // namespace

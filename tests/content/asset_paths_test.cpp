@@ -27,7 +27,8 @@ std::vector<std::string> PathsTheGameLoads(const nlohmann::json& playerData) {
 }
 
 const std::map<std::string, std::set<std::string>>& KnownFields() {
-    static const std::set<std::string> kCollider{"center", "isTrigger", "enabled"};
+    static const std::set<std::string> kCollider{"center", "isTrigger", "enabled", "friction",
+                                                 "restitution"};
     auto with = [](std::set<std::string> base, std::initializer_list<const char*> more) {
         for (const char* m : more) base.insert(m);
         return base;
@@ -47,6 +48,8 @@ const std::map<std::string, std::set<std::string>>& KnownFields() {
         {"SphereCollider", with(kCollider, {"radius"})},
         {"BoxCollider", with(kCollider, {"size"})},
         {"CylinderCollider", with(kCollider, {"radius", "height"})},
+        {"Rigidbody",
+         {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "freezeRotation", "enabled"}},
         {"RotateVector3", {"animator"}},
     };
     return kFields;

@@ -49,14 +49,47 @@ TEST_P(Tops, BodyFillsTheColliderTheGameAdds) {
         EXPECT_GE(v, 0.09f);
         EXPECT_LE(v, 0.125f);
     }
-    // The game adds the body and the collider itself; the prefab brings the shadow.
+    // The prefab brings the shadow, and the body and sphere the game completes: one of each,
+    // on the top itself, solid, in the place the game gives the sphere.
     std::vector<eng::Collider*> colliders;
     std::vector<eng::Rigidbody*> bodies;
     top->GetComponentsInChildren(colliders, true);
     top->GetComponentsInChildren(bodies, true);
-    EXPECT_TRUE(colliders.empty());
-    EXPECT_TRUE(bodies.empty());
+    ASSERT_EQ(colliders.size(), 1u);
+    ASSERT_EQ(bodies.size(), 1u);
+    auto* sphere = top->GetComponent<eng::SphereCollider>();
+    ASSERT_NE(sphere, nullptr);
+    EXPECT_FALSE(sphere->isTrigger);
+    EXPECT_EQ(sphere->center, (Vec3{0, 0.1f, 0}));
+    EXPECT_FLOAT_EQ(sphere->radius, 0.1f);
+    EXPECT_EQ(&bodies[0]->gameObject(), top.get());
     EXPECT_NE(top->GetComponent<eng::ShadowCaster>(), nullptr);
+}
+
+TEST_F(ContentTest, EveryTopHasTheSameWeightAndMaterial) {
+    // Tops differ in their forces, which live in the shop table; a heavier or more slippery
+    // model would make a top stronger or weaker than its record says.
+    eng::Obj first = Load(TopPath(1));
+    ASSERT_TRUE(first);
+    auto* body = first->GetComponent<eng::Rigidbody>();
+    auto* sphere = first->GetComponent<eng::SphereCollider>();
+    ASSERT_TRUE(body && sphere);
+    EXPECT_GT(body->mass, 0);
+    EXPECT_GT(sphere->friction, 0);
+    EXPECT_LT(sphere->restitution, 1);
+    for (int n = 2; n <= 10; ++n) {
+        SCOPED_TRACE(n);
+        eng::Obj top = Load(TopPath(n));
+        ASSERT_TRUE(top);
+        auto* b = top->GetComponent<eng::Rigidbody>();
+        auto* s = top->GetComponent<eng::SphereCollider>();
+        ASSERT_TRUE(b && s);
+        EXPECT_EQ(b->mass, body->mass);
+        EXPECT_EQ(b->drag, body->drag);
+        EXPECT_EQ(b->angularDrag, body->angularDrag);
+        EXPECT_EQ(s->friction, sphere->friction);
+        EXPECT_EQ(s->restitution, sphere->restitution);
+    }
 }
 
 TEST_P(Tops, SpinsAboutTheVerticalAxisOnceTheEntranceIsOver) {
@@ -65,6 +98,8 @@ TEST_P(Tops, SpinsAboutTheVerticalAxisOnceTheEntranceIsOver) {
     auto* spin = top->GetComponentInChildren<game::RotateVector3>();
     ASSERT_NE(spin, nullptr);
     ASSERT_TRUE(spin->animator);
+    // No floor here: the top's own body must not drop it while it turns.
+    if (auto* body = top->GetComponent<eng::Rigidbody>()) body->useGravity = false;
     auto* entrance = spin->animator->GetComponent<eng::Animator>();
     ASSERT_NE(entrance, nullptr);
     EXPECT_GT(entrance->stateLength, 0.1f);

@@ -67,6 +67,9 @@ TEST_F(SdlInputTest, MouseAndFirstFingerDriveOnePointer) {
     EXPECT_EQ(e[0].y, 0.25f * h);
     in.BeginFrame(e);
     EXPECT_TRUE(in.GetPointerDown() && in.GetPointer());
+    EXPECT_EQ(in.pointerPosition(), (eng::Vec2{0.25f * w, 0.25f * h}));  // where it went down
+    in.BeginFrame({});  // the move that came with the press, a frame later
+    EXPECT_TRUE(in.GetPointer() && !in.GetPointerDown());
     EXPECT_EQ(in.pointerPosition(), (eng::Vec2{0.5f * w, 0.5f * h}));
     EXPECT_TRUE(Feed({{K::FingerUp, 0.9f, 0.2f, 2}}).empty());
     in.BeginFrame(Feed({{K::FingerUp, 0.5f, 0.5f, 1}}));

@@ -1,6 +1,8 @@
 // Scripted pointer input and engine tweens, as steering and camera flights use them.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/engine.h"
 #include "engine/drivers/null/null_drivers.h"
 
@@ -37,6 +39,76 @@ TEST_F(InputTweenTest, PointerStatesHoldForTheFrameTheyHappenIn) {
             EXPECT_FLOAT_EQ(in.pointerPosition().y, 260);
         }
     }
+}
+
+TEST_F(InputTweenTest, StepsOfAGestureThatShareAFrameAreSpreadOverFrames) {
+    using T = eng::InputEventType;
+    struct Step {
+        bool down, held, up;
+        float x;
+    };
+    struct Case {
+        const char* name;
+        std::vector<eng::InputEvent> frame1;  // all delivered in one frame
+        std::vector<Step> want;               // frames 1, 2, ...
+    } cases[] = {
+        {"press with its first move: the press frame keeps the press point",
+         {{T::PointerDown, 100, 50, {}}, {T::PointerMove, 300, 50, {}}},
+         {{true, true, false, 100}, {false, true, false, 300}, {false, true, false, 300}}},
+        {"press, move and release: one frame each",
+         {{T::PointerDown, 100, 50, {}},
+          {T::PointerMove, 300, 50, {}},
+          {T::PointerUp, 300, 50, {}}},
+         {{true, true, false, 100}, {false, true, false, 300}, {false, false, true, 300}}},
+        {"moves in place stay with the press",
+         {{T::PointerDown, 100, 50, {}},
+          {T::PointerMove, 100, 50, {}},
+          {T::PointerUp, 100, 50, {}}},
+         {{true, false, true, 100}, {false, false, false, 100}}},
+        {"a tap stays one frame",
+         {{T::PointerDown, 100, 50, {}}, {T::PointerUp, 100, 50, {}}},
+         {{true, false, true, 100}, {false, false, false, 100}}},
+        {"tap then a new press: the press waits",
+         {{T::PointerDown, 100, 50, {}}, {T::PointerUp, 100, 50, {}}, {T::PointerDown, 40, 50, {}}},
+         {{true, false, true, 100}, {true, true, false, 40}, {false, true, false, 40}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint64_t at = engine_.time().frameCount + 1;
+        for (const eng::InputEvent& e : c.frame1) engine_.script().At(at, e);
+        Frame();  // the frame before
+        for (size_t f = 0; f < c.want.size(); ++f) {
+            Frame();
+            const eng::Input& in = engine_.input();
+            const Step& w = c.want[f];
+            EXPECT_EQ(in.GetPointerDown(), w.down) << "frame " << f + 1;
+            EXPECT_EQ(in.GetPointer(), w.held) << "frame " << f + 1;
+            EXPECT_EQ(in.GetPointerUp(), w.up) << "frame " << f + 1;
+            EXPECT_FLOAT_EQ(in.pointerPosition().x, w.x) << "frame " << f + 1;
+        }
+        // Let go of anything still held before the next case.
+        engine_.script().Release(engine_.time().frameCount, engine_.input().pointerPosition());
+        Frame();
+        Frame();
+        ASSERT_FALSE(engine_.input().GetPointer());
+    }
+}
+
+TEST_F(InputTweenTest, KeysBehindAHeldBackPointerStepKeepTheirOrder) {
+    using T = eng::InputEventType;
+    auto& s = engine_.script();
+    uint64_t at = engine_.time().frameCount + 1;
+    s.At(at, {T::KeyDown, 0, 0, "a"});
+    s.At(at, {T::PointerDown, 10, 10, {}});
+    s.At(at, {T::PointerMove, 90, 10, {}});
+    s.At(at, {T::KeyDown, 0, 0, "b"});
+    Frame();
+    Frame();
+    EXPECT_TRUE(engine_.input().GetKeyDown("a"));
+    EXPECT_FALSE(engine_.input().GetKey("b"));
+    Frame();
+    EXPECT_TRUE(engine_.input().GetKeyDown("b"));
+    EXPECT_FLOAT_EQ(engine_.input().pointerPosition().x, 90);
 }
 
 TEST_F(InputTweenTest, MovesCompleteOnceAtTheTarget) {

@@ -132,6 +132,55 @@ TEST_F(SteeringTest, TapsAfterADragReuseOrSkipTheOldDrag) {
     EXPECT_NEAR(Pos().z - before.z, 0, 1e-4f);
 }
 
+TEST_F(SteeringTest, ADragSteersHoweverItsStepsShareFrames) {
+    // The platform may deliver a press with its first move, or a whole quick flick, in one
+    // frame; the drag still slides the top along it and the release pushes along it.
+    struct Case {
+        const char* name;
+        std::vector<Ev> script;
+        int heldFrames;  // frames that see the pointer held away from the press
+    } cases[] = {
+        {"press and first move together",
+         {{0, Kind::Press, {500, 500}},
+          {0, Kind::Move, {800, 500}},
+          {6, Kind::Release, {800, 500}}},
+         5},
+        {"press, move and release together",
+         {{0, Kind::Press, {500, 500}},
+          {0, Kind::Move, {800, 500}},
+          {0, Kind::Release, {800, 500}}},
+         1},
+        {"move and release together after the press",
+         {{0, Kind::Press, {500, 500}},
+          {1, Kind::Move, {800, 500}},
+          {1, Kind::Release, {800, 500}}},
+         1},
+    };
+    auto* body = player_->GetComponent<eng::Rigidbody>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        input_->isBattle = true;
+        // A drag the other way first, so a stale direction would show.
+        Play({{0, Kind::Press, {500, 500}},
+              {1, Kind::Move, {500, 100}},
+              {3, Kind::Release, {500, 100}}});
+        Frames(150);
+        body->SetVelocity({});
+
+        Vec3 start = Pos();
+        Play(c.script);
+        Frames(kAfterRelease);  // the release itself may come a frame or two later
+        EXPECT_NEAR(input_->Direction.x, 300, 1e-3f);
+        EXPECT_NEAR(input_->Direction.z, 0, 1e-3f);
+        ExpectNear(Velocity(player_), {kReleaseDv, 0, 0});  // the release pushed along this drag
+        Vec3 moved = Pos() - start;
+        EXPECT_GE(moved.x, c.heldFrames * kSlidePerFrame - 1e-4f);
+        EXPECT_NEAR(moved.z, 0, 1e-4f);
+        body->SetVelocity({});
+        Frames(150);
+    }
+}
+
 TEST_F(SteeringTest, OutsideABattleTheReleaseIsNotedButNothingMoves) {
     input_->isBattle = false;
     Play(kDragRight);

@@ -81,15 +81,17 @@ TEST_P(Timeline, EnemiesJoinHalfASecondApartThenTheBattleStartsAndThePowerUpFoll
     runTo(0.5 * n + 1 + exit + 1.1);
     EXPECT_TRUE(game::InputManager::GetInstance()->isBattle);
 
+    // One power-up, on the field or already eaten by an enemy standing where it appeared.
+    auto placed = [&] {
+        int grown = 0;
+        for (const eng::Obj& e : main.enemy_list)
+            if (e && e->transform().localScale().x > 1.5f + 0.3f) ++grown;
+        return Buffs(game) + grown;
+    };
     runTo(0.5 * n + 11 - 2 * flowtest::kFrame);
-    EXPECT_EQ(Buffs(game), 0);
-    // Frame by frame: with 20 tops one may stand on the chosen point and eat it at once.
-    int placed = 0;
-    for (int i = 0; i < 4; ++i) {
-        game.Frames(1);
-        placed = std::max(placed, Buffs(game));
-    }
-    EXPECT_EQ(placed, 1);
+    EXPECT_EQ(placed(), 0);
+    runTo(0.5 * n + 11 + 2 * flowtest::kFrame);
+    EXPECT_EQ(placed(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Timeline, ::testing::Values(1, 6, 54));

@@ -1,5 +1,6 @@
 // Bodies: resting on floors of each shape, forces in both modes, frozen rotation, teleports
 // and the fixed-step clock.
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -203,7 +204,9 @@ TEST_F(PhysicsTest, PrefabFieldsFillBodiesAndColliders) {
                              {{"type", "SphereCollider"},
                               {"center", {0, 0.1, 0}},
                               {"radius", 0.1},
-                              {"isTrigger", true}},
+                              {"isTrigger", true},
+                              {"friction", 0.25},
+                              {"restitution", 0.4}},
                              {{"type", "BoxCollider"}, {"size", {1, 2, 3}}, {"enabled", false}},
                              {{"type", "CylinderCollider"}, {"radius", 4}, {"height", 0.5}}}}};
     Obj top = eng::Instantiate(engine(), tree, "test");
@@ -219,13 +222,95 @@ TEST_F(PhysicsTest, PrefabFieldsFillBodiesAndColliders) {
     EXPECT_EQ(sphere->center, (Vec3{0, 0.1f, 0}));
     EXPECT_EQ(sphere->radius, 0.1f);
     EXPECT_TRUE(sphere->isTrigger);
+    EXPECT_EQ(sphere->friction, 0.25f);
+    EXPECT_EQ(sphere->restitution, 0.4f);
     auto* box = top->GetComponent<eng::BoxCollider>();
     EXPECT_EQ(box->size, (Vec3{1, 2, 3}));
+    // Fields a prefab leaves out keep the engine's defaults.
+    EXPECT_EQ(box->friction, 0.6f);
+    EXPECT_EQ(box->restitution, 0);
     EXPECT_FALSE(box->enabled());
     auto* cyl = top->GetComponent<eng::CylinderCollider>();
     EXPECT_EQ(cyl->radius, 4);
     EXPECT_EQ(cyl->height, 0.5f);
     EXPECT_FALSE(cyl->isTrigger);
+}
+
+// Materials as a prefab or scene gives them: both sides' values averaged.
+TEST_F(PhysicsTest, MaterialsFromJsonSetHowFarABodySlidesAndHowHighItBounces) {
+    struct Case {
+        const char* name;
+        nlohmann::json ball, floor;  // extra collider fields
+        float mu;                    // the average friction the slide must show
+        float bounce;                // restitution the rebound must show
+    } cases[] = {
+        {"defaults", nlohmann::json::object(), nlohmann::json::object(), 0.6f, 0},
+        {"slippery top on a default floor", {{"friction", 0.2}}, nlohmann::json::object(), 0.4f, 0},
+        {"slippery top on a slippery floor", {{"friction", 0.2}}, {{"friction", 0.1}}, 0.15f, 0},
+        {"bouncy top on a dead floor",
+         {{"restitution", 0.8}},
+         nlohmann::json::object(),
+         0.6f,
+         0.4f},
+        {"bouncy both", {{"restitution", 0.7}}, {{"restitution", 0.7}}, 0.6f, 0.7f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json floorBox = {{"type", "BoxCollider"}, {"size", {40, 1, 40}}};
+        floorBox.update(c.floor);
+        Obj floor = eng::Instantiate(engine(),
+                                     {{"name", "Floor"},
+                                      {"transform", {{"position", {0, -0.5, 0}}}},
+                                      {"components", {floorBox}}},
+                                     "test");
+        nlohmann::json sphere = {{"type", "SphereCollider"}, {"radius", 0.5}};
+        sphere.update(c.ball);
+        nlohmann::json ballTree = {
+            {"name", "Ball"},
+            {"transform", {{"position", {0, 0.5, 0}}}},
+            {"components", {{{"type", "Rigidbody"}, {"freezeRotation", true}}, sphere}}};
+
+        // Slide: v^2 / (2 mu g).
+        Obj slider = eng::Instantiate(engine(), ballTree, "test");
+        Steps(10);
+        Body(slider).SetVelocity({3, 0, 0});
+        Steps(250);
+        EXPECT_NEAR(slider->transform().position().x, 9 / (2 * c.mu * 9.81f), 0.04f);
+        engine().world().Destroy(slider);
+        engine().Frame(0);
+
+        // Bounce: dropped from 2 above the floor, it rises back to e^2 of that.
+        ballTree["transform"]["position"] = {0, 2.5, 0};
+        Obj drop = eng::Instantiate(engine(), ballTree, "test");
+        float peak = 0;
+        bool landed = false;
+        for (int i = 0; i < 150; ++i) {
+            Steps(1);
+            float y = drop->transform().position().y - 0.5f;
+            if (Body(drop).velocity().y > 0) landed = true;
+            if (landed) peak = std::max(peak, y);
+        }
+        EXPECT_NEAR(peak, 2 * c.bounce * c.bounce, 0.1f);
+        engine().world().Destroy(drop);
+        engine().world().Destroy(floor);
+        engine().Frame(0);
+    }
+}
+
+TEST_F(PhysicsTest, ABodyOfSeveralCollidersTakesTheMaterialOfItsFirst) {
+    Floor();
+    Obj ball = Ball("Ball", {0, 0.5f, 0});
+    Body(ball).SetFreezeRotation(true, true, true);
+    auto* first = ball->GetComponent<eng::SphereCollider>();
+    first->friction = 0.2f;
+    Obj part = Make("Part", {0, 0.5f, 0.4f}, ball);
+    auto* later = part->AddComponent<eng::SphereCollider>();
+    later->radius = 0.3f;
+    later->friction = 1.0f;
+    Steps(10);
+    Body(ball).SetVelocity({3, 0, 0});
+    Steps(250);
+    EXPECT_NEAR(ball->transform().position().x, 9 / (2 * 0.4f * 9.81f), 0.04f);
 }
 
 }  // namespace

@@ -279,14 +279,28 @@ ENTRANCE = {"type": "Animator", "stateLength": 0.5, "keys": [
 ]}
 
 
+# How a top moves once hit. The forces are the game's; what the material adds is how far a
+# hit carries: on a slippery floor with some drag a base hit (3.12) slides about 1.6 units,
+# twice the 0.8 of plain 0.6 friction, while the impact skill's 6 carries 3.4 instead of 3.0.
+# Drag more than friction keeps strong hits from growing with the square of their force.
+# Every top weighs and slides the same, so only the shop table sets how strong a top is.
+TOP_BODY = {"type": "Rigidbody", "mass": 1, "drag": 1.45, "angularDrag": 0.05}
+TOP_FRICTION = 0.05
+FLOOR_FRICTION = 0.05
+
+
 def top_prefab(number, colour):
     # RotateVector3 turns its object about its own x axis; the Spin node lays that axis along
     # world up, and Model turns the geometry back upright.
     model = node("Model", rotation=(0, 0, -90), children=TOP_SHAPES[number - 1](colour))
     spin = node("Spin", rotation=(0, 0, 90), components=[
         ENTRANCE, {"type": "RotateVector3", "animator": "Spin"}], children=[model])
+    # The sphere the game places (centre and radius are the game's), with the top's material.
+    sphere = {"type": "SphereCollider", "center": [0, 0.1, 0], "radius": 0.1,
+              "friction": TOP_FRICTION, "restitution": 0}
     return node("b%d" % number, components=[
-        {"type": "ShadowCaster", "radius": 0.11, "opacity": 0.38}], children=[spin])
+        {"type": "ShadowCaster", "radius": 0.11, "opacity": 0.38}, dict(TOP_BODY), sphere],
+        children=[spin])
 
 
 def top_colours(assets):
@@ -381,7 +395,7 @@ def arena():
     ]
     floor = node("Floor", components=[
         {"type": "CylinderCollider", "radius": FLOOR_RADIUS, "height": 0.5,
-         "center": [0, -0.25, 0]}], children=[
+         "center": [0, -0.25, 0], "friction": FLOOR_FRICTION}], children=[
         mesh("Slab", "cylinder", "#7CC4E8", (0, -0.25, 0), (2 * FLOOR_RADIUS, 0.5, 2 * FLOOR_RADIUS)),
         mesh("Lip", "cylinder", WHITE, (0, -0.045, 0),
              (2 * FLOOR_RADIUS + 0.14, 0.08, 2 * FLOOR_RADIUS + 0.14)),
