@@ -131,6 +131,7 @@ public:
 private:
     friend class MatchmakingRoutine;
     void OnConfirmName();
+    void OnBack();  // the back key: closes the top-most window or panel
     // Matchmaking steps.
     void SetMatchProgress(int joined, int count);
     void SpawnEnemy(const std::vector<eng::Vec3>& spawns, int index, int count);
