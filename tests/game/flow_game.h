@@ -35,8 +35,10 @@ inline eng::EngineConfig Config(uint64_t seed) {
 class FlowGame {
 public:
     // `before` runs on the fresh saved settings before the scene loads (a returning player).
-    explicit FlowGame(uint64_t seed = 7, const std::function<void(eng::Prefs&)>& before = {})
-        : engine(Config(seed), eng::MakeNullDrivers(false)), stage(engine) {
+    // `drivers`: no render device unless a test looks at what is drawn.
+    explicit FlowGame(uint64_t seed = 7, const std::function<void(eng::Prefs&)>& before = {},
+                      eng::Drivers drivers = eng::MakeNullDrivers(false))
+        : engine(Config(seed), std::move(drivers)), stage(engine) {
         eng::Log::SetSink([this](eng::LogLevel level, std::string_view, std::string_view line) {
             (level == eng::LogLevel::Error ? errors : infos).emplace_back(line);
         });
