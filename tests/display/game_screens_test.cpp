@@ -20,6 +20,7 @@
 #include "uikit/list.h"
 #include "uikit/root.h"
 #include "uikit/stage.h"
+#include "uikit/text_input.h"
 #include "uikit/world_panel.h"
 
 namespace {
@@ -186,6 +187,45 @@ TEST_F(GameScreensTest, HomeScreenShrinksAboutTheMiddleOfTheScreen) {
     ui::Vec2 p = pipei->LocalToGlobal({pipei->width() * 0.5f, pipei->height() * 0.5f});
     EXPECT_NEAR(p.x, root->width() * 0.5f, 60);
     EXPECT_GT(img.width, 0);
+}
+
+TEST_F(GameScreensTest, RenameFieldTakesATapAndBlinksItsCaret) {
+    OpenGame({});
+    Frames(120);  // the top has landed
+    game::FindButton(home(), "btn_name")->FireClick();
+    Frames(2);
+    ui::GComponent* panel = game::FindCom(home(), "name_panel");
+    ui::GObject* field = game::FindChild(panel, "txt_name");
+    ui::GObject* card = panel->GetChild("card");
+    ui::Vec2 c = field->LocalToGlobal({field->width() * 0.5f, field->height() * 0.5f});
+    eng::Vec3 px = Px(c);
+    uint64_t f = engine_->time().frameCount;
+    engine_->script().Press(f, {px.x, px.y});
+    engine_->script().Release(f + 1, {px.x, px.y});
+    Frames(3);
+    ASSERT_TRUE(field->asTextInput()->focused());
+    // Over a second the field's pixels change (the caret comes and goes); the rest of the
+    // card stays as it is.
+    auto count = [&](const dt::Image& a, const dt::Image& b, bool inside) {
+        int n = 0;
+        ui::Vec2 p0 = field->LocalToGlobal({0, 0}), p1 = field->LocalToGlobal(field->size());
+        ui::Vec2 c0 = card->LocalToGlobal({0, 0}), c1 = card->LocalToGlobal(card->size());
+        for (int y = 0; y < kH; y += 1)
+            for (int x = 0; x < kW; x += 1) {
+                float dx = x * 2.f, dy = (kH - 1 - y) * 2.f;
+                bool in = dx >= p0.x && dx <= p1.x && dy >= p0.y && dy <= p1.y;
+                bool onCard = dx >= c0.x && dx <= c1.x && dy >= c0.y && dy <= c1.y;
+                if (in != inside || !onCard) continue;
+                dt::Rgb u = a.At(x, y), v = b.At(x, y);
+                n += std::abs(u.Sum() - v.Sum()) > 60;
+            }
+        return n;
+    };
+    dt::Image first = Shoot("game_rename_caret_a");
+    Frames(36);  // 0.6 s later the blink is in its other half
+    dt::Image second = Shoot("game_rename_caret_b");
+    EXPECT_GT(count(first, second, true), 20);
+    EXPECT_LT(count(first, second, false), 10) << "changed pixels on the card off the field";
 }
 
 }  // namespace
