@@ -69,8 +69,10 @@ TEST(FlowBack, ClosesTheTopMostWindowOrPanelOneAtATime) {
     EXPECT_FALSE(ShopShowing());
     EXPECT_FALSE(game.main().player == topBefore) << "as the shop's back button: top rebuilt";
     EXPECT_TRUE(game.HomePanel("name_panel")->visible());
+    input->RequestFocus();  // typing in it, as the back key goes down
     Back(game);
     EXPECT_FALSE(game.HomePanel("name_panel")->visible());
+    EXPECT_FALSE(input->focused()) << "a hidden field takes no more typing";
     EXPECT_NE(game.prefs().GetString(DataInfos::Player_Name), "不保存") << "back saves nothing";
     EXPECT_EQ(Seen(game), bare);
 }
