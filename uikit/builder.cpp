@@ -535,7 +535,7 @@ void ReadShape(const json& j, Shape* s, const Reader& r, bool inGraph) {
     if (!inGraph)
         r.CheckKeys(j,
                     {"shape", "xy", "size", "radius", "center", "startAngle", "endAngle", "points",
-                     "fill", "gradient", "stroke", "width", "color", "shadow", "alpha"});
+                     "fill", "gradient", "stroke", "width", "color", "shadow", "alpha", "tint"});
     s->kind = static_cast<ShapeKind>(r.Enum(j, "shape", {"rect", "ellipse", "polygon", "line"}, 0));
     if (!inGraph && !j.contains("shape")) r.Problem("a shape needs \"shape\"");
     if (!inGraph && (j.contains("xy") || j.contains("size"))) {
@@ -589,6 +589,7 @@ void ReadShape(const json& j, Shape* s, const Reader& r, bool inGraph) {
         s->shadowBlur = sh.Float(*it, "blur", 24);
     }
     s->alpha = r.Float(j, "alpha", 1);
+    if (!inGraph) s->tinted = r.Bool(j, "tint", true);
 }
 
 GObject* BuildItem(const PackageItem& item, bool check) {

@@ -40,9 +40,11 @@ void GImage::SetSource(const PackageItem* item) {
 namespace detail {
 void DrawImageItem(Painter& painter, const PackageItem& item, const Affine& m, float alpha,
                    Color tint) {
-    painter.PushTint(tint);
-    for (const Shape& s : item.shapes) painter.DrawShape(s, m, alpha, {0, 0}, item.size);
-    painter.PopTint();
+    for (const Shape& s : item.shapes) {
+        if (s.tinted) painter.PushTint(tint);
+        painter.DrawShape(s, m, alpha, {0, 0}, item.size);
+        if (s.tinted) painter.PopTint();
+    }
 }
 }  // namespace detail
 

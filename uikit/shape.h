@@ -35,6 +35,9 @@ struct Shape {
     Vec2 shadowOffset{0, 8};
     float shadowBlur = 24;
     float alpha = 1;
+    // In an image item: false keeps the shape's own colours when the image is shown tinted
+    // (an icon's backdrop stays as it is while the figure on it goes dark).
+    bool tinted = true;
 };
 
 }  // namespace ui

@@ -138,6 +138,9 @@ void Stage::Impl::Late() {
     auto list = playing;
     for (Transition* t : list)
         if (std::find(playing.begin(), playing.end(), t) != playing.end()) t->Advance(dt);
+    // An input that leaves the screen (its panel hidden, its window closed) stops editing, so
+    // typing never goes on into a field nobody sees.
+    if (GTextInput* in = focus.get(); in && !in->onStage()) SetFocus(nullptr);
     FlushDisposed();
 }
 

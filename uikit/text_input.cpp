@@ -126,7 +126,8 @@ void GTextInput::Draw(detail::Painter& painter, const detail::Affine& m, float a
         if (std::fmod(t, 1.0) < 0.6) {
             float h = fontSize_ * 1.1f;
             float y = (height() - h) * 0.5f;
-            painter.FillRect(m, {caretX - shift, y}, {3, h}, color_.WithAlpha(color_.a * alpha));
+            float w = std::max(3.0f, fontSize_ / 14);  // a bar that reads at phone sizes
+            painter.FillRect(m, {caretX - shift, y}, {w, h}, color_.WithAlpha(color_.a * alpha));
         }
     }
     painter.PopClip();

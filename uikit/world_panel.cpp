@@ -1,5 +1,7 @@
 #include "uikit/world_panel.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "uikit/component.h"
@@ -38,6 +40,7 @@ void WorldPanel::Load(const nlohmann::json& f, const eng::LoadContext&) {
         displayScale = {(*it)[0].get<float>(), (*it)[1].get<float>()};
     if (auto it = f.find("pivot"); it != f.end() && it->is_array() && it->size() == 2)
         pivot = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    yawFixedInWorld = f.value("yawFixedInWorld", yawFixedInWorld);
 }
 
 eng::Mat4 WorldPanel::PanelToWorld() const {
@@ -46,7 +49,15 @@ eng::Mat4 WorldPanel::PanelToWorld() const {
     float sx = displayScale.x, sy = displayScale.y;
     eng::Mat4 local =
         eng::Mat4::TRS({-pivot.x * w * sx, pivot.y * h * sy, 0}, eng::Quat(), {sx, -sy, 1});
-    return transform().localToWorld() * local;
+    if (!yawFixedInWorld) return transform().localToWorld() * local;
+    const eng::Transform& t = transform();
+    eng::Quat parent = t.parent() ? t.parent()->transform().rotation() : eng::Quat();
+    // The parents' twist about the vertical, split from their swing (tilt) as in a
+    // swing-twist decomposition; taking it off leaves only the tilt and the panel's own turn.
+    eng::Quat yaw{0, parent.y, 0, parent.w};
+    float len = std::sqrt(yaw.y * yaw.y + yaw.w * yaw.w);
+    yaw = len > 1e-6f ? eng::Quat{0, yaw.y / len, 0, yaw.w / len} : eng::Quat();
+    return eng::Mat4::TRS(t.position(), yaw.Inverse() * t.rotation(), t.lossyScale()) * local;
 }
 
 }  // namespace ui

@@ -4,6 +4,8 @@
 // (so an unrotated panel faces the default camera); `pivot` (fractions of the component's
 // size) sits at the object's origin. Rotate or move the panel through its object's transform.
 // The panel is drawn under the screen UI, nearest last; it does not catch the pointer.
+// With yawFixedInWorld the turn its parents make about the world's vertical axis is left out
+// (their tilt, scale and place are kept): a bar over a spinning object keeps facing one way.
 #pragma once
 
 #include <string>
@@ -19,6 +21,7 @@ public:
     std::string componentName;
     eng::Vec2 displayScale{0.01f, 0.01f};
     eng::Vec2 pivot{0.5f, 0.5f};
+    bool yawFixedInWorld = false;
 
     // The component, built on first use from packageName / componentName (nullptr if absent).
     GComponent* ui();

@@ -251,7 +251,9 @@ void Network::OnInput() {
             float x = e.x, y = static_cast<float>(s.height) - e.y;
             return l.cross.Contains(x, y) || (over && l.closeBar.Contains(x, y));
         };
+        // Escape (a phone's back key) closes the card and nothing under it.
         bool close = input.GetKeyDown("escape");
+        input.TakeKeyDown("escape");
         for (const eng::InputEvent& e : input.events()) {
             if (e.type == eng::InputEventType::PointerDown) {
                 card_->pressedOnClose = onClose(e);

@@ -91,6 +91,15 @@ void Input::TakePointer() {
                   events_.end());
 }
 
+void Input::TakeKeyDown(std::string_view key) {
+    keysDown_.erase(std::string(key));
+    events_.erase(std::remove_if(events_.begin(), events_.end(),
+                                 [key](const InputEvent& e) {
+                                     return e.type == InputEventType::KeyDown && e.text == key;
+                                 }),
+                  events_.end());
+}
+
 bool Input::GetKeyDown(std::string_view key) const {
     return keysDown_.count(std::string(key)) > 0;
 }

@@ -35,6 +35,9 @@ public:
     // up, and no pointer events in events(). A full-screen overlay above the whole screen
     // takes it in an early Input hook. Whether the pointer is pressed is still tracked.
     void TakePointer();
+    // Hides that `key` went down this frame from everything that reads input later (an overlay
+    // that answered it, so the screen under it does not answer it too). Held stays as it is.
+    void TakeKeyDown(std::string_view key);
 
     // This frame's raw events, in order (the UI toolkit routes them).
     const InputEvents& events() const { return events_; }

@@ -249,6 +249,7 @@ void GameMainUI::Update() {
         ChangeGold();
     }
     if (input.GetPointerDown() && max_up && max_up->visible()) max_up->SetVisible(false);
+    if (input.GetKeyDown("escape")) OnBack();
 }
 
 }  // namespace game

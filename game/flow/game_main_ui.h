@@ -146,6 +146,7 @@ private:
     ui::Tweener maxUpDelay_;
     int creditedKills_ = 0;  // kills of this match already in "Player_total_reward"
     void OnConfirmName();
+    void OnBack();  // the back key: closes the top-most window or panel
     // Matchmaking steps.
     void SetMatchProgress(int joined, int count);
     void SpawnEnemy(const std::vector<eng::Vec3>& spawns, int index, int count);

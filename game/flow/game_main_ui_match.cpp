@@ -116,6 +116,7 @@ void GameMainUI::SpawnEnemy(const std::vector<eng::Vec3>& spawns, int index, int
     panel->componentName = "HeadBar";
     panel->displayScale = {0.0016f, 0.0016f};
     panel->pivot = kHeadBarPivot;
+    panel->yawFixedInWorld = true;  // a hit that spins the top must not turn its name away
     headBar->transform().SetLocalEulerAngles({100, 0, 0});
     headBar->transform().SetLocalPosition({0, 0.15f, 0});
     ui::GComponent* bar = panel->ui();

@@ -98,6 +98,7 @@ void GameMainUI::OnPlayer() {
     panel->componentName = "HeadBar";
     panel->displayScale = {0.0016f, 0.0016f};
     panel->pivot = kHeadBarPivot;
+    panel->yawFixedInWorld = true;  // a hit that spins the top must not turn its name away
     panelPlayerName = panel;
     headBar->transform().SetLocalEulerAngles({0, 0, 0});
     headBar->transform().SetLocalPosition({0, 0.15f, 0});

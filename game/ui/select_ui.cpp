@@ -24,6 +24,9 @@ namespace game {
 
 namespace {
 
+// Pages of a strip item's "state" controller.
+constexpr int kItemOwned = 0, kItemLocked = 1, kItemInUse = 2;
+
 eng::Engine& Engine() {
     return ui::Stage::current()->engine();
 }
@@ -118,8 +121,14 @@ void SelectUI::TuoLuoListItem(int index, ui::GObject* item) {
     ui::GLoader* icon = FindLoader(item->asCom(), "icon");
     icon->SetURL("ui://TuoLuo/tl" + std::to_string(index + 1));
     // Each icon shows its own top's state, so the strip tells at a glance which tops are
-    // owned: white when bought or on trial, black when not.
-    icon->SetColor(ShopState(index + 1) > 0 ? eng::Color(1, 1, 1, 1) : eng::Color(0, 0, 0, 1));
+    // owned: white when bought or on trial, black (a silhouette on its badge) when not, with
+    // a lock; the top in use is ringed.
+    bool owned = ShopState(index + 1) > 0;
+    icon->SetColor(owned ? eng::Color(1, 1, 1, 1) : eng::Color(0, 0, 0, 1));
+    if (ui::Controller* state = item->asCom()->GetController("state")) {
+        bool inUse = index + 1 == Engine().prefs().GetInt(DataInfos::TuoLuoSelect);
+        state->SetSelectedIndex(!owned ? kItemLocked : inUse ? kItemInUse : kItemOwned);
+    }
 }
 
 void SelectUI::OnUse() {

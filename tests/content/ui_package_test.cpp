@@ -45,6 +45,7 @@ const std::vector<Expect>& Expected() {
          {}},
         {"SetUI", {"btn_back", "btn_shengying", "btn_zhengdong"}, {}, {}},
         {"TipBoxUI", {"title"}, {}, {"t_noads"}},
+        {"ShopItem", {"icon", "ring", "lock", "check"}, {{"state", 3}}, {}},
     };
     return table;
 }
@@ -107,6 +108,33 @@ TEST(UiPackage, HoldsEveryNameTheGameLooksUp) {
         }
         obj->Dispose();
     }
+}
+
+// Where a tip shows (centred on the screen, floating up as it fades) the shop's name of the
+// selected top must not be: a purchase's tip would hide what was bought.
+TEST(UiPackage, TipsLeaveTheShopCardsNameClear) {
+    eng::EngineConfig config;
+    config.assetsDir = std::string(TUOLUO_SOURCE_DIR) + "/assets";
+    eng::Engine engine(config, eng::MakeNullDrivers());
+    ui::Stage stage(engine);
+    ASSERT_NE(ui::UIPackage::AddPackage("UI/TuoLuo"), nullptr);
+    ui::GObject* tip = ui::UIPackage::CreateObject("TuoLuo", "TipBoxUI");
+    ui::GObject* shop = ui::UIPackage::CreateObject("TuoLuo", "SelectUI");
+    ASSERT_TRUE(tip && shop);
+    ui::GObject* name = FindDeep(shop, "txt_name");
+    ASSERT_NE(name, nullptr);
+    ui::Vec2 n0 = name->LocalToGlobal({0, 0}), n1 = name->LocalToGlobal(name->size());
+    // On the design screen and on taller phones (the root is taller, the shop keeps its top).
+    for (float rootHeight : {1920.f, 2160.f, 2340.f}) {
+        SCOPED_TRACE(rootHeight);
+        float tipTop = (rootHeight - tip->height()) * 0.5f;
+        const float kFloat = 90;  // how far "t_noads" lifts the tip before it is gone
+        EXPECT_TRUE(tipTop - kFloat >= n1.y || tipTop + tip->height() <= n0.y)
+            << "tip " << tipTop - kFloat << ".." << tipTop + tip->height() << ", name " << n0.y
+            << ".." << n1.y;
+    }
+    tip->Dispose();
+    shop->Dispose();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/drivers/null/null_drivers.h"
+#include "engine/input/input.h"
 
 namespace {
 
@@ -109,6 +110,23 @@ TEST_F(InputTweenTest, KeysBehindAHeldBackPointerStepKeepTheirOrder) {
     Frame();
     EXPECT_TRUE(engine_.input().GetKeyDown("b"));
     EXPECT_FLOAT_EQ(engine_.input().pointerPosition().x, 90);
+}
+
+TEST(Input, AKeyTakenThisFrameReadsAsNotPressedToLaterReadersOnly) {
+    eng::Input in;
+    using T = eng::InputEventType;
+    in.BeginFrame({{T::KeyDown, 0, 0, "escape"}, {T::KeyDown, 0, 0, "a"}});
+    in.TakeKeyDown("escape");
+    EXPECT_FALSE(in.GetKeyDown("escape"));
+    EXPECT_TRUE(in.GetKey("escape")) << "still held: its release is not a new press";
+    EXPECT_TRUE(in.GetKeyDown("a"));
+    ASSERT_EQ(in.events().size(), 1u);
+    EXPECT_EQ(in.events()[0].text, "a");
+    in.BeginFrame({});
+    in.BeginFrame({{T::KeyUp, 0, 0, "escape"}});
+    EXPECT_TRUE(in.GetKeyUp("escape"));
+    in.BeginFrame({{T::KeyDown, 0, 0, "escape"}});
+    EXPECT_TRUE(in.GetKeyDown("escape")) << "the next press is seen again";
 }
 
 TEST_F(InputTweenTest, MovesCompleteOnceAtTheTarget) {

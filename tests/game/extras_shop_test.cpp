@@ -179,6 +179,9 @@ TEST(ExtrasShop, EachIconIsTintedByItsOwnTopsState) {
         EXPECT_EQ(icon->url(), "ui://TuoLuo/tl" + std::to_string(index + 1));
         bool owned = index == 0 || index == 1 || index == 3;
         EXPECT_EQ(icon->color(), owned ? white : black);
+        // Locked tops carry a lock; the top in use (top 1 here) its ring.
+        int state = items[static_cast<size_t>(i)]->asCom()->GetController("state")->selectedIndex();
+        EXPECT_EQ(state, !owned ? 1 : index == 0 ? 2 : 0);
     }
 }
 

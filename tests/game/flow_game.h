@@ -36,10 +36,14 @@ inline eng::EngineConfig Config(uint64_t seed, bool developerMode) {
 class FlowGame {
 public:
     // `before` runs on the fresh saved settings before the scene loads (a returning player);
-    // `developerMode` as `--dev` gives it.
+    // `developerMode` as `--dev` gives it. `drivers`: no render device unless a test looks at
+    // what is drawn.
     explicit FlowGame(uint64_t seed = 7, const std::function<void(eng::Prefs&)>& before = {},
                       bool developerMode = false)
-        : engine(Config(seed, developerMode), eng::MakeNullDrivers(false)), stage(engine) {
+        : FlowGame(seed, before, eng::MakeNullDrivers(false), developerMode) {}
+    FlowGame(uint64_t seed, const std::function<void(eng::Prefs&)>& before, eng::Drivers drivers,
+             bool developerMode = false)
+        : engine(Config(seed, developerMode), std::move(drivers)), stage(engine) {
         eng::Log::SetSink([this](eng::LogLevel level, std::string_view, std::string_view line) {
             (level == eng::LogLevel::Error ? errors : infos).emplace_back(line);
         });

@@ -54,4 +54,54 @@ TEST_F(UiTest, EnterEndsEditingAndInvalidUtf8CannotBreakTheText) {
     EXPECT_FALSE(in->focused());
 }
 
+TEST_F(UiTest, AFocusedInputShowsABlinkingCaretAtTheInsertionPoint) {
+    ui::GComponent* main = Main();
+    for (int i = 0; i < main->numChildren(); ++i) main->GetChildAt(i)->SetVisible(false);
+    ui::GTextInput* in = main->GetChild("txt_name")->asTextInput();
+    in->SetVisible(true);
+    const ui::Vec2 at = in->LocalToGlobal({0, 0});
+    // Thin untextured quads inside the input: the caret (the input draws nothing else plain).
+    auto carets = [&] {
+        std::vector<float> xs;
+        const eng::DrawList2D& list = stage->Draw();
+        for (const auto& cmd : list.commands) {
+            if (cmd.texture != 0) continue;
+            for (uint32_t i = cmd.indexOffset; i + 5 < cmd.indexOffset + cmd.indexCount; i += 6) {
+                float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+                for (uint32_t k = i; k < i + 6; ++k) {
+                    const eng::Vertex2D& v = list.vertices[list.indices[k]];
+                    x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+                    y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+                }
+                if (x1 - x0 < 8 && y1 - y0 > in->fontSize() * 0.8f && x0 >= at.x - 1 &&
+                    x1 <= at.x + in->width() + 1 && y0 >= at.y - 1 && y1 <= at.y + in->height() + 1)
+                    xs.push_back(x0);
+            }
+        }
+        return xs;
+    };
+    EXPECT_TRUE(carets().empty()) << "no caret without focus";
+
+    Tap(CenterOf(in));
+    ASSERT_TRUE(in->focused());
+    // Over one second it shows for a while and hides for a while.
+    int shown = 0, hidden = 0;
+    for (int f = 0; f < 60; ++f) {
+        Frames(1);
+        (carets().size() == 1 ? shown : hidden) += 1;
+    }
+    EXPECT_GT(shown, 20);
+    EXPECT_GT(hidden, 10);
+
+    // It follows the text: after typing it sits further right.
+    for (int k = 0; k < 60 && carets().empty(); ++k) Frames(1);
+    ASSERT_FALSE(carets().empty());
+    float before = carets()[0];
+    engine->script().At(frame(), {eng::InputEventType::Text, 0, 0, "你好"});
+    Frames(1);
+    for (int k = 0; k < 60 && carets().empty(); ++k) Frames(1);
+    ASSERT_FALSE(carets().empty());
+    EXPECT_GT(carets()[0], before + in->fontSize() * 0.5f);
+}
+
 }  // namespace

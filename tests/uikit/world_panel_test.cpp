@@ -42,4 +42,55 @@ TEST_F(UiTest, WorldPanelIsDrawnWhereItsObjectIsSeen) {
     EXPECT_EQ(bounds()[4], 0);
 }
 
+TEST_F(UiTest, WorldPanelWithFixedYawIgnoresItsParentsSpinButKeepsTiltScaleAndPlace) {
+    eng::Obj top = engine->world().CreateObject("top");
+    top->transform().SetLocalPosition({1, 2, 3});
+    top->transform().SetLocalScale({1.5f, 1.5f, 1.5f});
+    eng::Obj bar = engine->world().CreateObject("HeadBar");
+    bar->transform().SetParent(top, false);
+    bar->transform().SetLocalPosition({0, 0.15f, 0});
+    bar->transform().SetLocalEulerAngles({100, 0, 0});
+    auto* panel = bar->AddComponent<ui::WorldPanel>();
+    panel->packageName = "Test";
+    panel->componentName = "Tip";
+    panel->displayScale = {0.0016f, 0.0016f};
+    panel->yawFixedInWorld = true;
+    ASSERT_NE(panel->ui(), nullptr);
+
+    auto corners = [&] {
+        eng::Mat4 m = panel->PanelToWorld();
+        float w = panel->ui()->width(), h = panel->ui()->height();
+        return std::array<eng::Vec3, 3>{m.MultiplyPoint({0, 0, 0}), m.MultiplyPoint({w, 0, 0}),
+                                        m.MultiplyPoint({0, h, 0})};
+    };
+    auto expectSame = [](const std::array<eng::Vec3, 3>& a, const std::array<eng::Vec3, 3>& b) {
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(a[i].x, b[i].x, 1e-4f);
+            EXPECT_NEAR(a[i].y, b[i].y, 1e-4f);
+            EXPECT_NEAR(a[i].z, b[i].z, 1e-4f);
+        }
+    };
+    const auto still = corners();
+    for (float yaw : {37.f, 90.f, 180.f, 271.f, -130.f}) {
+        SCOPED_TRACE(yaw);
+        top->transform().SetLocalEulerAngles({0, yaw, 0});
+        expectSame(corners(), still);
+    }
+    // A tilted parent still tilts the bar; only its turn about the vertical is left out. (The
+    // bar stays where the parent carries it, so its axes are compared, not its corners.)
+    auto axes = [&] {
+        auto c = corners();
+        return std::array<eng::Vec3, 3>{eng::Vec3{}, c[1] - c[0], c[2] - c[0]};
+    };
+    top->transform().SetLocalEulerAngles({20, 0, 0});
+    const auto tilted = axes();
+    top->transform().SetLocalEulerAngles({20, 155, 0});
+    expectSame(axes(), tilted);
+
+    // Without the flag the bar turns with its parent, as any child does.
+    panel->yawFixedInWorld = false;
+    top->transform().SetLocalEulerAngles({0, 90, 0});
+    EXPECT_GT(std::abs(corners()[1].z - still[1].z), 0.1f);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "uikit/internal/text_layout.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "uikit/internal/font.h"
 #include "uikit/internal/utf8.h"
@@ -16,6 +17,17 @@ float AdvanceOf(Font* f, uint32_t cp) {
 bool IsWordChar(uint32_t cp) {
     return (cp >= '0' && cp <= '9') || (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') ||
            (cp >= 0xC0 && cp < 0x2E80 && cp != 0x3000);
+}
+
+// Closing punctuation never starts a line; opening brackets never end one.
+constexpr uint32_t kNoLineStart[] = {
+    ',',    '.',    '!',    '?',    ';',    ':',    ')',    ']',    0x3001, 0x3002, 0xFF0C, 0xFF0E,
+    0xFF01, 0xFF1F, 0xFF1B, 0xFF1A, 0xFF09, 0x300B, 0x300D, 0x300F, 0x3011, 0x201D, 0x2019, 0x2026};
+constexpr uint32_t kNoLineEnd[] = {'(', 0xFF08, 0x300A, 0x300C, 0x300E, 0x3010, 0x201C, 0x2018};
+
+template <size_t N>
+bool OneOf(const uint32_t (&set)[N], uint32_t cp) {
+    return std::find(std::begin(set), std::end(set), cp) != std::end(set);
 }
 
 }  // namespace
@@ -36,7 +48,7 @@ TextLayout LayoutText(Font* font, const std::vector<TextRun>& runs, const Layout
 
     TextLine line;
     float pen = 0;
-    size_t lastBreak = SIZE_MAX;  // glyph index after which a wrap may happen (a space)
+    size_t lastBreak = SIZE_MAX;  // glyph index a wrap may move down (after a space, CJK)
     int cpIndex = 0;
 
     auto finish = [&](size_t end) {
@@ -68,16 +80,23 @@ TextLayout LayoutText(Font* font, const std::vector<TextRun>& runs, const Layout
                 continue;
             }
             float adv = AdvanceOf(font, cp) * run.size;
-            if (opt.maxWidth >= 0 && pen + adv > opt.maxWidth && out.glyphs.size() > line.first &&
-                cp != ' ') {
-                // Wrap: at the last space when this glyph is inside a word, else right here.
+            // A wrap may leave this glyph still too wide for what moved down with it: wrap
+            // again, each time with fewer glyphs on the line.
+            while (opt.maxWidth >= 0 && pen + adv > opt.maxWidth &&
+                   out.glyphs.size() > line.first && cp != ' ') {
+                // At the last break when this glyph is inside a word, else right here;
+                // closing punctuation takes the glyph before it along to the new line.
                 size_t cut = out.glyphs.size();
                 if (IsWordChar(cp) && lastBreak != SIZE_MAX && lastBreak > line.first)
                     cut = lastBreak;
+                else if (OneOf(kNoLineStart, cp) && cut - 1 > line.first)
+                    cut -= 1;
+                if (cut - 1 > line.first && OneOf(kNoLineEnd, out.glyphs[cut - 1].cp)) cut -= 1;
                 finish(cut);
                 line = TextLine{};
                 line.first = cut;
-                float shift = cut < out.glyphs.size() ? out.glyphs[cut].x : 0;
+                // Whatever moves down starts the new line at x = 0, and so does this glyph.
+                float shift = cut < out.glyphs.size() ? out.glyphs[cut].x : pen;
                 for (size_t k = cut; k < out.glyphs.size(); ++k) out.glyphs[k].x -= shift;
                 pen -= shift;
                 lastBreak = SIZE_MAX;
