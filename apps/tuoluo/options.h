@@ -27,7 +27,12 @@ struct Options {
     std::vector<PrefsAssignment> prefsSet;
     std::string uiGallery;
     std::string prefabGallery;
-    std::string fontPath;  // empty: the system's CJK font
+    std::string fontPath;                 // empty: the system's CJK font
+    std::string record;                   // write a replay of this run here
+    std::string replay;                   // play this replay back instead of a run of its own
+    std::string autoplayJson;             // one JSON line per bot match
+    std::string autoplayAds = "never";    // the bot's rewarded-video policy: never | always
+    std::string autoplaySkill = "offer";  // offer (as offered) | none | zjl | hzl | tj
     bool help = false;
 };
 

@@ -1,7 +1,9 @@
 // One run of the game: engine, drivers, game registration, loop and the review modes.
 #pragma once
 
+#include <iosfwd>
 #include <memory>
+#include <string>
 
 #include "apps/tuoluo/options.h"
 
@@ -10,6 +12,9 @@ class Engine;
 }
 namespace ui {
 class Stage;
+}
+namespace game {
+class ReplayRecorder;
 }
 
 namespace app {
@@ -43,6 +48,8 @@ private:
     Options options_;
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<ui::Stage> stage_;
+    std::unique_ptr<game::ReplayRecorder> recording_;
+    std::unique_ptr<std::ofstream> matchJson_;
     bool headless_ = true;
     bool review_ = false;
     bool framed_ = false;
@@ -54,5 +61,7 @@ private:
 
 // Returns the process exit code.
 int RunGame(const Options& options);
+// Where the assets are: next to the binary's build tree, or $TUOLUO_ASSETS for installs.
+std::string AssetsDir();
 
 }  // namespace app

@@ -110,6 +110,12 @@ public:
     // True between a Suspend and a Resume from the platform: frames only read input.
     bool suspended() const { return suspended_; }
     void RequestQuit() { quit_ = true; }
+
+    // Sees, and may replace, each frame's raw input (platform events and scripted input) before
+    // anything reads it, with the frame time the frame was given: replays record it here and
+    // play it back through it.
+    using InputTap = std::function<void(float deltaSeconds, InputEvents& events)>;
+    void SetInputTap(InputTap tap) { inputTap_ = std::move(tap); }
     bool quitRequested() const { return quit_; }
 
     // Where an error of a start-up step left the engine, for the program to report.
@@ -141,6 +147,7 @@ private:
     std::vector<std::pair<int, std::function<void()>>> updateHooks_;
     std::vector<const DrawList2D*> overlays_;
     std::string prefsError_;
+    InputTap inputTap_;
     bool quit_ = false;
     bool suspended_ = false;
     bool ticked_ = false;
