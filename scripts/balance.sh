@@ -5,6 +5,7 @@
 #
 #   scripts/balance.sh                   2,000 matches
 #   options: --matches N, --jobs J (default: every core), --ads never|always,
+#            --ads-json FILE (the simulated ad network's settings for every run),
 #            --tuoluo PATH (skip the build), --out DIR (default build/balance), --seed S
 # Each process plays a few matches of one grid cell from a fresh store, so the level stays in
 # its band; every match is one JSON line (--autoplay-json) under DIR/runs.
@@ -14,6 +15,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 matches=2000
 jobs="$(nproc)"
 ads=never
+ads_json=""
 tuoluo=""
 out="$root/build/balance"
 seed="$$"
@@ -22,6 +24,7 @@ while [[ $# -gt 0 ]]; do
         --matches) matches="$2"; shift ;;
         --jobs) jobs="$2"; shift ;;
         --ads) ads="$2"; shift ;;
+        --ads-json) ads_json="$(realpath "$2")"; shift ;;
         --tuoluo) tuoluo="$2"; shift ;;
         --out) out="$2"; shift ;;
         --seed) seed="$2"; shift ;;
@@ -37,7 +40,10 @@ if [[ -z "$tuoluo" ]]; then
     tuoluo="$root/build/release/apps/tuoluo/tuoluo"
 fi
 [[ -x "$tuoluo" ]] || { echo "balance: no game program at $tuoluo" >&2; exit 1; }
-python3 -c "import matplotlib" 2>/dev/null ||
+# Debian's python3-matplotlib is for Debian's python3, whatever else is first on the PATH.
+py=/usr/bin/python3
+[[ -x "$py" ]] || py=python3
+"$py" -c "import matplotlib" 2>/dev/null ||
     { echo "balance: python3-matplotlib is missing (scripts/deps.sh installs it)" >&2; exit 1; }
 
 per_run=4
@@ -49,6 +55,7 @@ export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 run_one() {  # index matches level top skill seed
     local dir="$out/work/$1"
     mkdir -p "$dir"
+    [[ -n "$ads_json" ]] && cp "$ads_json" "$dir/ads.json"
     "$tuoluo" --headless --autoplay "$2" --seed "$6" --data-dir "$dir" \
         --prefs-set Player_level:int="$3" --prefs-set TuoLuoSelect:int="$4" \
         --prefs-set "TuoLuoShopId_$4:int=1" --autoplay-skill "$5" --autoplay-ads "$ads" \
@@ -101,7 +108,7 @@ for ((i = 0; i < runs; i++)); do
         ((failed <= 3)) && { echo "balance: run $i failed:"; tail -3 "$out/work/$i/err"; } >&2
     fi
 done
-python3 "$root/tools/balance/report.py" --runs "$out/runs" --out "$out" --seconds "$seconds" \
+"$py" "$root/tools/balance/report.py" --runs "$out/runs" --out "$out" --seconds "$seconds" \
     --jobs "$jobs" --ads "$ads" || exit 1
 echo "balance: $(cat "$out"/runs/*.jsonl | wc -l) matches in ${seconds}s, $failed runs failed;" \
     "report in $out/report.html" >&2
