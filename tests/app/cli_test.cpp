@@ -23,9 +23,11 @@ struct Result {
     std::string out;  // stdout and stderr together
 };
 
-Result Tuoluo(const std::string& args, const std::string& env = "") {
-    std::string cmd =
-        (env.empty() ? "" : "env " + env + " ") + std::string(TUOLUO_BINARY) + " " + args + " 2>&1";
+// `wrapper` goes in front of the command (a timeout, say).
+Result Tuoluo(const std::string& args, const std::string& env = "",
+              const std::string& wrapper = "") {
+    std::string cmd = wrapper + (env.empty() ? "" : "env " + env + " ") +
+                      std::string(TUOLUO_BINARY) + " " + args + " 2>&1";
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -209,6 +211,17 @@ TEST_F(CliReplayTest, ReplaysFromAnotherVersionOtherDataOrDamagedFilesAreRefused
     Result missing = Tuoluo("--replay " + Path("none.replay") + " --headless");
     EXPECT_EQ(missing.code, 2);
     EXPECT_NE(missing.out.find("cannot open"), std::string::npos) << missing.out;
+}
+
+TEST_F(CliReplayTest, ARecordingKilledMidwayReplaysUpToItsLastSecond) {
+    Result killed = Tuoluo("--headless --autoplay 100000 --seed 3 --data-dir " + Path("data") +
+                               " --record " + Path("cut.replay"),
+                           "", "timeout -s KILL 3 ");
+    EXPECT_NE(killed.code, 0) << "the run was meant to be killed: " << killed.out;
+    Result replay = Tuoluo("--replay " + Path("cut.replay") + " --headless");
+    EXPECT_EQ(replay.code, 0) << replay.out;
+    EXPECT_NE(replay.out.find("has no end"), std::string::npos) << replay.out;
+    EXPECT_NE(replay.out.find("every one matched"), std::string::npos) << replay.out;
 }
 
 TEST_F(CliReplayTest, BotPolicyOptionsTakeOnlyTheirValues) {
