@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/render_device.h"
 #include "engine/replay/replay.h"
 #include "game/registry.h"
 #include "game/replay/replay_checker.h"
@@ -168,6 +169,11 @@ int RunReplay(const Options& options) {
         return 2;
     }
     checker->Run();
+    if (!options.screenshot.empty()) {
+        eng::RenderDevice* device = engine.renderDevice();
+        if (!device || !device->Screenshot(options.screenshot, &error))
+            eng::Log::Error("Main", "screenshot " + options.screenshot + " failed: " + error);
+    }
 
     if (!checker->mismatch().empty()) {
         std::printf("replay: %s\n", checker->mismatch().c_str());
