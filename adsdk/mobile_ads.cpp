@@ -81,5 +81,13 @@ std::vector<ShownBanner> MobileAds::shownBanners() const {
 size_t MobileAds::pendingLoads() const {
     return network_->pendingLoads();
 }
+void MobileAds::ObserveDecisions(std::function<void(Decision, int)> observer) {
+    network_->decisionObserver = std::move(observer);
+}
+void MobileAds::ReplayDecisions(const std::vector<RecordedDecision>& decisions) {
+    network_->replaying = true;
+    for (const RecordedDecision& d : decisions)
+        (d.kind == Decision::Load ? network_->replayLoads : network_->replayShows).push_back(d);
+}
 
 }  // namespace ads

@@ -9,6 +9,7 @@
 // network SDK: hand what they do to executor().ExecuteInUpdate to get back onto the game thread.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -58,6 +59,21 @@ public:
     bool fullScreenShowing() const;
     std::vector<ShownBanner> shownBanners() const;
     size_t pendingLoads() const;
+
+    // ---- replays ----
+    // The decisions the network leaves to chance or to the viewer: whether a load is served
+    // (value 1 or 0) and how a full-screen show ended (a ShowOutcome as int).
+    enum class Decision : uint8_t { Load = 1, Show = 2 };
+    struct RecordedDecision {
+        uint64_t frame;  // the engine frame it was made in
+        Decision kind;
+        int value;
+    };
+    // Told of every decision as it is made.
+    void ObserveDecisions(std::function<void(Decision, int value)> observer);
+    // Makes the network take these instead: loads in order, and each show ends with the next
+    // recorded show outcome at its frame (until then a card covers the screen, windowed or not).
+    void ReplayDecisions(const std::vector<RecordedDecision>& decisions);
 
     // Internal: the ad objects reach the network through this.
     const std::shared_ptr<sim::Network>& network() const { return network_; }

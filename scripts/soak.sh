@@ -64,7 +64,7 @@ if [[ -z "$tuoluo" ]]; then
         CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DTUOLUO_FUZZ=ON -DTUOLUO_BUILD_BENCH=OFF >/dev/null &&
             cmake --build "$fuzz_dir" -j"$jobs" --target fuzz_PrefabLoader fuzz_ConfigTables \
-                fuzz_UiPackage fuzz_Markup >/dev/null || fuzz_dir=""
+                fuzz_UiPackage fuzz_Markup fuzz_ReplayFile >/dev/null || fuzz_dir=""
     fi
 fi
 [[ -x "$tuoluo" ]] || { echo "soak: no game program at $tuoluo" >&2; exit 1; }
@@ -197,7 +197,7 @@ fi
 
 # ---- 3. fuzz ----
 if [[ -n "$fuzz_dir" && "$fuzz_seconds" -gt 0 ]]; then
-    for target in PrefabLoader ConfigTables UiPackage Markup; do
+    for target in PrefabLoader ConfigTables UiPackage Markup ReplayFile; do
         prog="$fuzz_dir/tests/fuzz_$target"
         [[ -x "$prog" ]] || { fail "fuzz $target: no program at $prog"; continue; }
         kept="$root/tests/fuzz/corpus/$target"

@@ -73,12 +73,16 @@ std::optional<LoadAdError> Network::Decide(const std::string& adUnitId, Response
     if (!IsAdUnitId(adUnitId))
         return LoadAdError(ErrorCode::InvalidRequest, "Invalid ad unit ID '" + adUnitId + "'.");
     bool fills;
-    if (!scriptedLoads.empty()) {
+    if (replaying && !replayLoads.empty()) {
+        fills = replayLoads.front().value != 0;
+        replayLoads.pop_front();
+    } else if (!scriptedLoads.empty()) {
         fills = scriptedLoads.front();
         scriptedLoads.pop_front();
     } else {
         fills = settings.fillRate >= 1 || Uniform01(rng_) < settings.fillRate;
     }
+    if (decisionObserver) decisionObserver(MobileAds::Decision::Load, fills ? 1 : 0);
     if (!fills) return LoadAdError(ErrorCode::NoFill, "No fill.");
     *response = ResponseInfo("sim-" + std::to_string(++serial_), "SimulatedNetwork",
                              static_cast<int>(settings.loadLatency * 1000 + 0.5));
@@ -172,6 +176,13 @@ void Network::Show(const std::shared_ptr<FullScreenState>& ad,
         scriptedShows.pop_front();
     } else if (card_) {
         return Fail(ad, AdError(ErrorCode::AlreadyShowing, "Another full-screen ad is showing."));
+    } else if (replaying && !replayShows.empty()) {
+        outcome = DueReplayedShow();
+        if (!outcome) {
+            card_ = Card{ad, std::move(onReward), now()};
+            card_->replayed = true;
+            return;
+        }
     } else if (settings.showFailureRate > 0 && Uniform01(rng_) < settings.showFailureRate) {
         outcome = ShowOutcome::FailToShow;
     } else if (engine_.config().headless) {
@@ -183,6 +194,7 @@ void Network::Show(const std::shared_ptr<FullScreenState>& ad,
 
 void Network::Deliver(const std::shared_ptr<FullScreenState>& ad, ShowOutcome outcome,
                       std::function<void(const Reward&)> onReward) {
+    if (decisionObserver) decisionObserver(MobileAds::Decision::Show, static_cast<int>(outcome));
     if (outcome == ShowOutcome::FailToShow)
         return Fail(ad, AdError(ErrorCode::ShowFailed, "The ad failed to show."));
     bool earned = outcome == ShowOutcome::Earn;
@@ -231,19 +243,31 @@ void Network::WaitForSdkThreads() {
     }
 }
 
-void Network::CloseCard() {
+void Network::CloseCard(std::optional<ShowOutcome> outcome) {
     Card card = std::move(*card_);
     card_.reset();
     bool earned = now() - card.openedAt >= settings.countdownSeconds;
-    Deliver(card.ad, earned ? ShowOutcome::Earn : ShowOutcome::CloseEarly,
-            std::move(card.onReward));
+    if (!outcome) outcome = earned ? ShowOutcome::Earn : ShowOutcome::CloseEarly;
+    Deliver(card.ad, *outcome, std::move(card.onReward));
+}
+
+std::optional<ShowOutcome> Network::DueReplayedShow() {
+    if (replayShows.empty() || replayShows.front().frame > engine_.time().frameCount)
+        return std::nullopt;
+    int value = replayShows.front().value;
+    replayShows.pop_front();
+    if (value < 0 || value > static_cast<int>(ShowOutcome::FailToShow))
+        return ShowOutcome::FailToShow;
+    return static_cast<ShowOutcome>(value);
 }
 
 void Network::OnInput() {
     if (!card_ && !swallowUntilRelease_) return;
     eng::Input& input = engine_.input();
     bool held = input.GetPointer();
-    if (card_) {
+    if (card_ && card_->replayed) {
+        if (std::optional<ShowOutcome> outcome = DueReplayedShow()) CloseCard(outcome);
+    } else if (card_) {
         Screen s = screen();
         CardLayout l = LayoutCard(s);
         bool over = now() - card_->openedAt >= settings.countdownSeconds;

@@ -61,6 +61,9 @@ public:
     NetworkSettings settings;
     std::deque<bool> scriptedLoads;
     std::deque<ShowOutcome> scriptedShows;
+    std::function<void(MobileAds::Decision, int)> decisionObserver;
+    bool replaying = false;
+    std::deque<MobileAds::RecordedDecision> replayLoads, replayShows;
     void ExpireLoadedAds();
     bool fullScreenShowing() const { return card_.has_value(); }
     std::vector<ShownBanner> shownBanners() const;
@@ -76,6 +79,7 @@ private:
         std::function<void(const Reward&)> onReward;
         double openedAt;
         bool pressedOnClose = false;
+        bool replayed = false;  // ends at the recorded frame, not by the pointer
     };
     // A served response, or the error that says why not.
     std::optional<LoadAdError> Decide(const std::string& adUnitId, ResponseInfo* response);
@@ -83,7 +87,9 @@ private:
     void Deliver(const std::shared_ptr<FullScreenState>& ad, ShowOutcome outcome,
                  std::function<void(const Reward&)> onReward);
     void Fail(const std::shared_ptr<FullScreenState>& ad, AdError error);
-    void CloseCard();
+    void CloseCard(std::optional<ShowOutcome> outcome = std::nullopt);
+    // The next recorded show outcome when it is due by this frame.
+    std::optional<ShowOutcome> DueReplayedShow();
     double now() const;
     Screen screen() const;
 

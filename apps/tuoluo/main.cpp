@@ -6,6 +6,7 @@
 
 #include "apps/tuoluo/options.h"
 #include "apps/tuoluo/prefs_tool.h"
+#include "apps/tuoluo/replay_session.h"
 #include "apps/tuoluo/session.h"
 #ifdef __EMSCRIPTEN__
 #include "apps/tuoluo/web/browser_host.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
         std::fputs(app::UsageText().c_str(), stdout);
         return 0;
     }
+    // A replay brings its own settings: the player's store is not even opened.
+    if (!options.replay.empty()) return app::RunReplay(options);
     if (options.dataDir.empty()) options.dataDir = app::DefaultDataDir();
     // Bad values are refused before the store is even opened.
     app::ParsedPrefs parsed;

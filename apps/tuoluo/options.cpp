@@ -138,6 +138,24 @@ bool ParseOptions(int argc, char** argv, Options* out, std::string* error) {
                 return false;
             }
             out->safeArea = eng::EdgeInsets{trbl[0], trbl[1], trbl[2], trbl[3]};
+        } else if (arg == "--record" || arg == "--replay" || arg == "--autoplay-json") {
+            if (!value(&v)) return false;
+            (arg == "--record"   ? out->record
+             : arg == "--replay" ? out->replay
+                                 : out->autoplayJson) = std::string(v);
+        } else if (arg == "--autoplay-ads" || arg == "--autoplay-skill") {
+            if (!value(&v)) return false;
+            bool ads = arg == "--autoplay-ads";
+            bool known =
+                ads ? (v == "never" || v == "always")
+                    : (v == "offer" || v == "none" || v == "zjl" || v == "hzl" || v == "tj");
+            if (!known) {
+                *error = std::string(arg) + " expects " +
+                         (ads ? "never or always" : "offer, none, zjl, hzl or tj") + ", got \"" +
+                         std::string(v) + "\"";
+                return false;
+            }
+            (ads ? out->autoplayAds : out->autoplaySkill) = std::string(v);
         } else if (arg == "--prefs-set") {
             if (!value(&v)) return false;
             PrefsAssignment a;
@@ -147,6 +165,10 @@ bool ParseOptions(int argc, char** argv, Options* out, std::string* error) {
             *error = "unknown option \"" + std::string(arg) + "\" (see --help)";
             return false;
         }
+    }
+    if (!out->replay.empty() && (!out->record.empty() || out->autoplay > 0)) {
+        *error = "--replay plays a recording on its own: not with --record or --autoplay";
+        return false;
     }
     return true;
 }
@@ -161,6 +183,12 @@ std::string UsageText() {
            "  --data-dir DIR          where saved settings live\n"
            "  --screenshot FILE       write the last frame as PNG (with --frames)\n"
            "  --autoplay N            a bot plays N matches and prints a summary\n"
+           "  --autoplay-json FILE    with --autoplay: one JSON line per match into FILE\n"
+           "  --autoplay-ads POLICY   with --autoplay: never (default) or always take ads\n"
+           "  --autoplay-skill S      with --autoplay: offer (default), none, zjl, hzl, tj\n"
+           "  --record FILE           write a replay of this run (input, ad outcomes, checks)\n"
+           "  --replay FILE           play a replay back and check it (--headless to check\n"
+           "                          only); the saved settings are not touched\n"
            "  --prefs-dump            print every saved setting as JSON, then exit\n"
            "  --prefs-set KEY:TYPE=V  set a saved setting before start (TYPE int|float|text)\n"
            "  --ui-gallery NAME       show one UI component on its own (review)\n"

@@ -6,8 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
+
+#include "apps/tuoluo/prefs_tool.h"
+#include "apps/tuoluo/replay_header.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -16,6 +21,7 @@
 #include "engine/render/render_device.h"
 #include "game/autoplay/autoplay.h"
 #include "game/registry.h"
+#include "game/replay/replay_recorder.h"
 #include "uikit/gallery.h"
 #include "uikit/stage.h"
 
@@ -28,12 +34,6 @@ namespace app {
 namespace {
 
 constexpr int kDemoMatches = 3;
-
-// Where the assets are: next to the binary's build tree, or overridden for installs.
-std::string AssetsDir() {
-    if (const char* dir = std::getenv("TUOLUO_ASSETS"); dir && *dir) return dir;
-    return TUOLUO_ASSETS_DIR;
-}
 
 bool MakeDrivers(const Options& options, eng::Drivers* drivers, bool* headless) {
     *headless = options.headless;
@@ -72,12 +72,52 @@ void StartLog(const Options& options) {
         eng::Log::Warning("Main", error + "; logging to the terminal only");
 }
 
+// What a replay of this run needs to know about its start.
+ReplayHeader MakeReplayHeader(eng::Engine& engine) {
+    ReplayHeader header;
+    header.version = ProgramVersion();
+    header.seed = engine.config().seed;
+    header.width = engine.platform().DrawableWidth();
+    header.height = engine.platform().DrawableHeight();
+    header.windowed = !engine.config().headless;
+    header.prefs = DumpPrefs(engine.prefs());
+    if (!engine.config().dataDir.empty()) {
+        std::ifstream ads(engine.config().dataDir + "/ads.json", std::ios::binary);
+        if (ads) {
+            std::stringstream text;
+            text << ads.rdbuf();
+            header.adsJson = text.str();
+        }
+    }
+    header.data = HashDataFiles(AssetsDir());
+    return header;
+}
+
+game::AutoplayPolicy PolicyOf(const Options& options) {
+    game::AutoplayPolicy policy;
+    policy.takeAds = options.autoplayAds == "always";
+    const std::string& s = options.autoplaySkill;
+    policy.skill = s == "none"  ? game::AutoplayPolicy::Skill::None
+                   : s == "zjl" ? game::AutoplayPolicy::Skill::Impact
+                   : s == "hzl" ? game::AutoplayPolicy::Skill::Recoil
+                   : s == "tj"  ? game::AutoplayPolicy::Skill::Volume
+                                : game::AutoplayPolicy::Skill::AsOffered;
+    policy.seed = options.seed;
+    return policy;
+}
+
 }  // namespace
+
+std::string AssetsDir() {
+    if (const char* dir = std::getenv("TUOLUO_ASSETS"); dir && *dir) return dir;
+    return TUOLUO_ASSETS_DIR;
+}
 
 Session::Session(const Options& options, std::unique_ptr<eng::Prefs> prefs)
     : options_(options), prefs_(std::move(prefs)) {}
 
 Session::~Session() {
+    recording_.reset();
     stage_.reset();
     engine_.reset();
 }
@@ -100,6 +140,22 @@ bool Session::Start() {
     stageOptions.fontPath = options_.fontPath;
     stage_ = std::make_unique<ui::Stage>(*engine_, stageOptions);
     game::RegisterGame(*engine_);
+    if (!options_.record.empty()) {
+        std::string error;
+        recording_ = game::ReplayRecorder::Start(*engine_, options_.record,
+                                                 MakeReplayHeader(*engine_).ToJson(), &error);
+        if (!recording_) {
+            eng::Log::Error("Main", error);
+            return exitCode_ = 2, false;
+        }
+    }
+    if (!options_.autoplayJson.empty()) {
+        matchJson_ = std::make_unique<std::ofstream>(options_.autoplayJson, std::ios::trunc);
+        if (!*matchJson_) {
+            eng::Log::Error("Main", "cannot write " + options_.autoplayJson);
+            return exitCode_ = 2, false;
+        }
+    }
     review_ = !options_.prefabGallery.empty() || !options_.uiGallery.empty();
     if (!options_.prefabGallery.empty()) {
         if (!ShowPrefabGallery(*engine_, options_.prefabGallery)) return exitCode_ = 1, false;
@@ -138,7 +194,9 @@ bool Session::Frame() {
 
 void Session::Run() {
     if (autoplay_ > 0) {
-        game::Autoplay bot(*engine_, autoplay_, std::cout);
+        game::AutoplayPolicy policy = PolicyOf(options_);
+        policy.matchJson = matchJson_.get();
+        game::Autoplay bot(*engine_, autoplay_, std::cout, policy);
         if (bot.Run(options_.frames.value_or(0)).gaveUp) exitCode_ = 1;
     } else {
         engine_->Run(frameLimit_);
@@ -146,6 +204,7 @@ void Session::Run() {
 }
 
 int Session::Finish() {
+    if (recording_) recording_->Finish();
     if (!options_.screenshot.empty()) {
         eng::RenderDevice* device = engine_->renderDevice();
         std::string error;

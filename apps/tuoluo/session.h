@@ -1,7 +1,9 @@
 // One run of the game: engine, drivers, game registration, loop and the review modes.
 #pragma once
 
+#include <iosfwd>
 #include <memory>
+#include <string>
 
 #include "apps/tuoluo/options.h"
 
@@ -11,6 +13,9 @@ class Prefs;
 }  // namespace eng
 namespace ui {
 class Stage;
+}
+namespace game {
+class ReplayRecorder;
 }
 
 namespace app {
@@ -47,6 +52,8 @@ private:
     std::unique_ptr<eng::Prefs> prefs_;  // until the engine takes them
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<ui::Stage> stage_;
+    std::unique_ptr<game::ReplayRecorder> recording_;
+    std::unique_ptr<std::ofstream> matchJson_;
     bool headless_ = true;
     bool review_ = false;
     bool framed_ = false;
@@ -59,5 +66,7 @@ private:
 // Returns the process exit code: 0, or 1 when the game could not start or run to its end (a
 // missing home screen, top or arena; an autoplay match that never ended).
 int RunGame(const Options& options, std::unique_ptr<eng::Prefs> prefs = nullptr);
+// Where the assets are: next to the binary's build tree, or $TUOLUO_ASSETS for installs.
+std::string AssetsDir();
 
 }  // namespace app

@@ -80,6 +80,7 @@ void Engine::Frame(float deltaSeconds) {
     InputEvents events;
     if (drivers_.platform) drivers_.platform->PumpEvents(events);
     script_.Drain(time_.frameCount, events);
+    if (inputTap_) inputTap_(deltaSeconds, events);
     bool wasSuspended = suspended_;
     if (ApplyLifecycle(events) || wasSuspended) {
         for (const InputEvent& e : events)

@@ -120,6 +120,12 @@ public:
         quit_ = true;
         if (exitCode > exitCode_) exitCode_ = exitCode;
     }
+
+    // Sees, and may replace, each frame's raw input (platform events and scripted input) before
+    // anything reads it, with the frame time the frame was given: replays record it here and
+    // play it back through it.
+    using InputTap = std::function<void(float deltaSeconds, InputEvents& events)>;
+    void SetInputTap(InputTap tap) { inputTap_ = std::move(tap); }
     bool quitRequested() const { return quit_; }
     int exitCode() const { return exitCode_; }
 
@@ -148,6 +154,7 @@ private:
     std::vector<std::pair<int, std::function<void()>>> inputHooks_, lateHooks_, draw2DHooks_;
     std::vector<std::pair<int, std::function<void()>>> updateHooks_;
     std::vector<const DrawList2D*> overlays_;
+    InputTap inputTap_;
     bool quit_ = false;
     bool suspended_ = false;
     bool ticked_ = false;

@@ -1,5 +1,6 @@
 #include "game/autoplay/autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -8,8 +9,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
+#include "engine/prefs/prefs.h"
 #include "game/battle/input_manager.h"
 #include "game/battle/move_enemy.h"
+#include "game/data/data_infos.h"
 #include "game/data/money_data_change.h"
 #include "game/data/player_data.h"
 #include "game/flow/game_main_ui.h"
@@ -32,6 +35,9 @@ constexpr uint64_t kHomePause = 90;
 constexpr float kDragPixels = 200;
 // A match that runs longer than this (game time) stops the run: something is stuck.
 constexpr double kMatchCapSeconds = 600;
+// Frames a rewarded video has to pay before the bot takes the other button (loading one that
+// was not ready takes the network's latency, a second by default).
+constexpr uint64_t kAdWait = 90;
 
 bool Showing(ui::GObject* o) {
     return o && o->onStage();
@@ -56,8 +62,12 @@ std::string AutoplaySummary::ToJson() const {
     return os.str();
 }
 
-Autoplay::Autoplay(eng::Engine& engine, int matches, std::ostream& out)
-    : engine_(engine), matches_(matches), out_(out), wallStart_(std::chrono::steady_clock::now()) {}
+Autoplay::Autoplay(eng::Engine& engine, int matches, std::ostream& out, AutoplayPolicy policy)
+    : engine_(engine),
+      matches_(matches),
+      out_(out),
+      policy_(policy),
+      wallStart_(std::chrono::steady_clock::now()) {}
 
 eng::Vec2 Autoplay::ToPixels(eng::Vec2 rootPoint) const {
     float scale = ui::GRoot::inst()->contentScaleFactor();
@@ -155,6 +165,15 @@ void Autoplay::Steer() {
 
 void Autoplay::StartMatch() {
     GameMainUI* main = GameMainUI::GetInstance();
+    using Skill = AutoplayPolicy::Skill;
+    if (policy_.skill != Skill::AsOffered) {
+        main->isSkill_zjl = policy_.skill == Skill::Impact;
+        main->isSkill_hzl = policy_.skill == Skill::Recoil;
+        main->isSkill_tj = policy_.skill == Skill::Volume;
+    }
+    skills_[0] = main->isSkill_zjl, skills_[1] = main->isSkill_hzl, skills_[2] = main->isSkill_tj;
+    levelAtStart_ = main->playerDatas ? main->playerDatas->player_level : 0;
+    top_ = engine_.prefs().GetInt(DataInfos::TuoLuoSelect);
     goldAtStart_ = MoneyDataChange::OnGetTotalGold();
     matchStartFrame_ = engine_.time().frameCount;
     battleStart_ = -1;
@@ -176,7 +195,74 @@ void Autoplay::EndMatch(bool won) {
          << gold << " level=" << level
          << " frames=" << (engine_.time().frameCount - matchStartFrame_) << "\n";
     out_.flush();
+    if (policy_.matchJson) {
+        *policy_.matchJson << MatchJson(won, gold, level) << "\n";
+        policy_.matchJson->flush();
+    }
+    revives_ = adsAsked_ = adsEarned_ = 0;
+    battleSeconds_ = 0;
+    std::fill(&exits_[0][0], &exits_[0][0] + 9, 0);
     busyUntil_ = engine_.time().frameCount + kHomePause;
+}
+
+void Autoplay::TakeStock() {
+    GameMainUI* main = GameMainUI::GetInstance();
+    kills_ = main->fire_enemy_number;
+    enemies_ = static_cast<int>(main->enemy_list.size());
+    if (battleStart_ >= 0) battleSeconds_ += engine_.time().time - battleStart_;
+    battleStart_ = -1;
+    std::fill(&exits_[0][0], &exits_[0][0] + 9, 0);
+    for (const eng::Obj& e : main->enemy_list) {
+        MoveEnemy* enemy = e ? e->GetComponent<MoveEnemy>() : nullptr;
+        if (!enemy || enemy->exitWay() == MoveEnemy::ExitWay::InPlay) continue;
+        int way = static_cast<int>(enemy->exitWay()) - 1;
+        exits_[way][static_cast<int>(enemy->lastToucher())] += 1;
+    }
+}
+
+std::string Autoplay::MatchJson(bool won, int gold, int level) const {
+    static const char* const kWays[] = {"ground", "wall", "pad"};
+    static const char* const kBy[] = {"nobody", "player", "enemy"};
+    std::ostringstream os;
+    os << "{\"match\":" << summary_.matches << ",\"seed\":" << policy_.seed << ",\"result\":\""
+       << (won ? "win" : "defeat") << "\",\"level\":" << levelAtStart_
+       << ",\"level_after\":" << level << ",\"top\":" << top_
+       << ",\"skills\":{\"zjl\":" << (skills_[0] ? "true" : "false")
+       << ",\"hzl\":" << (skills_[1] ? "true" : "false")
+       << ",\"tj\":" << (skills_[2] ? "true" : "false") << "},\"enemies\":" << enemies_
+       << ",\"kills\":" << kills_ << ",\"gold\":" << gold
+       << ",\"frames\":" << (engine_.time().frameCount - matchStartFrame_)
+       << ",\"battle_seconds\":" << battleSeconds_ << ",\"revives\":" << revives_
+       << ",\"ads_asked\":" << adsAsked_ << ",\"ads_earned\":" << adsEarned_ << ",\"exits\":{";
+    for (int w = 0; w < 3; ++w) {
+        os << (w ? "," : "") << "\"" << kWays[w] << "\":{";
+        for (int b = 0; b < 3; ++b) os << (b ? "," : "") << "\"" << kBy[b] << "\":" << exits_[w][b];
+        os << "}";
+    }
+    os << "}}";
+    return os.str();
+}
+
+// The skill offer on the home screen; true while it needs the bot.
+bool Autoplay::HandleOffer(ui::GComponent* offer) {
+    if (!Showing(offer)) {
+        if (offerAdPending_) ++adsEarned_;
+        offerAdTried_ = offerAdPending_ = false;
+        return false;
+    }
+    bool free = offer->GetController("c1")->selectedIndex() == 0;
+    if (free) {
+        Tap(FindButton(offer, "btn_use"));
+    } else if (policy_.takeAds && !offerAdTried_) {
+        offerAdTried_ = offerAdPending_ = true;
+        ++adsAsked_;
+        Tap(FindButton(offer, "btn_ads"));
+        busyUntil_ = engine_.time().frameCount + kAdWait;
+    } else {
+        offerAdPending_ = false;
+        Tap(FindButton(offer, "btn_not"));
+    }
+    return true;
 }
 
 bool Autoplay::Step() {
@@ -192,8 +278,25 @@ bool Autoplay::Step() {
             !(GameMainUI::gcom_failedui && GameMainUI::gcom_failedui->isShowing());
         if (windowGone) {
             pendingReport_ = false;
+            if (adPending_) ++adsEarned_;
+            adPending_ = false;
+            if (reviving_) {
+                // Revived: the same match goes on.
+                reviving_ = false;
+                ++revives_;
+                phase_ = Phase::Battle;
+                battleStart_ = -1;
+                return true;
+            }
             EndMatch(lastWon_);
             phase_ = Phase::Home;
+        } else if (adPending_ && frame >= adDeadline_) {
+            // The video did not pay: the other way on.
+            adPending_ = reviving_ = false;
+            if (lastWon_)
+                Tap(FindButton(GameMainUI::gcom_successui->contentPane(), "btn_jixu"));
+            else
+                Tap(FindButton(GameMainUI::gcom_failedui->contentPane(), "btn_exit"));
         }
         return !done();
     }
@@ -204,14 +307,19 @@ bool Autoplay::Step() {
         ReleasePointer();
         phase_ = Phase::Result;
         if (frame < busyUntil_) return true;
-        kills_ = main->fire_enemy_number;
-        enemies_ = static_cast<int>(main->enemy_list.size());
+        TakeStock();
         lastWon_ = won;
         pendingReport_ = true;
-        if (won)
-            Tap(FindButton(GameMainUI::gcom_successui->contentPane(), "btn_jixu"));
-        else
-            Tap(FindButton(GameMainUI::gcom_failedui->contentPane(), "btn_exit"));
+        bool takeAd = policy_.takeAds && (won || revives_ == 0);
+        if (takeAd) {
+            ++adsAsked_;
+            adPending_ = true;
+            reviving_ = !won;
+            adDeadline_ = frame + kAdWait;
+        }
+        ui::GComponent* window = won ? GameMainUI::gcom_successui->contentPane()
+                                     : GameMainUI::gcom_failedui->contentPane();
+        Tap(FindButton(window, takeAd ? "btn_ads" : won ? "btn_jixu" : "btn_exit"));
         return true;
     }
 
@@ -233,11 +341,7 @@ bool Autoplay::Step() {
         TapScreenCentre();
         return true;
     }
-    if (ui::GComponent* offer = FindCom(home, "teshu_ui"); Showing(offer)) {
-        bool free = offer->GetController("c1")->selectedIndex() == 0;
-        Tap(FindButton(offer, free ? "btn_use" : "btn_not"));
-        return true;
-    }
+    if (HandleOffer(FindCom(home, "teshu_ui"))) return true;
     if (Showing(main->btn_game.get())) StartMatch();
     return true;
 }

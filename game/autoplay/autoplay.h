@@ -16,7 +16,8 @@ class Engine;
 }
 namespace ui {
 class GObject;
-}
+class GComponent;
+}  // namespace ui
 
 namespace game {
 
@@ -34,10 +35,22 @@ struct AutoplaySummary {
     std::string ToJson() const;
 };
 
+// How the bot plays beyond steering, and where its per-match records go.
+struct AutoplayPolicy {
+    // Take every rewarded-video offer: the victory multiplier, one revive per match and the
+    // skill offers that cost a video. When a video does not pay, the other button is taken.
+    bool takeAds = false;
+    // AsOffered: free skill offers are taken, paid ones only with takeAds. The others set
+    // exactly that skill (or none) for every match, whatever was offered.
+    enum class Skill { AsOffered, None, Impact, Recoil, Volume } skill = Skill::AsOffered;
+    std::ostream* matchJson = nullptr;  // one JSON object per line and match
+    uint64_t seed = 0;                  // written into each match record
+};
+
 class Autoplay {
 public:
     // The game scene must be loaded (or about to load) in `engine`, with a UI stage.
-    Autoplay(eng::Engine& engine, int matches, std::ostream& out);
+    Autoplay(eng::Engine& engine, int matches, std::ostream& out, AutoplayPolicy policy = {});
 
     // Decides this frame's input; call once before every engine.Frame(). False once every
     // match has been played.
@@ -60,6 +73,9 @@ private:
     void ReleasePointer();
     void StartMatch();
     void EndMatch(bool won);
+    void TakeStock();  // kills and how the enemies left, when a result window opens
+    bool HandleOffer(ui::GComponent* offer);
+    std::string MatchJson(bool won, int gold, int level) const;
     eng::Vec2 ToPixels(eng::Vec2 rootPoint) const;
 
     eng::Engine& engine_;
@@ -78,6 +94,21 @@ private:
     int kills_ = 0;
     bool pendingReport_ = false;
     bool lastWon_ = false;
+    AutoplayPolicy policy_;
+    // This match's record beyond the printed line.
+    int levelAtStart_ = 0;
+    int top_ = 0;
+    bool skills_[3] = {false, false, false};  // impact, recoil, volume at the start
+    int revives_ = 0;
+    int adsAsked_ = 0, adsEarned_ = 0;
+    double battleSeconds_ = 0;
+    int exits_[3][3] = {};  // [ground, wall, pad][nobody, player, enemy]
+    // A rewarded video asked for and not yet known to have paid: when it has not by this
+    // frame, the bot takes the other button.
+    bool adPending_ = false;
+    bool reviving_ = false;
+    uint64_t adDeadline_ = 0;
+    bool offerAdTried_ = false, offerAdPending_ = false;
     std::chrono::steady_clock::time_point wallStart_;
 };
 

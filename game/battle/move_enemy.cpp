@@ -153,6 +153,7 @@ void MoveEnemy::OnHitPlayer(const eng::Collision& collision, eng::Vec3 contact) 
     GameMainUI* main = GameMainUI::GetInstance();
     eng::Prefs& prefs = engine().prefs();
     enemy_or_player = 1;
+    lastToucher_ = Toucher::Player;
     StopAll(engine());
     eng::Vec3 pos = transform().position();
     Direction = pos - contact;
@@ -179,6 +180,7 @@ void MoveEnemy::OnHitPlayer(const eng::Collision& collision, eng::Vec3 contact) 
 
 void MoveEnemy::OnHitEnemy(eng::Vec3 contact) {
     enemy_or_player = 0;
+    lastToucher_ = Toucher::Enemy;
     StopAll(engine());
     eng::Vec3 pos = transform().position();
     Direction = {pos.x - contact.x, 0, pos.z - contact.z};
@@ -191,13 +193,13 @@ void MoveEnemy::OnHitEnemy(eng::Vec3 contact) {
 
 void MoveEnemy::OnFallOut() {
     isdie = true;
-    CountDeath();
+    CountDeath(ExitWay::Ground);
     gameObject().SetActive(false);
 }
 
 void MoveEnemy::OnHitWall() {
     isdie = true;
-    CountDeath();
+    CountDeath(ExitWay::Wall);
     DisableCollider();
     Push(Direction.Normalized() * kWallThrowForce + transform().up());
     HideAfter(kWallHideDelay);
@@ -219,10 +221,10 @@ void MoveEnemy::OnTriggerEnter(eng::Collider&) {
     Push((eng::Vec3::Up() * kTriggerLift + Direction.Normalized()) * kTriggerThrowForce);
     isMove = false;
     HideAfter(kTriggerHideDelay);
-    CountDeath();
+    CountDeath(ExitWay::Pad);
 }
 
-void MoveEnemy::CountDeath() {
+void MoveEnemy::CountDeath(ExitWay way) {
     // A top can meet a wall and the ground (or a trigger) in the same physics step; it still dies
     // only once.
     if (counted_) return;
@@ -230,6 +232,7 @@ void MoveEnemy::CountDeath() {
     // The name bar goes with the death, even if the top itself lingers a moment longer.
     for (const eng::Obj& child : transform().children())
         if (child && child->name() == "HeadBar") child->SetActive(false);
+    exitWay_ = way;
     CheckEnemyNumber();
 }
 

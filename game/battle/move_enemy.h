@@ -9,6 +9,10 @@ namespace game {
 
 class MoveEnemy : public eng::Component {
 public:
+    // How the top left the battle and who touched it last, for match statistics.
+    enum class ExitWay { InPlay, Ground, Wall, Pad };
+    enum class Toucher { Nobody, Player, Enemy };
+
     float speed = 0;  // 1 once started; nothing reads it
     bool isMove = false;
 
@@ -23,6 +27,8 @@ public:
     eng::Vec3 target() const { return tar_vec; }
     bool touchedLastByPlayer() const { return enemy_or_player == 1; }
     bool dead() const { return isdie; }
+    ExitWay exitWay() const { return exitWay_; }
+    Toucher lastToucher() const { return lastToucher_; }
 
     void Load(const nlohmann::json& fields, const eng::LoadContext& ctx) override;
     void Start() override;
@@ -43,7 +49,7 @@ private:
     void DisableCollider();
     void Push(eng::Vec3 impulse);
     // Counts a death at most once, whichever rules fire for it.
-    void CountDeath();
+    void CountDeath(ExitWay way);
 
     eng::Vec3 Direction;
     int enemy_or_player = 0;  // 1: the player's top touched this top last
@@ -51,6 +57,8 @@ private:
     eng::Vec3 tar_vec;
     eng::TweenId move_ = 0;
     bool counted_ = false;
+    ExitWay exitWay_ = ExitWay::InPlay;
+    Toucher lastToucher_ = Toucher::Nobody;
 };
 
 }  // namespace game

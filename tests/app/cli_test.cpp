@@ -9,6 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <stdlib.h>
+
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +20,8 @@
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,8 +37,11 @@ struct Result {
     std::string out;  // stdout and stderr together
 };
 
-Result Tuoluo(const std::string& args) {
-    std::string cmd = std::string(TUOLUO_BINARY) + " " + args + " 2>&1";
+// `wrapper` goes in front of the command (a timeout, say).
+Result Tuoluo(const std::string& args, const std::string& env = "",
+              const std::string& wrapper = "") {
+    std::string cmd = wrapper + (env.empty() ? "" : "env " + env + " ") +
+                      std::string(TUOLUO_BINARY) + " " + args + " 2>&1";
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -363,6 +371,118 @@ TEST_F(CliTest, SimultaneousFirstStartsLeaveOneGameAndASoundStore) {
     nlohmann::json saved = Dump(dir_);
     EXPECT_EQ(saved.value("TuoLuoSelect", 0), 1) << "the first-run values were written";
     EXPECT_EQ(saved.value("Player_level", 0), 1);
+// Replays and the bot's match records, each test in a folder of its own.
+class CliReplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tuoluo-cli-replay.XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Path(const char* name) const { return (dir_ / name).string(); }
+    std::string Read(const char* name) const {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    void Write(const char* name, const std::string& bytes) const {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    }
+    fs::path dir_;
+};
+
+TEST_F(CliReplayTest, RecordedBotRunReplaysHeadlessWithoutTouchingThePlayersStore) {
+    Result run = Tuoluo("--headless --autoplay 2 --autoplay-ads always --seed 5 --data-dir " +
+                        Path("data") + " --prefs-set Player_level:int=4 --record " +
+                        Path("run.replay") + " --autoplay-json " + Path("matches.jsonl"));
+    ASSERT_EQ(run.code, 0) << run.out;
+    // The printed lines are as they always were.
+    std::regex line(
+        R"(match [12]: (win|defeat) enemies=3 kills=\d+ gold=[+-]\d+ level=\d+ frames=\d+)");
+    int lines = 0;
+    std::istringstream out(run.out);
+    for (std::string l; std::getline(out, l);) lines += std::regex_match(l, line);
+    EXPECT_EQ(lines, 2) << run.out;
+
+    std::istringstream json(Read("matches.jsonl"));
+    int records = 0;
+    for (std::string l; std::getline(json, l); ++records) {
+        nlohmann::json m = nlohmann::json::parse(l, nullptr, false);
+        ASSERT_TRUE(m.is_object()) << l;
+        EXPECT_EQ(m["match"], records + 1);
+        EXPECT_EQ(m["seed"], 5);
+        EXPECT_EQ(m["top"], 1);
+        EXPECT_EQ(m["enemies"], 3);
+        EXPECT_GE(m["ads_asked"].get<int>(), 1) << l;
+        int left = 0;
+        for (const char* way : {"ground", "wall", "pad"})
+            for (const char* by : {"nobody", "player", "enemy"})
+                left += m["exits"][way][by].get<int>();
+        if (m["result"] == "win") {
+            EXPECT_EQ(left, 3) << l;
+        }
+        EXPECT_LE(m["kills"].get<int>(), left) << l;
+    }
+    EXPECT_EQ(records, 2);
+
+    fs::path home = dir_ / "home";
+    Result replay =
+        Tuoluo("--replay " + Path("run.replay") + " --headless", "XDG_DATA_HOME=" + home.string());
+    EXPECT_EQ(replay.code, 0) << replay.out;
+    EXPECT_NE(replay.out.find("every one matched"), std::string::npos) << replay.out;
+    EXPECT_FALSE(fs::exists(home)) << "the replay made or opened a store of the player's";
+}
+
+TEST_F(CliReplayTest, ReplaysFromAnotherVersionOtherDataOrDamagedFilesAreRefused) {
+    ASSERT_EQ(Tuoluo("--headless --frames 150 --data-dir " + Path("data") + " --record " +
+                     Path("run.replay"))
+                  .code,
+              0);
+    const std::string good = Read("run.replay");
+    auto refused = [&](const std::string& bytes, const char* says) {
+        Write("bad.replay", bytes);
+        Result r = Tuoluo("--replay " + Path("bad.replay") + " --headless");
+        EXPECT_EQ(r.code, 2) << says << ": " << r.out;
+        EXPECT_NE(r.out.find(says), std::string::npos) << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << "one line: " << r.out;
+    };
+    std::string version = good;
+    size_t at = version.find("\"version\": \"");
+    ASSERT_NE(at, std::string::npos);
+    version[at + 12] = version[at + 12] == '9' ? '8' : '9';
+    refused(version, "recorded by version");
+    std::string data = good;
+    at = data.find("\"DataConfigs/TuoLuoBase.json\": \"");
+    ASSERT_NE(at, std::string::npos);
+    char& hex = data[at + 32];
+    hex = hex == '0' ? '1' : '0';
+    refused(data, "other data files: DataConfigs/TuoLuoBase.json differs");
+    refused("garbage, not a replay", "not a replay");
+    refused(good.substr(0, good.size() - 3), "damaged");
+    Result missing = Tuoluo("--replay " + Path("none.replay") + " --headless");
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_NE(missing.out.find("cannot open"), std::string::npos) << missing.out;
+}
+
+TEST_F(CliReplayTest, ARecordingKilledMidwayReplaysUpToItsLastSecond) {
+    Result killed = Tuoluo("--headless --autoplay 100000 --seed 3 --data-dir " + Path("data") +
+                               " --record " + Path("cut.replay"),
+                           "", "timeout -s KILL 3 ");
+    EXPECT_NE(killed.code, 0) << "the run was meant to be killed: " << killed.out;
+    Result replay = Tuoluo("--replay " + Path("cut.replay") + " --headless");
+    EXPECT_EQ(replay.code, 0) << replay.out;
+    EXPECT_NE(replay.out.find("has no end"), std::string::npos) << replay.out;
+    EXPECT_NE(replay.out.find("every one matched"), std::string::npos) << replay.out;
+}
+
+TEST_F(CliReplayTest, BotPolicyOptionsTakeOnlyTheirValues) {
+    Result ads = Tuoluo("--autoplay 1 --autoplay-ads sometimes");
+    EXPECT_EQ(ads.code, 2);
+    EXPECT_NE(ads.out.find("never or always"), std::string::npos) << ads.out;
+    Result skill = Tuoluo("--autoplay 1 --autoplay-skill fly");
+    EXPECT_EQ(skill.code, 2);
+    Result both = Tuoluo("--replay x --record y");
+    EXPECT_EQ(both.code, 2);
 }
 
 }  // namespace

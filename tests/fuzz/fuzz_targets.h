@@ -11,5 +11,6 @@ int PrefabLoader(const uint8_t* data, size_t size);
 int ConfigTables(const uint8_t* data, size_t size);
 int UiPackage(const uint8_t* data, size_t size);
 int Markup(const uint8_t* data, size_t size);
+int ReplayFile(const uint8_t* data, size_t size);
 
 }  // namespace fuzz

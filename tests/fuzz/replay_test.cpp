@@ -41,7 +41,8 @@ TEST_P(FuzzReplay, EveryKeptInputRunsClean) {
 }
 
 std::vector<Case> Targets() {
-    std::vector<Case> cases = {{"PrefabLoader", fuzz::PrefabLoader}};
+    std::vector<Case> cases = {{"PrefabLoader", fuzz::PrefabLoader},
+                               {"ReplayFile", fuzz::ReplayFile}};
 #if TUOLUO_FUZZ_GAME
     cases.push_back({"ConfigTables", fuzz::ConfigTables});
 #endif
