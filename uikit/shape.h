@@ -35,6 +35,8 @@ struct Shape {
     Vec2 shadowOffset{0, 8};
     float shadowBlur = 24;
     float alpha = 1;
+
+    bool operator==(const Shape&) const = default;
 };
 
 }  // namespace ui
