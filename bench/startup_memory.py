@@ -3,8 +3,10 @@
 one run so the figures share the machine's state.
 
   start-up: wall time from exec to exit of `tuoluo --frames 3` (the third frame is the first
-            with the home screen and all its assets; see docs/performance.md), headless and
-            windowed, and of `bare_window` (open the same window, clear, swap once);
+            with the home screen and all its assets; see docs/performance.md), headless,
+            windowed from a fresh data folder (a first start: every shader is compiled) and
+            windowed again on one kept folder (later starts: programs from the cache), and of
+            `bare_window` (open the same window, clear, swap once);
   memory:   peak RSS after N autoplay matches, and RSS at match 10 and at match N, headless
             from the first level (matches grow from 2 to 20 enemies) and from a level where
             every match has 20 enemies, and (with --windowed-matches) windowed from the first
@@ -53,8 +55,13 @@ def rss_kib(pid):
 def startup(tuoluo, bare, runs, windowed, env):
     out = {}
     modes = [("headless", lambda d: [tuoluo, "--headless", "--frames", "3", "--data-dir", d])]
+    kept = tempfile.mkdtemp(prefix="tuoluo-start-kept-")
     if windowed:
         modes.append(("windowed", lambda d: [tuoluo, "--frames", "3", "--data-dir", d]))
+        # A player's every start after the first: the data folder holds the shader cache.
+        subprocess.run([tuoluo, "--frames", "3", "--data-dir", kept], env=env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        modes.append(("windowed_again", lambda d: [tuoluo, "--frames", "3", "--data-dir", kept]))
         modes.append(("bare_window", lambda d: [bare, "1"]))
     samples = {name: [] for name, _ in modes}
     rss = {name: 0 for name, _ in modes}
@@ -66,6 +73,7 @@ def startup(tuoluo, bare, runs, windowed, env):
             shutil.rmtree(d)
             samples[name].append(wall)
             rss[name] = max(rss[name], peak)
+    shutil.rmtree(kept)
     for name, values in samples.items():
         out[name] = {"median_s": round(statistics.median(values), 4),
                      "min_s": round(min(values), 4), "max_s": round(max(values), 4),
@@ -160,6 +168,8 @@ def main():
         st = report["startup"]
         budget["start_over_bare"] = round(st["windowed"]["median_s"] /
                                           st["bare_window"]["median_s"], 2)
+        budget["start_again_over_bare"] = round(st["windowed_again"]["median_s"] /
+                                                st["bare_window"]["median_s"], 2)
         budget["home_rss_over_bare_mib"] = round(st["windowed"]["peak_rss_mib"] -
                                                  st["bare_window"]["peak_rss_mib"], 1)
     if "growth_10_to_end_mib" in report.get("windowed_autoplay", {}):
