@@ -3,17 +3,24 @@
 one run so the figures share the machine's state.
 
   start-up: wall time from exec to exit of `tuoluo --frames 3` (the third frame is the first
-            with the home screen and all its assets; see docs/performance.md), headless and
-            windowed, and of `bare_window` (open the same window, clear, swap once);
+            with the home screen and all its assets; see docs/performance.md), headless,
+            windowed from a fresh data folder (a first start: every shader is compiled) and
+            windowed again on one kept folder (later starts: programs from the cache), and of
+            `bare_window` (open the same window, clear, swap once);
   memory:   peak RSS after N autoplay matches, and RSS at match 10 and at match N, headless
             from the first level (matches grow from 2 to 20 enemies) and from a level where
             every match has 20 enemies, and (with --windowed-matches) windowed from the first
             level (a window plays at the game's pace); the bare window's peak RSS.
 
+  budget:   the figures the phone budget is written in, side by side: windowed start over
+            the bare window's, windowed peak RSS at the home screen over the bare window's,
+            RSS growth from match 10 to the last of the windowed autoplay, the drawn battle
+            frame (battle_bench's BM_BattleFrameDrawn, CPU time) and the shipped sound.
+
 Windowed parts need a display (run under xvfb-run). Prints one JSON object.
 
   bench/startup_memory.py --bin build/perf-rel [--runs 15] [--matches 100]
-                          [--windowed-matches 0]
+                          [--windowed-matches 0] [--no-frame]
 """
 import argparse
 import json
@@ -48,8 +55,13 @@ def rss_kib(pid):
 def startup(tuoluo, bare, runs, windowed, env):
     out = {}
     modes = [("headless", lambda d: [tuoluo, "--headless", "--frames", "3", "--data-dir", d])]
+    kept = tempfile.mkdtemp(prefix="tuoluo-start-kept-")
     if windowed:
         modes.append(("windowed", lambda d: [tuoluo, "--frames", "3", "--data-dir", d]))
+        # A player's every start after the first: the data folder holds the shader cache.
+        subprocess.run([tuoluo, "--frames", "3", "--data-dir", kept], env=env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        modes.append(("windowed_again", lambda d: [tuoluo, "--frames", "3", "--data-dir", kept]))
         modes.append(("bare_window", lambda d: [bare, "1"]))
     samples = {name: [] for name, _ in modes}
     rss = {name: 0 for name, _ in modes}
@@ -61,6 +73,7 @@ def startup(tuoluo, bare, runs, windowed, env):
             shutil.rmtree(d)
             samples[name].append(wall)
             rss[name] = max(rss[name], peak)
+    shutil.rmtree(kept)
     for name, values in samples.items():
         out[name] = {"median_s": round(statistics.median(values), 4),
                      "min_s": round(min(values), 4), "max_s": round(max(values), 4),
@@ -105,6 +118,22 @@ def autoplay_memory(tuoluo, matches, headless, env, level=0):
     return result
 
 
+def shipped_audio_bytes(assets):
+    total = 0
+    for root, _, files in os.walk(assets):
+        total += sum(os.path.getsize(os.path.join(root, f)) for f in files
+                     if f.endswith((".wav", ".ogg")))
+    return total
+
+
+def drawn_frame_us(bench):
+    out = subprocess.run([bench, "--benchmark_filter=BM_BattleFrameDrawn/",
+                          "--benchmark_repetitions=5", "--benchmark_format=json"],
+                         capture_output=True, text=True, check=True).stdout
+    runs = [b for b in json.loads(out)["benchmarks"] if b.get("aggregate_name") == "median"]
+    return round(runs[0]["cpu_time"] / 1000.0, 1) if runs else None
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--bin", required=True, help="a build dir with apps/tuoluo and bench/")
@@ -112,6 +141,7 @@ def main():
     ap.add_argument("--matches", type=int, default=100)
     ap.add_argument("--windowed-matches", type=int, default=0)
     ap.add_argument("--steady-matches", type=int, default=200)
+    ap.add_argument("--no-frame", action="store_true", help="skip the drawn frame benchmark")
     ap.add_argument("--steady-level", type=int, default=54,
                     help="also play from this level, where every match has 20 enemies (0: no)")
     args = ap.parse_args()
@@ -131,6 +161,22 @@ def main():
         # A window plays at the game's own pace, so this one starts at the first level, where
         # matches are short.
         report["windowed_autoplay"] = autoplay_memory(tuoluo, args.windowed_matches, False, env)
+
+    budget = {"shipped_audio_mb": round(shipped_audio_bytes(os.path.join(args.bin, "assets")) /
+                                        1e6, 3)}
+    if windowed:
+        st = report["startup"]
+        budget["start_over_bare"] = round(st["windowed"]["median_s"] /
+                                          st["bare_window"]["median_s"], 2)
+        budget["start_again_over_bare"] = round(st["windowed_again"]["median_s"] /
+                                                st["bare_window"]["median_s"], 2)
+        budget["home_rss_over_bare_mib"] = round(st["windowed"]["peak_rss_mib"] -
+                                                 st["bare_window"]["peak_rss_mib"], 1)
+    if "growth_10_to_end_mib" in report.get("windowed_autoplay", {}):
+        budget["windowed_growth_10_to_end_mib"] = report["windowed_autoplay"]["growth_10_to_end_mib"]
+    if not args.no_frame:
+        budget["drawn_frame_us"] = drawn_frame_us(os.path.join(args.bin, "bench/battle_bench"))
+    report["budget"] = budget
     print(json.dumps(report, indent=1))
 
 

@@ -10,7 +10,7 @@ TUOLUO_PACKAGES=(
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei fontconfig
   libtweeny-dev libimgui-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth python3 python3-matplotlib
+  xvfb xauth python3 python3-matplotlib vorbis-tools
 )
 
 # The WebAssembly build: emscripten, plus what scripts/web/build-libs.sh needs to unpack

@@ -39,16 +39,20 @@ void Stage::Impl::DrawAll() {
         std::stable_sort(items.begin(), items.end(),
                          [](const Item& a, const Item& b) { return a.depth > b.depth; });
         for (const Item& it : items) {
+            const eng::Mat4 toView = projector.ThroughView(it.m);
             auto project = [&](float x, float y) {
-                return projector.Project(it.m.MultiplyPoint({x, y, 0}));
+                return projector.ProjectFromView(toView, {x, y, 0});
             };
             eng::Vec3 p0 = project(0, 0), p1 = project(100, 0), p2 = project(0, 100);
             float rs = std::max(std::hypot(p1.x - p0.x, p1.y - p0.y),
                                 std::hypot(p2.x - p0.x, p2.y - p0.y)) /
                        100.0f;
+            // In steps of an eighth of an octave: glyph sizes and curve detail barely change
+            // with it, and a panel that only moves keeps its objects' drawings (paint_cache.h).
+            rs = std::exp2(std::round(std::log2(std::max(rs, 0.05f)) * 8.0f) / 8.0f);
             scratch.Clear();
             detail::Painter sp(scratch, font.get());
-            sp.SetRasterScale(std::max(rs, 0.05f));
+            sp.SetRasterScale(rs);
             it.com->Draw(sp, {}, it.com->alpha());
             bool behind = false;
             uint32_t base = static_cast<uint32_t>(drawList.vertices.size());

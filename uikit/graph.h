@@ -2,6 +2,7 @@
 // shapes and scaled to the object's size.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "uikit/object.h"
@@ -10,9 +11,14 @@
 namespace ui {
 
 struct PackageItem;
+namespace detail {
+class PaintCache;
+}
 
 class GGraph : public GObject {
 public:
+    GGraph();
+    ~GGraph() override;
     Shape& shape() { return shape_; }
     const Shape& shape() const { return shape_; }
     // Fill colour of the shape.
@@ -26,10 +32,14 @@ public:
 
 private:
     Shape shape_;
+    Shape drawn_;  // the shape the paint cache holds
+    std::unique_ptr<detail::PaintCache> paint_;
 };
 
 class GImage : public GObject {
 public:
+    GImage();
+    ~GImage() override;
     void SetSource(const PackageItem* item);
     const PackageItem* source() const { return item_; }
     // Tint, multiplied into every colour.
@@ -41,6 +51,7 @@ public:
 private:
     const PackageItem* item_ = nullptr;
     Color color_;
+    std::unique_ptr<detail::PaintCache> paint_;
 };
 
 }  // namespace ui

@@ -38,6 +38,8 @@ struct Shape {
     // In an image item: false keeps the shape's own colours when the image is shown tinted
     // (an icon's backdrop stays as it is while the figure on it goes dark).
     bool tinted = true;
+
+    bool operator==(const Shape&) const = default;
 };
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "uikit/internal/paint_cache.h"
 #include "uikit/internal/painter.h"
 #include "uikit/internal/stage_impl.h"
 #include "uikit/internal/text_layout.h"
@@ -89,6 +90,8 @@ const detail::TextLayout& GTextField::layout() const {
         auto* s = detail::CurrentStageOrNull();
         *layout_ = detail::LayoutText(s ? s->font.get() : nullptr, runs(), opt);
         dirty_ = false;
+        // Exact in a float key for a million layouts, then round again.
+        layoutRevision_ = layoutRevision_ >= 1e6f ? 1 : layoutRevision_ + 1;
     }
     return *layout_;
 }
@@ -107,7 +110,29 @@ void GTextField::Draw(detail::Painter& painter, const detail::Affine& m, float a
     st.strokeColor = strokeColor_;
     if (autoSize_ == AutoSizeType::Shrink && l.width > 0 && l.height > 0)
         st.scale = std::min({1.0f, width() / l.width, height() / l.height});
+    if (!paint_) paint_ = std::make_unique<detail::PaintCache>();
+    const std::initializer_list<float> key = {layoutRevision_,
+                                              static_cast<float>(st.align),
+                                              static_cast<float>(st.valign),
+                                              st.scale,
+                                              st.strokeWidth,
+                                              st.strokeColor.r,
+                                              st.strokeColor.g,
+                                              st.strokeColor.b,
+                                              st.strokeColor.a,
+                                              alpha,
+                                              width(),
+                                              height(),
+                                              m.a,
+                                              m.b,
+                                              m.c,
+                                              m.d,
+                                              m.tx,
+                                              m.ty};
+    if (paint_->Replay(painter, key)) return;
+    const detail::Painter::Mark from = painter.Here();
     painter.DrawText(l, m, alpha, size(), st);
+    paint_->Keep(painter, from, key);
 }
 
 }  // namespace ui

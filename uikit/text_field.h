@@ -12,7 +12,8 @@ namespace ui {
 
 namespace detail {
 struct TextLayout;
-}
+class PaintCache;
+}  // namespace detail
 
 class GTextField : public GObject {
 public:
@@ -81,6 +82,8 @@ protected:
 private:
     mutable std::unique_ptr<detail::TextLayout> layout_;
     mutable bool dirty_ = true;
+    mutable float layoutRevision_ = 0;  // counts layouts, for the paint cache's key
+    std::unique_ptr<detail::PaintCache> paint_;
     bool sizing_ = false;
 };
 

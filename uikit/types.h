@@ -88,6 +88,7 @@ struct Affine {
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     bool Invert(Affine* out) const;
+    bool operator==(const Affine&) const = default;
     static Affine Translate(float x, float y) { return {1, 0, 0, 1, x, y}; }
     static Affine Scale(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
     static Affine Rotate(float degrees);  // clockwise on screen (y down)

@@ -41,6 +41,7 @@ bool MakeDrivers(const Options& options, eng::Drivers* drivers, bool* headless) 
     if (!options.headless) {
         eng::WindowOptions window;
         window.gles = options.gles;
+        window.dataDir = options.dataDir;
 #ifdef __EMSCRIPTEN__
         window.gles = true;  // WebGL 2 is OpenGL ES 3.0
         window.devui = false;

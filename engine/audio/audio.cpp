@@ -1,5 +1,7 @@
 #include "engine/audio/audio.h"
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/instantiate.h"
@@ -11,11 +13,14 @@ namespace eng {
 ClipRef Audio::LoadClip(std::string_view assetPath) {
     if (auto it = clips_.find(assetPath); it != clips_.end()) return it->second;
     if (!device_) return nullptr;
-    std::string file =
+    std::string base =
         assetsDir_.empty() ? std::string(assetPath) : assetsDir_ + "/" + std::string(assetPath);
-    file += ".wav";
+    std::string file = base + ".ogg";
+    std::error_code ec;
+    const bool streamed = std::filesystem::is_regular_file(file, ec);
+    if (!streamed) file = base + ".wav";
     std::string error;
-    ClipId id = device_->LoadClip(file, &error);
+    ClipId id = streamed ? device_->LoadStream(file, &error) : device_->LoadClip(file, &error);
     if (!id) {
         Log::Error("Audio", Str("cannot load clip ", file, ": ", error));
         return nullptr;
@@ -24,6 +29,7 @@ ClipRef Audio::LoadClip(std::string_view assetPath) {
     clip->path = std::string(assetPath);
     clip->id = id;
     clip->length = device_->ClipLength(id);
+    clip->streamed = streamed;
     clips_.emplace(clip->path, clip);
     return clip;
 }

@@ -14,7 +14,8 @@ namespace eng {
 struct AudioClip {
     std::string path;  // asset path, e.g. "Audio/battle"
     ClipId id = 0;
-    float length = 0;  // seconds
+    float length = 0;       // seconds
+    bool streamed = false;  // music, decoded from its file while it plays
 };
 using ClipRef = std::shared_ptr<const AudioClip>;
 
@@ -22,7 +23,8 @@ class Audio {
 public:
     Audio(AudioDevice* device, const std::string& assetsDir)
         : device_(device), assetsDir_(assetsDir) {}
-    // "<assets>/<path>.wav", cached; nullptr with an error line when it cannot be loaded.
+    // "<assets>/<path>.ogg" when there is one, streamed (music); else "<assets>/<path>.wav",
+    // decoded whole. Cached; nullptr with an error line when it cannot be loaded.
     ClipRef LoadClip(std::string_view assetPath);
     AudioDevice& device() { return *device_; }
 

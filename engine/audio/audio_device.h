@@ -1,4 +1,6 @@
-// The audio backend contract: clips are loaded WAV files, voices are playing instances.
+// The audio backend contract. Clips are short sounds decoded whole into memory (WAV); streams
+// are long ones, the music, decoded from their file while they play (Ogg Vorbis), so a loop
+// of a minute costs a small buffer rather than ten megabytes. Both play as voices.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,9 @@ public:
     virtual ~AudioDevice() = default;
     // Loads a WAV file; 0 and a reason in *error when it cannot.
     virtual ClipId LoadClip(const std::string& wavPath, std::string* error) = 0;
+    // Opens an Ogg Vorbis file to stream; 0 and a reason in *error when it cannot. One stream
+    // plays at a time: playing a stream ends the stream voice playing before it.
+    virtual ClipId LoadStream(const std::string& oggPath, std::string* error) = 0;
     virtual float ClipLength(ClipId clip) const = 0;  // seconds
     virtual VoiceId Play(ClipId clip, bool loop, float volume) = 0;
     virtual void Pause(VoiceId voice) = 0;

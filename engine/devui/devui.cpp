@@ -17,7 +17,8 @@ void DevUi::RemovePanel(int id) {
 }
 
 void DevUi::Frame() {
-    if (!backend_) return;
+    // No panel, no frame: the backend's own shaders and font are then never made.
+    if (!backend_ || panels_.empty()) return;
     // Copy: a panel may add or remove panels (a scene change does).
     auto copy = panels_;
     backend_->Frame([&] {

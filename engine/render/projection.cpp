@@ -36,7 +36,11 @@ ScreenProjector::ScreenProjector(const CameraView& cam, float width, float heigh
       height_(height) {}
 
 Vec3 ScreenProjector::Project(Vec3 world) const {
-    Vec3 v = view_.MultiplyPoint(world);
+    return ProjectFromView(view_, world);
+}
+
+Vec3 ScreenProjector::ProjectFromView(const Mat4& toView, Vec3 local) const {
+    Vec3 v = toView.MultiplyPoint(local);
     if (std::fabs(v.z) < 1e-6f) v.z = 1e-6f;
     float ndcX = (f_ / aspect_) * v.x / v.z;
     float ndcY = f_ * v.y / v.z;

@@ -35,6 +35,10 @@ class ScreenProjector {
 public:
     ScreenProjector(const CameraView& cam, float width, float height);
     Vec3 Project(Vec3 world) const;
+    // For many points of one object: `toWorld` folded into the view once (ThroughView), then
+    // each point projected from the object's own coordinates with a single transform.
+    Mat4 ThroughView(const Mat4& toWorld) const { return view_ * toWorld; }
+    Vec3 ProjectFromView(const Mat4& toView, Vec3 local) const;
 
 private:
     Mat4 view_;

@@ -58,13 +58,14 @@ bool Dominant(Rgb c, int channel) {
     return v[channel] >= 120;
 }
 
-void DisplayTest::Open(bool gles) {
+void DisplayTest::Open(bool gles, const std::string& dataDir) {
     eng::WindowOptions options;
     options.width = kWidth;
     options.height = kHeight;
     options.gles = gles;
     options.hidden = true;
     options.vsync = false;
+    options.dataDir = dataDir;
     eng::Drivers drivers;
     std::string error;
     ASSERT_TRUE(eng::MakeWindowedDrivers(options, &drivers, &error)) << error;

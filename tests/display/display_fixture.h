@@ -40,8 +40,9 @@ bool Dominant(Rgb c, int channel);
 
 class DisplayTest : public ::testing::Test {
 protected:
-    // Opens the window; fails the test when there is no display.
-    void Open(bool gles = false);
+    // Opens the window; fails the test when there is no display. With a data folder the
+    // renderer keeps its compiled programs there.
+    void Open(bool gles = false, const std::string& dataDir = "");
     void TearDown() override { engine_.reset(); }
 
     void Frames(int n);

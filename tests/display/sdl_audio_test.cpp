@@ -1,4 +1,5 @@
-// SDL2_mixer on the dummy audio driver: clips load, voices play, pause, resume and end.
+// SDL2_mixer on the dummy audio driver: clips load, voices play, pause, resume and end;
+// music streams from the shipped Ogg Vorbis files on the mixer's one music channel.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -80,6 +81,53 @@ TEST_F(SdlAudioTest, EveryActiveVoiceCanBePausedAndAFinishedOneNeverComesBack) {
     EXPECT_FALSE(audio_->IsPlaying(short1));
     audio_->Pause(short1);
     EXPECT_FALSE(audio_->IsPaused(next));
+}
+
+TEST_F(SdlAudioTest, MusicStreamsOneAtATimeBesideTheClips) {
+    const std::string music = std::string(TUOLUO_ASSETS_DIR) + "/Audio/";
+    std::string error;
+    eng::ClipId home = audio_->LoadStream(music + "music_home.ogg", &error);
+    ASSERT_NE(home, 0u) << error;
+    eng::ClipId battle = audio_->LoadStream(music + "music_battle.ogg", &error);
+    ASSERT_NE(battle, 0u) << error;
+    EXPECT_GT(audio_->ClipLength(home), 30.0f);
+    eng::ClipId blip = audio_->LoadClip(Wav("blip2.wav", 0.05f), nullptr);
+    ASSERT_NE(blip, 0u);
+
+    eng::VoiceId h = audio_->Play(home, true, 0.6f);
+    ASSERT_NE(h, 0u);
+    eng::VoiceId c = audio_->Play(blip, true, 1);
+    EXPECT_TRUE(audio_->IsPlaying(h) && audio_->IsPlaying(c));
+    audio_->Pause(h);
+    EXPECT_TRUE(audio_->IsPaused(h));
+    EXPECT_FALSE(audio_->IsPaused(c)) << "pausing the music leaves the clips alone";
+    audio_->Resume(h);
+    EXPECT_TRUE(audio_->IsPlaying(h) && !audio_->IsPaused(h));
+
+    eng::VoiceId b = audio_->Play(battle, true, 0.6f);
+    EXPECT_TRUE(audio_->IsPlaying(b));
+    EXPECT_FALSE(audio_->IsPlaying(h)) << "the battle loop took the music channel";
+    audio_->Pause(h);  // an ended voice no longer reaches the music
+    EXPECT_FALSE(audio_->IsPaused(b));
+    audio_->Stop(b);
+    EXPECT_FALSE(audio_->IsPlaying(b));
+    EXPECT_TRUE(audio_->IsPlaying(c));
+    audio_->Stop(c);
+
+    // A short stream played once ends.
+    const std::string wav = Wav("short.wav", 0.3f), ogg = (dir_ / "short.ogg").string();
+    const std::string cmd = std::string(TUOLUO_OGGENC) + " --quiet -o '" + ogg + "' '" + wav + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    eng::ClipId shortStream = audio_->LoadStream(ogg, &error);
+    ASSERT_NE(shortStream, 0u) << error;
+    EXPECT_NEAR(audio_->ClipLength(shortStream), 0.3f, 0.01f);
+    eng::VoiceId once = audio_->Play(shortStream, false, 1);
+    EXPECT_TRUE(audio_->IsPlaying(once));
+    EXPECT_TRUE(Eventually([&] { return !audio_->IsPlaying(once); }));
+
+    EXPECT_EQ(audio_->LoadStream((dir_ / "none.ogg").string(), &error), 0u);
+    EXPECT_EQ(audio_->LoadStream(wav + ".missing", &error), 0u);
+    EXPECT_FALSE(error.empty());
 }
 
 TEST_F(SdlAudioTest, UnreadableClipIsRefusedWithAReason) {

@@ -16,6 +16,25 @@ struct TextLayout;
 
 struct ClipRect {
     float x0 = -1e9f, y0 = -1e9f, x1 = 1e9f, y1 = 1e9f;
+    bool operator==(const ClipRect&) const = default;
+};
+
+// What one object drew, kept to be appended again while nothing that shaped it has changed:
+// the object's own inputs (its key, compared by the object) and the painter's state.
+struct PaintRecord {
+    struct Cmd {
+        eng::TextureId texture;
+        float clip[4];
+        uint32_t indexCount;
+    };
+    std::vector<eng::Vertex2D> vertices;
+    std::vector<uint32_t> indices;  // counted from the record's first vertex
+    std::vector<Cmd> commands;
+    // The painter's state it was drawn in.
+    Color tint;
+    ClipRect clip;
+    float rasterScale = 0;
+    bool valid = false;
 };
 
 class Painter {
@@ -48,6 +67,15 @@ public:
                   const TextStyle& style);
     // Where a text's top-left lands in its box for the given alignment.
     static Vec2 TextOrigin(const TextLayout& layout, Vec2 boxSize, const TextStyle& style);
+
+    // Replays `record` when it was drawn in the painter's present state; false otherwise.
+    bool Replay(const PaintRecord& record);
+    // Where the output stands, then: what was drawn since into `record`.
+    struct Mark {
+        size_t vertices, indices, commands;
+    };
+    Mark Here() const { return {out_.vertices.size(), out_.indices.size(), out_.commands.size()}; }
+    void Record(const Mark& from, PaintRecord* record) const;
 
     // Low level: a convex fan / a triangle list in local coordinates with one colour each.
     void Polygon(const Affine& m, const std::vector<Vec2>& pts, const std::vector<Color>& colors);

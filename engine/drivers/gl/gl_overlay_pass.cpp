@@ -13,8 +13,8 @@ OverlayPass::~OverlayPass() {
     glDeleteBuffers(2, buffers);
 }
 
-bool OverlayPass::Init(bool gles, std::string* error) {
-    if (!program_.Build("overlay", kOverlayVertex, kOverlayFragment, gles, error)) return false;
+bool OverlayPass::Init(bool gles, ProgramCache* cache, std::string*) {
+    program_.Define("overlay", kOverlayVertex, kOverlayFragment, gles, cache);
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &vertices_);
@@ -37,14 +37,16 @@ bool OverlayPass::Init(bool gles, std::string* error) {
 
 void OverlayPass::Draw(const std::vector<const DrawList2D*>& lists, int width, int height,
                        const std::function<GLuint(TextureId, bool* alphaOnly)>& texture) {
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0 || lists.empty()) return;
+    bool any = false;
+    for (const DrawList2D* list : lists) any = any || (list && !list->indices.empty());
+    if (!any || !program_.Use()) return;
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_SCISSOR_TEST);
-    program_.Use();
     glUniform2f(program_.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
     glUniform1i(program_.Uniform("uTexture"), 0);
     GLint alphaOnlyAt = program_.Uniform("uAlphaOnly");

@@ -20,7 +20,7 @@ public:
     OverlayPass(const OverlayPass&) = delete;
     OverlayPass& operator=(const OverlayPass&) = delete;
 
-    bool Init(bool gles, std::string* error);
+    bool Init(bool gles, ProgramCache* cache, std::string* error);
     // `texture` maps an id to a GL texture (unknown ids must map to the white texture).
     void Draw(const std::vector<const DrawList2D*>& lists, int width, int height,
               const std::function<GLuint(TextureId, bool* alphaOnly)>& texture);

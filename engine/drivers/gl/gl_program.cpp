@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/log.h"
+
 namespace eng::gl {
 
 namespace {
@@ -36,39 +38,81 @@ Program::~Program() {
     if (id_) glDeleteProgram(id_);
 }
 
-bool Program::Build(const char* name, const char* vertexBody, const char* fragmentBody, bool gles,
-                    std::string* error) {
-    std::string prelude = ShaderPrelude(gles);
+void Program::Define(const char* name, const char* vertexBody, const char* fragmentBody, bool gles,
+                     ProgramCache* cache) {
+    name_ = name;
+    vertex_ = vertexBody;
+    fragment_ = fragmentBody;
+    gles_ = gles;
+    cache_ = cache;
+}
+
+bool Program::Build(std::string* error) {
+    if (id_) return true;
+    if (!vertex_ || !fragment_) {
+        *error = std::string(name_) + ": no sources";
+        return false;
+    }
+    const std::string prelude = ShaderPrelude(gles_);
+    const std::string vs = prelude + vertex_, fs = prelude + fragment_;
+    const bool cached = cache_ && cache_->enabled();
+    const uint64_t key = cached ? cache_->Key(vs, fs) : 0;
+    if (cached) {
+        GLuint p = glCreateProgram();
+        if (cache_->Load(key, p)) {
+            id_ = p;
+            return true;
+        }
+        glDeleteProgram(p);
+    }
+
     std::string log;
-    GLuint vs = Compile(GL_VERTEX_SHADER, prelude + vertexBody, &log);
-    if (!vs) {
-        *error = std::string(name) + " vertex shader: " + log;
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, &log);
+    if (!v) {
+        *error = std::string(name_) + " vertex shader: " + log;
         return false;
     }
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, prelude + fragmentBody, &log);
-    if (!fs) {
-        glDeleteShader(vs);
-        *error = std::string(name) + " fragment shader: " + log;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, &log);
+    if (!f) {
+        glDeleteShader(v);
+        *error = std::string(name_) + " fragment shader: " + log;
         return false;
     }
-    id_ = glCreateProgram();
-    glAttachShader(id_, vs);
-    glAttachShader(id_, fs);
-    glLinkProgram(id_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    if (cached) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
     GLint ok = 0;
-    glGetProgramiv(id_, GL_LINK_STATUS, &ok);
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (!ok) {
         GLint len = 0;
-        glGetProgramiv(id_, GL_INFO_LOG_LENGTH, &len);
+        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
         std::vector<char> buf(static_cast<size_t>(len > 1 ? len : 1));
-        glGetProgramInfoLog(id_, static_cast<GLsizei>(buf.size()), nullptr, buf.data());
-        *error = std::string(name) + " link: " + buf.data();
-        glDeleteProgram(id_);
-        id_ = 0;
+        glGetProgramInfoLog(p, static_cast<GLsizei>(buf.size()), nullptr, buf.data());
+        *error = std::string(name_) + " link: " + buf.data();
+        glDeleteProgram(p);
         return false;
     }
+    id_ = p;
+    if (cache_) ++cache_->stats().compiled;
+    if (cached) cache_->Store(key, p);
+    return true;
+}
+
+bool Program::Use() {
+    if (!id_) {
+        if (failed_) return false;
+        std::string error;
+        if (!Build(&error)) {
+            failed_ = true;
+            Log::Error("Render", error);
+            return false;
+        }
+    }
+    glUseProgram(id_);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/drivers/gl/gl_overlay_pass.h"
+#include "engine/drivers/gl/gl_program_cache.h"
 #include "engine/drivers/gl/gl_scene_passes.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -53,6 +54,7 @@ struct GlRenderDevice::Impl {
     bool gles = false;
     int samples = 0;
     std::string renderer;
+    std::unique_ptr<gl::ProgramCache> programs;
     std::unique_ptr<gl::ScenePasses> scene;
     std::unique_ptr<gl::OverlayPass> overlay;
     std::unordered_map<TextureId, Texture> textures;
@@ -165,9 +167,11 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(SDL_Window* window,
                         ? 0
                         : std::clamp(options.msaaSamples, 0, static_cast<int>(maxSamples));
 
+    impl->programs = std::make_unique<gl::ProgramCache>(options.programCacheDir);
     impl->scene = std::make_unique<gl::ScenePasses>();
     impl->overlay = std::make_unique<gl::OverlayPass>();
-    if (!impl->scene->Init(options.gles, error) || !impl->overlay->Init(options.gles, error))
+    if (!impl->scene->Init(options.gles, impl->programs.get(), error) ||
+        !impl->overlay->Init(options.gles, impl->programs.get(), error))
         return nullptr;
 
     const uint8_t whitePixel[4] = {255, 255, 255, 255};
@@ -306,6 +310,15 @@ void GlRenderDevice::ClearAndPresent() {
     glClearColor(0.5f, 0.8f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     SDL_GL_SwapWindow(impl_->window);
+}
+
+GlRenderDevice::ProgramCounts GlRenderDevice::programCounts() const {
+    const gl::ProgramStats& s = impl_->programs->stats();
+    return {s.compiled, s.loaded, s.refused};
+}
+
+bool GlRenderDevice::programCacheEnabled() const {
+    return impl_->programs->enabled();
 }
 
 bool GlRenderDevice::gles() const {

@@ -19,6 +19,9 @@ struct GlDeviceOptions {
     bool gles = false;
     bool vsync = true;
     int msaaSamples = 4;  // used only on a hardware renderer; software renderers get none
+    // Where linked shader programs are kept between runs (a folder of the data directory);
+    // empty: compiled every run.
+    std::string programCacheDir;
 };
 
 class GlRenderDevice : public RenderDevice {
@@ -43,6 +46,13 @@ public:
     void SetAfterOverlays(std::function<void()> draw);
     // Clears the window and presents, nothing else: the cost floor a frame is measured against.
     void ClearAndPresent();
+
+    // Shader programs so far: compiled from source, taken from the cache, refused by the driver.
+    struct ProgramCounts {
+        int compiled = 0, loaded = 0, refused = 0;
+    };
+    ProgramCounts programCounts() const;
+    bool programCacheEnabled() const;
 
     bool gles() const;
     int msaaSamples() const;

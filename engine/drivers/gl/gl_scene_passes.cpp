@@ -45,13 +45,12 @@ ScenePasses::~ScenePasses() {
     glDeleteBuffers(5, buffers);
 }
 
-bool ScenePasses::Init(bool gles, std::string* error) {
-    if (!sky_.Build("sky", kSkyVertex, kSkyFragment, gles, error) ||
-        !mesh_.Build("mesh", kMeshVertex, kMeshFragment, gles, error) ||
-        !shadow_.Build("shadow", kShadowVertex, kShadowFragment, gles, error) ||
-        !particle_.Build("particle", kParticleVertex, kParticleFragment, gles, error) ||
-        !trail_.Build("trail", kTrailVertex, kTrailFragment, gles, error))
-        return false;
+bool ScenePasses::Init(bool gles, ProgramCache* cache, std::string*) {
+    sky_.Define("sky", kSkyVertex, kSkyFragment, gles, cache);
+    mesh_.Define("mesh", kMeshVertex, kMeshFragment, gles, cache);
+    shadow_.Define("shadow", kShadowVertex, kShadowFragment, gles, cache);
+    particle_.Define("particle", kParticleVertex, kParticleFragment, gles, cache);
+    trail_.Define("trail", kTrailVertex, kTrailFragment, gles, cache);
     glGenVertexArrays(1, &emptyVao_);
     BuildMeshes();
 
@@ -163,7 +162,7 @@ void ScenePasses::DrawSky(const Frame3D& frame) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    sky_.Use();
+    if (!sky_.Use()) return;
     glUniform4f(sky_.Uniform("uTop"), frame.skyTop.r, frame.skyTop.g, frame.skyTop.b, 1);
     glUniform4f(sky_.Uniform("uBottom"), frame.skyBottom.r, frame.skyBottom.g, frame.skyBottom.b,
                 1);
@@ -189,7 +188,7 @@ void ScenePasses::DrawMeshes(const Frame3D& frame, const float* viewProj, bool t
         out->emissive = item.emissive;
     };
 
-    mesh_.Use();
+    if (!mesh_.Use()) return;
     glUniformMatrix4fv(mesh_.Uniform("uViewProj"), 1, GL_FALSE, viewProj);
     const DirectionalLight& l = frame.light;
     Vec3 toLight = (-l.direction).Normalized();
@@ -261,7 +260,12 @@ void ScenePasses::DrawShadows(const Frame3D& frame, const float* viewProj) {
     // Pulled towards the camera so the floor under it never wins the depth test.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -4);
-    shadow_.Use();
+    if (!shadow_.Use()) {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        return;
+    }
     glUniformMatrix4fv(shadow_.Uniform("uViewProj"), 1, GL_FALSE, viewProj);
     glUniform3f(shadow_.Uniform("uShadowColor"), 0.05f, 0.07f, 0.14f);
     glBindVertexArray(shadowVao_);
@@ -301,7 +305,10 @@ void ScenePasses::DrawTrails(const Frame3D& frame, const float* viewProj) {
     }
     if (trailIndexScratch_.empty()) return;
     glDisable(GL_CULL_FACE);
-    trail_.Use();
+    if (!trail_.Use()) {
+        glEnable(GL_CULL_FACE);
+        return;
+    }
     glUniformMatrix4fv(trail_.Uniform("uViewProj"), 1, GL_FALSE, viewProj);
     glBindVertexArray(trailVao_);
     Upload(GL_ARRAY_BUFFER, trailVertices_, scratch_.size() * sizeof(float), scratch_.data());
@@ -331,7 +338,7 @@ void ScenePasses::DrawParticles(const Frame3D& frame, ParticleBlend blend) {
                                          p.color.r, p.color.g, p.color.b, p.color.a});
     }
     glDisable(GL_CULL_FACE);
-    particle_.Use();
+    if (!particle_.Use()) return;
     glUniformMatrix4fv(particle_.Uniform("uView"), 1, GL_FALSE, frame.view.m);
     glUniformMatrix4fv(particle_.Uniform("uProj"), 1, GL_FALSE, frame.projection.m);
     glBindVertexArray(particleVao_);

@@ -20,7 +20,8 @@ public:
     ScenePasses(const ScenePasses&) = delete;
     ScenePasses& operator=(const ScenePasses&) = delete;
 
-    bool Init(bool gles, std::string* error);
+    // Programs are defined here and built when first drawn with.
+    bool Init(bool gles, ProgramCache* cache, std::string* error);
     // Into the bound frame buffer, which has a depth buffer and the given size.
     void Draw(const Frame3D& frame, int width, int height);
 

@@ -1,65 +1,25 @@
 #include "engine/drivers/null/null_audio_device.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
-#include <fstream>
 
 namespace eng {
-
-namespace {
-
-uint32_t U32(const char* p) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(p[0])) |
-           static_cast<uint32_t>(static_cast<uint8_t>(p[1])) << 8 |
-           static_cast<uint32_t>(static_cast<uint8_t>(p[2])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(p[3])) << 24;
-}
-uint16_t U16(const char* p) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(p[0]) | static_cast<uint8_t>(p[1]) << 8);
-}
-
-}  // namespace
-
-bool ReadWavLength(const std::string& path, float* seconds, std::string* error) {
-    auto fail = [&](const char* why) {
-        if (error) *error = why;
-        return false;
-    };
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail("file not found");
-    char riff[12];
-    if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 ||
-        std::memcmp(riff + 8, "WAVE", 4) != 0)
-        return fail("not a RIFF/WAVE file");
-    uint32_t byteRate = 0;
-    bool haveFormat = false;
-    char head[8];
-    // Chunks may come in any order; skip the ones we do not need.
-    while (in.read(head, 8)) {
-        uint32_t size = U32(head + 4);
-        if (std::memcmp(head, "fmt ", 4) == 0) {
-            char fmt[16];
-            if (size < 16 || !in.read(fmt, 16)) return fail("truncated format chunk");
-            byteRate = U32(fmt + 8);
-            haveFormat = U16(fmt + 12) > 0 && byteRate > 0;
-            in.seekg(size - 16 + (size & 1), std::ios::cur);
-        } else if (std::memcmp(head, "data", 4) == 0) {
-            if (!haveFormat) return fail("data before a valid format chunk");
-            *seconds = static_cast<float>(static_cast<double>(size) / byteRate);
-            return true;
-        } else {
-            in.seekg(size + (size & 1), std::ios::cur);
-        }
-    }
-    return fail(haveFormat ? "no data chunk" : "no format chunk");
-}
 
 ClipId NullAudioDevice::LoadClip(const std::string& wavPath, std::string* error) {
     float length = 0;
     if (!ReadWavLength(wavPath, &length, error)) return 0;
     clips_.push_back({wavPath, length});
     return static_cast<ClipId>(clips_.size());
+}
+
+ClipId NullAudioDevice::LoadStream(const std::string& oggPath, std::string* error) {
+    float length = 0;
+    if (!ReadOggVorbisLength(oggPath, &length, error)) return 0;
+    clips_.push_back({oggPath, length, true});
+    return static_cast<ClipId>(clips_.size());
+}
+
+bool NullAudioDevice::isStream(ClipId clip) const {
+    return clip >= 1 && clip <= clips_.size() && clips_[clip - 1].stream;
 }
 
 float NullAudioDevice::ClipLength(ClipId clip) const {
@@ -75,6 +35,10 @@ VoiceId NullAudioDevice::Play(ClipId clip, bool loop, float volume) {
     if (clip < 1 || clip > clips_.size()) return 0;
     if (voices_.size() >= kMaxVoices) ForgetEndedVoices();
     VoiceId id = nextVoice_++;
+    if (isStream(clip)) {
+        if (auto it = voices_.find(streamVoice_); it != voices_.end()) it->second.stopped = true;
+        streamVoice_ = id;
+    }
     voices_[id] = Voice{clip, loop, volume, Now()};
     Record({Op::Play, id, clip, loop, volume});
     return id;

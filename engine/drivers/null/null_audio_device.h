@@ -3,7 +3,8 @@
 // any clock given at construction (for example a NullPlatform's Now(), which the engine
 // moves each frame when it paces the frame). A long headless run plays sounds without end,
 // so the record keeps the most recent calls only (kMaxCalls, far above what a test makes)
-// and voices that have ended are forgotten once there are many of them.
+// and voices that have ended are forgotten once there are many of them. Streams follow the
+// contract of a real device: one plays at a time.
 #pragma once
 
 #include <functional>
@@ -12,11 +13,9 @@
 #include <vector>
 
 #include "engine/audio/audio_device.h"
+#include "engine/drivers/null/sound_file_length.h"
 
 namespace eng {
-
-// Seconds of sound in a PCM WAV file, from its header; false with a reason when unreadable.
-bool ReadWavLength(const std::string& path, float* seconds, std::string* error);
 
 class NullAudioDevice : public AudioDevice {
 public:
@@ -35,6 +34,7 @@ public:
     explicit NullAudioDevice(std::function<double()> clock = nullptr) : clock_(std::move(clock)) {}
 
     ClipId LoadClip(const std::string& wavPath, std::string* error) override;
+    ClipId LoadStream(const std::string& oggPath, std::string* error) override;
     float ClipLength(ClipId clip) const override;
     VoiceId Play(ClipId clip, bool loop, float volume) override;
     void Pause(VoiceId voice) override;
@@ -51,6 +51,7 @@ public:
     const std::vector<Call>& calls() const { return calls_; }
     size_t Count(Op op) const;
     const std::string& clipPath(ClipId clip) const;
+    bool isStream(ClipId clip) const;
     float volume(VoiceId voice) const;
 
 private:
@@ -58,6 +59,7 @@ private:
     struct Clip {
         std::string path;
         float length;
+        bool stream = false;
     };
     struct Voice {
         ClipId clip;
@@ -81,6 +83,7 @@ private:
     std::map<VoiceId, Voice> voices_;
     VoiceId nextVoice_ = 1;
     std::vector<Call> calls_;
+    VoiceId streamVoice_ = 0;
 };
 
 }  // namespace eng

@@ -43,7 +43,11 @@ SdlAudioDevice::SdlAudioDevice(int frequency, int channels, int bytesPerSample)
 
 SdlAudioDevice::~SdlAudioDevice() {
     Mix_HaltChannel(-1);
-    for (Mix_Chunk* c : clips_) Mix_FreeChunk(c);
+    Mix_HaltMusic();
+    for (Sound& c : clips_) {
+        if (c.chunk) Mix_FreeChunk(c.chunk);
+        if (c.music) Mix_FreeMusic(c.music);
+    }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -54,20 +58,43 @@ ClipId SdlAudioDevice::LoadClip(const std::string& wavPath, std::string* error) 
         if (error) *error = Mix_GetError();
         return 0;
     }
-    clips_.push_back(chunk);
+    // Chunks are converted to the device's format on load.
+    double bytesPerSecond = static_cast<double>(frequency_) * channels_ * bytesPerSample_;
+    float seconds = bytesPerSecond > 0 ? static_cast<float>(chunk->alen / bytesPerSecond) : 0;
+    clips_.push_back({chunk, nullptr, seconds});
+    return static_cast<ClipId>(clips_.size());
+}
+
+ClipId SdlAudioDevice::LoadStream(const std::string& oggPath, std::string* error) {
+    SDL_RWops* file = SDL_RWFromFile(oggPath.c_str(), "rb");
+    if (!file) {
+        if (error) *error = SDL_GetError();
+        return 0;
+    }
+    Mix_Music* music = Mix_LoadMUSType_RW(file, MUS_OGG, 1);
+    if (!music) {
+        if (error) *error = Mix_GetError();
+        return 0;
+    }
+    double seconds = Mix_MusicDuration(music);
+    clips_.push_back({nullptr, music, seconds > 0 ? static_cast<float>(seconds) : 0});
     return static_cast<ClipId>(clips_.size());
 }
 
 float SdlAudioDevice::ClipLength(ClipId clip) const {
-    if (clip < 1 || clip > clips_.size()) return 0;
-    // Chunks are converted to the device's format on load.
-    double bytesPerSecond = static_cast<double>(frequency_) * channels_ * bytesPerSample_;
-    return bytesPerSecond > 0 ? static_cast<float>(clips_[clip - 1]->alen / bytesPerSecond) : 0;
+    return clip >= 1 && clip <= clips_.size() ? clips_[clip - 1].seconds : 0;
 }
 
 VoiceId SdlAudioDevice::Play(ClipId clip, bool loop, float volume) {
     if (clip < 1 || clip > clips_.size()) return 0;
-    Mix_Chunk* chunk = clips_[clip - 1];
+    if (Mix_Music* music = clips_[clip - 1].music) {
+        // The one music channel: this voice takes over from the stream playing before.
+        if (Mix_PlayMusic(music, loop ? -1 : 0) != 0) return 0;
+        Mix_VolumeMusic(MixVolume(volume));
+        streamVoice_ = nextVoice_++;
+        return streamVoice_;
+    }
+    Mix_Chunk* chunk = clips_[clip - 1].chunk;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) {
         // Every channel busy (paused ones count): make room rather than drop the sound.
@@ -95,7 +122,11 @@ int SdlAudioDevice::ChannelOf(VoiceId voice) const {
 }
 
 void SdlAudioDevice::Pause(VoiceId voice) {
-    if (int ch = ChannelOf(voice); ch >= 0) Mix_Pause(ch);
+    if (IsStreamVoice(voice)) {
+        Mix_PauseMusic();
+    } else if (int ch = ChannelOf(voice); ch >= 0) {
+        Mix_Pause(ch);
+    }
 }
 
 void SdlAudioDevice::SetSuspended(bool suspended) {
@@ -104,10 +135,19 @@ void SdlAudioDevice::SetSuspended(bool suspended) {
 }
 
 void SdlAudioDevice::Resume(VoiceId voice) {
-    if (int ch = ChannelOf(voice); ch >= 0) Mix_Resume(ch);
+    if (IsStreamVoice(voice)) {
+        Mix_ResumeMusic();
+    } else if (int ch = ChannelOf(voice); ch >= 0) {
+        Mix_Resume(ch);
+    }
 }
 
 void SdlAudioDevice::Stop(VoiceId voice) {
+    if (IsStreamVoice(voice)) {
+        Mix_HaltMusic();
+        streamVoice_ = 0;
+        return;
+    }
     int ch = ChannelOf(voice);
     if (ch < 0) return;
     Mix_HaltChannel(ch);
@@ -116,16 +156,22 @@ void SdlAudioDevice::Stop(VoiceId voice) {
 }
 
 void SdlAudioDevice::SetVolume(VoiceId voice, float volume) {
-    if (int ch = ChannelOf(voice); ch >= 0) Mix_Volume(ch, MixVolume(volume));
+    if (IsStreamVoice(voice)) {
+        Mix_VolumeMusic(MixVolume(volume));
+    } else if (int ch = ChannelOf(voice); ch >= 0) {
+        Mix_Volume(ch, MixVolume(volume));
+    }
 }
 
 bool SdlAudioDevice::IsPlaying(VoiceId voice) const {
-    int ch = ChannelOf(voice);
     // The mixer counts a paused channel as playing, as the engine does.
+    if (IsStreamVoice(voice)) return Mix_PlayingMusic() != 0 || Mix_PausedMusic() != 0;
+    int ch = ChannelOf(voice);
     return ch >= 0 && Mix_Playing(ch) != 0;
 }
 
 bool SdlAudioDevice::IsPaused(VoiceId voice) const {
+    if (IsStreamVoice(voice)) return Mix_PausedMusic() != 0 && IsPlaying(voice);
     int ch = ChannelOf(voice);
     return ch >= 0 && Mix_Playing(ch) != 0 && Mix_Paused(ch) != 0;
 }

@@ -27,6 +27,7 @@ bool MakeWindowedDrivers(const WindowOptions& options, Drivers* out, std::string
     GlDeviceOptions gl;
     gl.gles = options.gles;
     gl.vsync = options.vsync;
+    gl.programCacheDir = options.dataDir;
     auto render = GlRenderDevice::Create(platform->window(), gl, error);
     if (!render) return false;
     Log::Info("Render", render->rendererName() + (options.gles ? ", OpenGL ES" : ", OpenGL") +

@@ -14,6 +14,7 @@ struct WindowOptions {
     bool hidden = false;            // no visible window (screenshots, tests)
     bool vsync = true;
     bool devui = true;              // the ImGui developer UI (costly on software WebGL)
+    std::string dataDir;  // the renderer keeps compiled shader programs here; empty: none kept
 };
 
 // False with a reason when no window or GL context can be had (no display, for instance);
