@@ -88,5 +88,9 @@ int main(int argc, char** argv) {
         std::printf("%s\n", app::DumpPrefs(*prefs).c_str());
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    return app::RunInBrowser(options, std::move(prefs));
+#else
     return app::RunGame(options, std::move(prefs));
+#endif
 }

@@ -44,7 +44,7 @@ bool MakeDrivers(const Options& options, eng::Drivers* drivers, bool* headless) 
         window.dataDir = options.dataDir;
 #ifdef __EMSCRIPTEN__
         window.gles = true;  // WebGL 2 is OpenGL ES 3.0
-        window.devui = false;
+        window.devui = options.dev;  // ImGui costs a software WebGL frame dearly
 #endif
         if (options.width > 0) window.width = options.width, window.height = options.height;
         std::string error;

@@ -11,6 +11,7 @@
 #include "apps/tuoluo/session.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
 #include "uikit/component.h"
 #include "uikit/root.h"
 #include "uikit/stage.h"
@@ -56,8 +57,8 @@ ui::GObject* FindShown(ui::GComponent* com, const std::string& name) {
 
 }  // namespace
 
-int RunInBrowser(const Options& options) {
-    auto session = std::make_unique<Session>(options);
+int RunInBrowser(const Options& options, std::unique_ptr<eng::Prefs> prefs) {
+    auto session = std::make_unique<Session>(options, std::move(prefs));
     if (!session->Start()) return session->exitCode();
     if (!session->framed()) {
         session->Run();
