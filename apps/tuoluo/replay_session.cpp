@@ -68,10 +68,10 @@ bool SeedStore(const ReplayHeader& header, const std::string& dir, std::string* 
         *error = "the replay's saved settings are not a JSON object";
         return false;
     }
-    std::string openError;
-    std::unique_ptr<eng::Prefs> prefs = eng::Prefs::Open(dir, &openError);
-    if (!prefs) {
-        *error = "cannot make the replay's store: " + openError;
+    eng::Prefs::Opened opened = eng::Prefs::Open(dir);
+    std::unique_ptr<eng::Prefs> prefs = std::move(opened.prefs);
+    if (!prefs || prefs->saving() == eng::Prefs::Saving::Off) {
+        *error = "cannot make the replay's store: " + opened.error;
         return false;
     }
     for (const auto& [key, value] : saved.items()) {
@@ -136,10 +136,10 @@ int RunReplay(const Options& options) {
     TempDir store;
     if (!store.Make(&error) || !SeedStore(header, store.path(), &error)) return Refuse(error);
     if (!replay.finished)
-        eng::Log::Info("Replay",
-                       "the recording has no end (its program stopped early); playing "
-                       "its " +
-                           std::to_string(replay.frames.size()) + " frames");
+        eng::Log::Warning("Replay",
+                          "the recording has no end (its program stopped early); playing "
+                          "its " +
+                              std::to_string(replay.frames.size()) + " frames");
 
     eng::Drivers drivers;
     bool headless = true;

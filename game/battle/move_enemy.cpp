@@ -104,7 +104,7 @@ void MoveEnemy::SetTarget(eng::Vec3 point) {
 void MoveEnemy::Update() {
     // A stop-all can cancel a dead top's hide; without a collider it then falls for ever.
     if (transform().position().y < kFallenOutY) {
-        CountDeath();
+        CountDeath(ExitWay::Ground);  // it left the arena downwards
         gameObject().SetActive(false);
         return;
     }

@@ -371,6 +371,8 @@ TEST_F(CliTest, SimultaneousFirstStartsLeaveOneGameAndASoundStore) {
     nlohmann::json saved = Dump(dir_);
     EXPECT_EQ(saved.value("TuoLuoSelect", 0), 1) << "the first-run values were written";
     EXPECT_EQ(saved.value("Player_level", 0), 1);
+}
+
 // Replays and the bot's match records, each test in a folder of its own.
 class CliReplayTest : public ::testing::Test {
 protected:

@@ -113,7 +113,7 @@ TEST(FlowBack, DeclinesASkillOfferAndDismissesTheAnnouncement) {
 }
 
 TEST(FlowBack, ClosesAnOpenTuningSheetFirstAndDoesNothingInBattle) {
-    FlowGame game;
+    FlowGame game(7, {}, /*developerMode=*/true);  // the tuning sheets are developer tools
     game::TestApplyScenePlayer* sheet = game::TestApplyScenePlayer::Instance;
     ASSERT_NE(sheet, nullptr);
     game.main().OnSet();
@@ -122,12 +122,13 @@ TEST(FlowBack, ClosesAnOpenTuningSheetFirstAndDoesNothingInBattle) {
     Back(game);
     EXPECT_FALSE(sheet->peizhi_UI.activeSelf());
     EXPECT_TRUE(SettingsShowing());
-    // The force sheet's close button does nothing, and so does back while it is open.
+    // The force sheet closes with back as with its own close button.
     game::TestApply::Instance->btn_peizhi.Click();
+    game.Frames(1);
+    ASSERT_TRUE(game::TestApply::Instance->peizhi_UI.activeSelf());
     Back(game);
-    EXPECT_TRUE(game::TestApply::Instance->peizhi_UI.activeSelf());
+    EXPECT_FALSE(game::TestApply::Instance->peizhi_UI.activeSelf());
     EXPECT_TRUE(SettingsShowing());
-    game::TestApply::Instance->peizhi_UI.SetActive(false);
     Back(game);
     EXPECT_FALSE(SettingsShowing());
 

@@ -25,7 +25,7 @@ namespace flowtest {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-inline eng::EngineConfig Config(uint64_t seed, bool developerMode) {
+inline eng::EngineConfig Config(uint64_t seed, bool developerMode = false) {
     eng::EngineConfig config;
     config.assetsDir = TUOLUO_ASSETS_DIR;
     config.seed = seed;

@@ -23,7 +23,11 @@ constexpr int kWidth = 540, kHeight = 960;
 
 TEST(FlowHeadBar, NameBarsFaceTheBattleCameraAfterHitsAndReadAtTwelvePixels) {
     FlowGame game(
-        7, [](eng::Prefs& p) { p.SetInt(game::DataInfos::Player_level, 9); },
+        7,
+        [](eng::Prefs& p) {
+            p.SetInt(game::DataInfos::Player_level, 9);
+            p.SetString(game::DataInfos::Player_Name, "陀螺王");  // a new player's bar is empty
+        },
         eng::MakeNullDrivers(true, kWidth, kHeight));
     ASSERT_TRUE(game.loaded);
     game.Click(game.home(), "btn_game");
