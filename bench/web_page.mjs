@@ -40,10 +40,11 @@ for (const [n, b] of Object.entries(wire).sort((a, b) => b[1] - a[1])) console.l
 console.log(`  total          ${(total / 1024 / 1024).toFixed(2)} MiB`);
 console.log(`first home frame, median of ${runs}: ${median(loads).toFixed(0)} ms`);
 
-// A battle with 20 enemies (level 54): frames counted by the page over 10 seconds.
-{
+// A battle with 20 enemies (level 54): frames counted by the page over 10 seconds, at a
+// phone's 3x and at 1x (SwiftShader draws on the CPU: the 1x figure shows the game's own cost).
+for (const scale of [3, 1]) {
   const { browser, close } = await startBrowser();
-  const p = await phonePage(browser);
+  const p = await phonePage(browser, { width: 360, height: 780, scale });
   await p.page.goto(server.url + '?prefs-set=Player_level:int=54', { waitUntil: 'load' });
   const home = await waitShown(p.page, 'btn_game', 60000);
   await tap(p.cdp, home.cx, home.cy);
@@ -54,7 +55,7 @@ console.log(`first home frame, median of ${runs}: ${median(loads).toFixed(0)} ms
     const f = () => { ++n; if (performance.now() - t0 < 10000) requestAnimationFrame(f); else r(n * 1000 / (performance.now() - t0)); };
     requestAnimationFrame(f);
   }));
-  console.log(`battle with 20 enemies: ${fps.toFixed(1)} frames per second (360x780 CSS px at 3x)`);
+  console.log(`battle with 20 enemies: ${fps.toFixed(1)} frames per second (360x780 CSS px at ${scale}x)`);
   await close();
 }
 server.stop();

@@ -16,6 +16,7 @@ SaveNotice::SaveNotice(ui::GComponent* home) {
     panel_->SetName("save_notice");
     panel_->SetSize(kWidth, kHeight);
     panel_->SetPosition(kX, kY);
+    panel_->SetAnchor(ui::AnchorX::Center, ui::AnchorY::Top);  // stays centred on wide screens
     panel_->SetTouchable(false);
     auto* back = ui::New<ui::GGraph>();
     back->SetSize(kWidth, kHeight);

@@ -83,6 +83,33 @@ describe('touch', () => {
     await context.close();
   });
 
+  test('a whole match by touch: steer into the wall, lose, and go home', async () => {
+    const { page, context, cdp, home } = await openHome();
+    await tap(cdp, home.cx, home.cy);
+    await waitShown(page, 'txt_duishou', 40000);
+    await new Promise((r) => setTimeout(r, 1500));
+    // Hold a drag towards the top of the screen until a result window shows.
+    let x = 180, y = 600;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    let result = null;
+    for (let i = 0; i < 300 && !result; ++i) {
+      y = Math.max(80, y - 4);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y }] });
+      await new Promise((r) => setTimeout(r, 60));
+      result = (await findShown(page, 'btn_exit')) || (await findShown(page, 'btn_jixu'));
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    assert.ok(result, 'the match ended with a result window');
+    await new Promise((r) => setTimeout(r, 800));
+    const leave = (await findShown(page, 'btn_exit')) || (await findShown(page, 'btn_jixu'));
+    await tap(cdp, leave.cx, leave.cy);
+    const until = Date.now() + 20000;
+    while ((await findShown(page, 'txt_duishou')) && Date.now() < until) await new Promise((r) => setTimeout(r, 100));
+    assert.equal(await findShown(page, 'txt_duishou'), null, 'the battle HUD is gone');
+    await waitShown(page, 'btn_game', 20000);
+    await context.close();
+  });
+
   test('the rename panel opens the keyboard, and the name survives a reload', async () => {
     const { page, context, cdp, lines } = await openHome();
     const pencil = await waitShown(page, 'btn_name');
