@@ -37,7 +37,8 @@ TEST(ExtrasSound, SoundOffKeepsTheBattleMusicSilentAndSoundOnResumesEverySource)
     // Another source playing in the scene besides the music.
     eng::Obj other = game.engine.world().CreateObject("loop");
     auto* loop = other->AddComponent<eng::AudioSource>();
-    loop->clip = music.Clips[0];
+    // A short clip: music streams, and a second stream would end the music's, as the mixer does.
+    loop->clip = game.engine.audio().LoadClip("Audio/battle");
     loop->loop = true;
     loop->Play();
 

@@ -171,6 +171,12 @@ void ScenePasses::DrawSky(const Frame3D& frame) {
 }
 
 void ScenePasses::DrawMeshes(const Frame3D& frame, const float* viewProj, bool transparent) {
+    // Nothing of this kind on screen: its program need not even be built.
+    bool any = std::any_of(frame.items.begin(), frame.items.end(), [&](const DrawItem& item) {
+        if (item.mesh >= Primitive::Count) return false;
+        return transparent ? item.color.a < 0.999f && item.color.a > 0 : item.color.a >= 0.999f;
+    });
+    if (!any) return;
     auto fill = [](const DrawItem& item, MeshInstance* out) {
         std::memcpy(out->model, item.model.m, sizeof(out->model));
         // Cofactors of the upper 3x3: the inverse transpose up to a scale the shader
