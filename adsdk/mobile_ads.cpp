@@ -1,8 +1,5 @@
 #include "adsdk/mobile_ads.h"
 
-#include <map>
-#include <mutex>
-
 #include "adsdk/sim/network.h"
 #include "engine/core/engine.h"
 
@@ -14,20 +11,10 @@ namespace {
 constexpr int kInputOrder = -1000;
 constexpr int kDrawOrder = 1000;
 
-std::mutex registryMutex;
-std::map<eng::Engine*, std::weak_ptr<MobileAds>>& Registry() {
-    static std::map<eng::Engine*, std::weak_ptr<MobileAds>> registry;
-    return registry;
-}
-
 }  // namespace
 
 MobileAds& MobileAds::Of(eng::Engine& engine) {
-    std::lock_guard<std::mutex> lock(registryMutex);
-    auto& registry = Registry();
-    std::erase_if(registry, [](const auto& entry) { return entry.second.expired(); });
-    if (auto found = registry.find(&engine); found != registry.end())
-        if (auto sdk = found->second.lock()) return *sdk;
+    if (MobileAds* sdk = engine.services().Find<MobileAds>()) return *sdk;
     // The engine's hooks own the SDK, so it goes when the engine goes.
     auto sdk = std::make_shared<MobileAds>(engine);
     engine.AddHook(
@@ -35,15 +22,17 @@ MobileAds& MobileAds::Of(eng::Engine& engine) {
     engine.AddHook(eng::HookPhase::Late, [sdk] { sdk->network_->OnLate(); });
     engine.AddHook(
         eng::HookPhase::Draw2D, [sdk] { sdk->network_->OnDraw(); }, kDrawOrder);
-    registry[&engine] = sdk;
+    engine.services().Provide<MobileAds>(sdk.get());
     return *sdk;
 }
 
-MobileAds::MobileAds(eng::Engine& engine) : network_(std::make_shared<sim::Network>(engine)) {
+MobileAds::MobileAds(eng::Engine& engine)
+    : engine_(engine), network_(std::make_shared<sim::Network>(engine)) {
     network_->settings = NetworkSettings::LoadFromDataDir(engine.config().dataDir);
 }
 
 MobileAds::~MobileAds() {
+    engine_.services().Withdraw<MobileAds>(this);
     network_->Shutdown();
 }
 

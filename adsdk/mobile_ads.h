@@ -36,8 +36,8 @@ struct ShownBanner {
 
 class MobileAds {
 public:
-    // The engine's SDK, made on first use with the settings of the engine's data directory.
-    // It lives as long as the engine.
+    // The engine's SDK, made on first use with the settings of the engine's data directory and
+    // kept in the engine's services (engine/core/services.h). It lives as long as the engine.
     static MobileAds& Of(eng::Engine& engine);
 
     // Starts the SDK; the completion runs on an SDK thread (again for every call).
@@ -84,6 +84,7 @@ public:
     MobileAds& operator=(const MobileAds&) = delete;
 
 private:
+    eng::Engine& engine_;
     std::shared_ptr<sim::Network> network_;
 };
 

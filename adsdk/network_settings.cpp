@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/json_reader.h"
 #include "engine/core/log.h"
 
 namespace ads {
@@ -56,36 +58,26 @@ NetworkSettings NetworkSettings::FromJson(const std::string& text,
         problems->push_back("not a JSON object; every field keeps its default");
         return base;
     }
+    // Problems name the field; the caller adds the file.
+    eng::JsonReader r({}, {}, [problems](const eng::JsonProblem& p) {
+        problems->push_back(p.text + "; ignored");
+    });
     NetworkSettings s = base;
-    for (const auto& [key, value] : j.items()) {
+    // In the file's key order, so the problems come in that order too.
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
         const NumberField* number = nullptr;
         for (const NumberField& f : kNumbers) {
             if (key == f.key) number = &f;
         }
         if (number) {
-            if (value.is_number() && value.get<double>() >= number->lo &&
-                value.get<double>() <= number->hi) {
-                s.*number->field = value.get<double>();
-            } else {
-                std::ostringstream os;
-                os << "\"" << key << "\" is " << value.dump() << ", not a number from "
-                   << number->lo << " to " << number->hi << "; ignored";
-                problems->push_back(os.str());
-            }
+            s.*number->field = r.Number(j, key, number->lo, number->hi, s.*number->field);
         } else if (key == kOutcomeKey) {
-            std::string name = value.is_string() ? value.get<std::string>() : "";
-            if (name == "earn")
-                s.headlessOutcome = ShowOutcome::Earn;
-            else if (name == "close_early")
-                s.headlessOutcome = ShowOutcome::CloseEarly;
-            else if (name == "fail_to_show")
-                s.headlessOutcome = ShowOutcome::FailToShow;
-            else
-                problems->push_back("\"headless_outcome\" is " + value.dump() +
-                                    ", not \"earn\", \"close_early\" or \"fail_to_show\"; "
-                                    "ignored");
+            s.headlessOutcome =
+                static_cast<ShowOutcome>(r.Enum(j, key, {"earn", "close_early", "fail_to_show"},
+                                                static_cast<int>(s.headlessOutcome)));
         } else {
-            problems->push_back("\"" + key + "\" is not a setting; ignored");
+            r.Problem("unknown field \"" + key + "\"");
         }
     }
     return s;

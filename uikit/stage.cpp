@@ -14,26 +14,27 @@
 #include "uikit/world_panel.h"
 
 namespace ui {
-namespace {
-Stage* gCurrent = nullptr;
-}
 
 namespace detail {
 Stage::Impl* CurrentStageOrNull() {
-    return gCurrent ? &gCurrent->impl() : nullptr;
+    Stage* stage = Stage::current();
+    return stage ? &stage->impl() : nullptr;
 }
 Stage::Impl& CurrentStage() {
-    if (!gCurrent) {
+    Stage::Impl* stage = CurrentStageOrNull();
+    if (!stage) {
         std::fprintf(stderr, "UI toolkit used without a ui::Stage\n");
         std::abort();
     }
-    return gCurrent->impl();
+    return *stage;
 }
 }  // namespace detail
 
 Stage::Stage(eng::Engine& engine, StageOptions options) : impl_(std::make_unique<Impl>(engine)) {
-    if (gCurrent) eng::Log::Error("UI", "a second ui::Stage replaces the current one");
-    gCurrent = this;
+    if (engine.services().Find<Stage>())
+        eng::Log::Error("UI", "a second ui::Stage replaces the current one");
+    engine.services().Provide<Stage>(this);
+    engine.services().Bind();
     Impl& s = *impl_;
     s.options = std::move(options);
     s.fontPath = s.options.fontPath.empty() ? detail::Font::FindFamily(s.options.fontFamily)
@@ -78,11 +79,12 @@ Stage::~Stage() {
     s.graveyard.clear();
     s.packages.clear();
     s.font.reset();
-    if (gCurrent == this) gCurrent = nullptr;
+    s.engine.services().Withdraw<Stage>(this);
 }
 
 Stage* Stage::current() {
-    return gCurrent;
+    eng::Services* services = eng::Services::Bound();
+    return services ? services->Find<Stage>() : nullptr;
 }
 eng::Engine& Stage::engine() const {
     return impl_->engine;

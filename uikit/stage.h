@@ -10,8 +10,11 @@
 // `windowUpdateOrder`) it runs the OnUpdate of every showing window; on the late step it
 // advances UI tweens, delayed calls and transitions and frees disposed objects; on the 2D
 // draw step it fills a DrawList2D (world panels first, then the root) and adds it to the
-// engine's overlays. The static calls of the toolkit (GRoot::inst(), UIPackage::…, GTween::…)
-// go to the current Stage; there is one at a time.
+// engine's overlays.
+//
+// The route to it: a Stage keeps itself in its engine's services (eng::Services, one Stage per
+// engine) and binds that engine. The static calls of the toolkit (GRoot::inst(), UIPackage::…,
+// GTween::…) carry no engine, so they go to the Stage of the bound engine (Stage::current()).
 #pragma once
 
 #include <memory>
@@ -28,6 +31,8 @@ namespace ui {
 class GRoot;
 
 struct StageOptions {
+    // Where windows' OnUpdate runs among the engine's update order values; a game passes the
+    // slot its own frame order gives them.
     int windowUpdateOrder = 500;
     // A font file; empty: fontconfig's match for fontFamily.
     std::string fontPath;
@@ -41,7 +46,7 @@ public:
     Stage(const Stage&) = delete;
     Stage& operator=(const Stage&) = delete;
 
-    // The current Stage, or nullptr.
+    // The bound engine's Stage, or nullptr.
     static Stage* current();
     eng::Engine& engine() const;
     GRoot* root() const;

@@ -19,6 +19,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_device.h"
 #include "engine/replay/replay.h"
+#include "game/battle/update_order.h"
 #include "game/registry.h"
 #include "game/replay/replay_checker.h"
 #include "uikit/stage.h"
@@ -159,6 +160,7 @@ int RunReplay(const Options& options) {
 
     ui::StageOptions stageOptions;
     stageOptions.fontPath = options.fontPath;
+    stageOptions.windowUpdateOrder = game::update_order::kWindows;
     ui::Stage stage(engine, stageOptions);
     game::RegisterGame(engine);
     std::unique_ptr<game::ReplayChecker> checker =

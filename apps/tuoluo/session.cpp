@@ -20,6 +20,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_device.h"
 #include "game/autoplay/autoplay.h"
+#include "game/battle/update_order.h"
 #include "game/registry.h"
 #include "game/replay/replay_recorder.h"
 #include "uikit/gallery.h"
@@ -43,7 +44,7 @@ bool MakeDrivers(const Options& options, eng::Drivers* drivers, bool* headless) 
         window.gles = options.gles;
         window.dataDir = options.dataDir;
 #ifdef __EMSCRIPTEN__
-        window.gles = true;  // WebGL 2 is OpenGL ES 3.0
+        window.gles = true;          // WebGL 2 is OpenGL ES 3.0
         window.devui = options.dev;  // ImGui costs a software WebGL frame dearly
 #endif
         if (options.width > 0) window.width = options.width, window.height = options.height;
@@ -139,6 +140,7 @@ bool Session::Start() {
 
     ui::StageOptions stageOptions;
     stageOptions.fontPath = options_.fontPath;
+    stageOptions.windowUpdateOrder = game::update_order::kWindows;
     stage_ = std::make_unique<ui::Stage>(*engine_, stageOptions);
     game::RegisterGame(*engine_);
     if (!options_.record.empty()) {

@@ -22,6 +22,8 @@ class ComponentRegistry;
 struct Prefab {
     std::string path;
     nlohmann::json root;
+    // Set by the first Instantiate: later copies read the same fields without reporting them.
+    mutable bool fieldsChecked = false;
 };
 using PrefabRef = std::shared_ptr<const Prefab>;
 

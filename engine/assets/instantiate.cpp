@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/json_reader.h"
 #include "engine/core/engine.h"
+#include "engine/core/internal/world_internals.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -14,34 +16,37 @@ namespace {
 struct PendingLoad {
     Component* component;
     const json* fields;
-    Obj root;  // paths resolve against the root of the prefab that named the component
+    Obj root;           // paths resolve against the root of the prefab that named the component
+    std::string where;  // "Root/Child [Type]"
 };
 
 class TreeContext : public LoadContext {
 public:
-    explicit TreeContext(Obj root) : root_(root) {}
+    TreeContext(Obj root, JsonReader fields) : root_(root), fields_(std::move(fields)) {}
     Obj FindObject(std::string_view path) const override {
         if (!root_) return {};
         return root_->transform().Find(path);
     }
     Obj root() const override { return root_; }
+    const JsonReader& fields() const override { return fields_; }
 
 private:
     Obj root_;
+    JsonReader fields_;
 };
-
-Vec3 ReadVec3(const json& j, Vec3 fallback) {
-    if (!j.is_array() || j.size() < 3) return fallback;
-    for (int i = 0; i < 3; ++i)
-        if (!j[i].is_number()) return fallback;
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-}
 
 class Builder {
 public:
-    Builder(Engine& e, std::string_view source) : engine_(e), source_(source) {}
+    // checkFields: report what the field reader finds (bad values, unknown keys).
+    Builder(Engine& e, std::string_view source, bool checkFields)
+        : engine_(e),
+          source_(source),
+          reader_(std::string(source), {},
+                  checkFields ? JsonProblemSink(
+                                    [](const JsonProblem& p) { Log::Error("Assets", p.Line()); })
+                              : JsonProblemSink()) {}
 
-    Obj Build(const json& node, Obj parent, int depth) {
+    Obj Build(const json& node, Obj parent, int depth, const std::string& parentPath = {}) {
         if (!node.is_object()) {
             Log::Error("Assets", std::string(source_) + ": an object entry is not a JSON object");
             return {};
@@ -50,35 +55,49 @@ public:
             Log::Error("Assets", std::string(source_) + ": object tree nested too deeply");
             return {};
         }
+        std::string name = JsonReader().String(node, "name", "GameObject");
+        std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        JsonReader r = reader_.At(path);
+        r.CheckKeys(node,
+                    {"name", "tag", "active", "transform", "components", "children", "prefab"});
         Obj obj;
-        if (auto it = node.find("prefab"); it != node.end() && it->is_string()) {
-            PrefabRef base = engine_.assets().LoadPrefab(it->get<std::string>());
-            if (!base) return {};
+        if (const json* base = r.Value(node, "prefab"); base && base->is_string()) {
+            PrefabRef prefab = engine_.assets().LoadPrefab(base->get<std::string>());
+            if (!prefab) return {};
             if (++prefabDepth_ > 16) {
                 Log::Error("Assets", std::string(source_) + ": prefab references loop");
                 return {};
             }
             size_t first = loads_.size();
-            obj = Build(base->root, parent, depth + 1);
+            obj = Build(prefab->root, parent, depth + 1, parentPath);
             --prefabDepth_;
             if (!obj) return {};
             for (size_t i = first; i < loads_.size(); ++i)
                 if (!loads_[i].root) loads_[i].root = obj;
+            if (!node.contains("name")) {
+                path = parentPath.empty() ? obj->name() : parentPath + "/" + obj->name();
+                r = reader_.At(path);
+            }
         } else {
-            obj = engine_.world().CreateObject(JsonString(node, "name", "GameObject"), parent);
+            if (base) r.Mismatch("prefab", "a prefab path");
+            obj = engine_.world().CreateObject(name, parent);
         }
         GameObject& go = *obj;
-        if (node.contains("name") && node["name"].is_string())
-            go.SetName(node["name"].get<std::string>());
-        if (node.contains("tag") && node["tag"].is_string())
-            go.SetTag(node["tag"].get<std::string>());
-        if (auto t = node.find("transform"); t != node.end() && t->is_object()) {
-            Transform& tr = go.transform();
-            if (t->contains("position"))
-                tr.SetLocalPosition(ReadVec3((*t)["position"], tr.localPosition()));
-            if (t->contains("rotation"))
-                tr.SetLocalEulerAngles(ReadVec3((*t)["rotation"], tr.localEulerAngles()));
-            if (t->contains("scale")) tr.SetLocalScale(ReadVec3((*t)["scale"], tr.localScale()));
+        if (node.contains("name")) go.SetName(r.String(node, "name", go.name()));
+        if (node.contains("tag")) go.SetTag(r.String(node, "tag", go.tag()));
+        if (const json* t = r.Value(node, "transform")) {
+            if (!t->is_object()) {
+                r.Mismatch("transform", "an object");
+            } else {
+                JsonReader tr = r.Member("transform");
+                tr.CheckKeys(*t, {"position", "rotation", "scale"});
+                Transform& xf = go.transform();
+                if (t->contains("position"))
+                    xf.SetLocalPosition(tr.Vec3Of(*t, "position", xf.localPosition()));
+                if (t->contains("rotation"))
+                    xf.SetLocalEulerAngles(tr.Vec3Of(*t, "rotation", xf.localEulerAngles()));
+                if (t->contains("scale")) xf.SetLocalScale(tr.Vec3Of(*t, "scale", xf.localScale()));
+            }
         }
         if (auto c = node.find("components"); c != node.end()) {
             if (!c->is_array()) {
@@ -86,7 +105,8 @@ public:
                                          " is not an array");
             } else {
                 for (const json& comp : *c) {
-                    std::string type = comp.is_object() ? JsonString(comp, "type", "") : "";
+                    std::string type =
+                        comp.is_object() ? JsonReader().String(comp, "type", "") : "";
                     auto instance = engine_.registry().Create(type);
                     if (!instance) {
                         Log::Error("Assets", std::string(source_) + ": unknown component type \"" +
@@ -94,7 +114,7 @@ public:
                         continue;
                     }
                     Component* raw = go.AddComponentInstance(std::move(instance));
-                    loads_.push_back({raw, &comp, {}});
+                    loads_.push_back({raw, &comp, {}, path + " [" + type + "]"});
                 }
             }
         }
@@ -103,19 +123,21 @@ public:
                 Log::Error("Assets", std::string(source_) + ": \"children\" of " + go.name() +
                                          " is not an array");
             } else {
-                for (const json& child : *ch) Build(child, obj, depth + 1);
+                for (const json& child : *ch) Build(child, obj, depth + 1, path);
             }
         }
-        if (node.contains("active") && node["active"].is_boolean() && !node["active"].get<bool>())
-            go.SetActive(false);
+        if (!r.Bool(node, "active", true)) go.SetActive(false);
         return obj;
     }
 
     void ApplyLoads(Obj root) {
         for (auto& p : loads_) {
-            TreeContext ctx(p.root ? p.root : root);
+            JsonReader fields = reader_.At(p.where);
+            fields.TrackReads();
+            TreeContext ctx(p.root ? p.root : root, std::move(fields));
             try {
                 p.component->Load(*p.fields, ctx);
+                ctx.fields().ReportUnread(*p.fields, {"type"});
             } catch (const json::exception& e) {
                 Log::Error("Assets", std::string(source_) + ": bad field value on " +
                                          p.component->gameObject().name() + ": " + e.what());
@@ -126,66 +148,36 @@ public:
 private:
     Engine& engine_;
     std::string_view source_;
+    JsonReader reader_;
     std::vector<PendingLoad> loads_;
     int prefabDepth_ = 0;
 };
 
 }  // namespace
 
-Obj Instantiate(Engine& engine, const json& tree, std::string_view sourceName, Obj parent) {
+namespace {
+Obj Build(Engine& engine, const json& tree, std::string_view sourceName, Obj parent,
+          bool checkFields) {
     World& world = engine.world();
-    world.BeginBatch();
-    Builder b(engine, sourceName);
+    detail::WorldInternals::BeginBatch(world);
+    Builder b(engine, sourceName, checkFields);
     Obj root = b.Build(tree, parent, 0);
     if (root) b.ApplyLoads(root);
-    world.EndBatch();
+    detail::WorldInternals::EndBatch(world);
     return root;
+}
+}  // namespace
+
+Obj Instantiate(Engine& engine, const json& tree, std::string_view sourceName, Obj parent) {
+    return Build(engine, tree, sourceName, parent, true);
 }
 
 Obj Instantiate(Engine& engine, const PrefabRef& prefab, Obj parent) {
     if (!prefab) return {};
-    return Instantiate(engine, prefab->root, prefab->path, parent);
-}
-
-Vec3 JsonVec3(const json& j, std::string_view key, Vec3 fallback) {
-    auto it = j.find(key);
-    return it == j.end() ? fallback : ReadVec3(*it, fallback);
-}
-
-Color JsonColor(const json& j, std::string_view key, Color fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (it->is_string()) {
-        Color c;
-        return Color::Parse(it->get<std::string>(), &c) ? c : fallback;
-    }
-    if (it->is_array() && it->size() >= 3) {
-        for (auto& v : *it)
-            if (!v.is_number()) return fallback;
-        return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
-                it->size() > 3 ? (*it)[3].get<float>() : 1.0f};
-    }
-    return fallback;
-}
-
-float JsonFloat(const json& j, std::string_view key, float fallback) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<float>() : fallback;
-}
-
-int JsonInt(const json& j, std::string_view key, int fallback) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<int>() : fallback;
-}
-
-bool JsonBool(const json& j, std::string_view key, bool fallback) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_boolean() ? it->get<bool>() : fallback;
-}
-
-std::string JsonString(const json& j, std::string_view key, std::string fallback) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
+    // A prefab's field problems are the file's: said at its first copy, not at every one.
+    bool check = !prefab->fieldsChecked;
+    prefab->fieldsChecked = true;
+    return Build(engine, prefab->root, prefab->path, parent, check);
 }
 
 }  // namespace eng

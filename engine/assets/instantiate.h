@@ -8,6 +8,9 @@
 //     "prefab": "Other/path" }      <- optional: start from another prefab, then apply the rest
 // Object references inside component fields are paths relative to the instantiated root
 // ("" or "." is the root itself, "Body/Ring" a descendant), resolved through LoadContext.
+// Fields are read with the engine's field reader (engine/assets/json_reader.h, through
+// LoadContext::fields()): a bad value or a key that is no field of the object or component is
+// an error line naming the file, the object path and the field; loading goes on.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
@@ -25,13 +28,5 @@ Obj Instantiate(Engine& engine, const PrefabRef& prefab, Obj parent = {});
 Obj Instantiate(Engine& engine, const nlohmann::json& tree, std::string_view sourceName,
                 Obj parent = {});
 // A copy of a live object's tree is not needed by the game; templates are prefabs.
-
-// Helpers for component Load() implementations: read optional fields with defaults.
-Vec3 JsonVec3(const nlohmann::json& j, std::string_view key, Vec3 fallback);
-Color JsonColor(const nlohmann::json& j, std::string_view key, Color fallback);
-float JsonFloat(const nlohmann::json& j, std::string_view key, float fallback);
-int JsonInt(const nlohmann::json& j, std::string_view key, int fallback);
-bool JsonBool(const nlohmann::json& j, std::string_view key, bool fallback);
-std::string JsonString(const nlohmann::json& j, std::string_view key, std::string fallback);
 
 }  // namespace eng

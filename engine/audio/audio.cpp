@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/instantiate.h"
+#include "engine/assets/json_reader.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -75,11 +75,11 @@ void AudioSource::OnDisable() {
     Stop();
 }
 
-void AudioSource::Load(const nlohmann::json& fields, const LoadContext&) {
-    loop = JsonBool(fields, "loop", loop);
-    playOnAwake = JsonBool(fields, "playOnAwake", playOnAwake);
-    volume = JsonFloat(fields, "volume", volume);
-    std::string path = JsonString(fields, "clip", "");
+void AudioSource::Load(const nlohmann::json& fields, const LoadContext& ctx) {
+    loop = ctx.fields().Bool(fields, "loop", loop);
+    playOnAwake = ctx.fields().Bool(fields, "playOnAwake", playOnAwake);
+    volume = ctx.fields().Float(fields, "volume", volume);
+    std::string path = ctx.fields().String(fields, "clip", "");
     if (!path.empty()) clip = engine().audio().LoadClip(path);
 }
 

@@ -1,6 +1,6 @@
 #include "engine/core/destroy_after.h"
 
-#include "engine/assets/instantiate.h"
+#include "engine/assets/json_reader.h"
 #include "engine/core/world.h"
 
 namespace eng {
@@ -9,8 +9,8 @@ void DestroyAfter::Start() {
     world().Destroy(object(), seconds);
 }
 
-void DestroyAfter::Load(const nlohmann::json& fields, const LoadContext&) {
-    seconds = JsonFloat(fields, "seconds", seconds);
+void DestroyAfter::Load(const nlohmann::json& fields, const LoadContext& ctx) {
+    seconds = ctx.fields().Float(fields, "seconds", seconds);
 }
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/destroy_after.h"
+#include "engine/core/internal/world_internals.h"
 #include "engine/core/log.h"
 #include "engine/devui/devui.h"
 #include "engine/haptics/haptics.h"
@@ -20,7 +21,8 @@ Engine::Engine(EngineConfig config, Drivers drivers)
     : Engine(std::move(config), std::move(drivers), nullptr) {}
 
 Engine::Engine(EngineConfig config, Drivers drivers, std::unique_ptr<Prefs> prefs)
-    : config_(std::move(config)),
+    : services_(*this),
+      config_(std::move(config)),
       drivers_(std::move(drivers)),
       random_(config_.seed),
       assets_(config_.assetsDir),
@@ -90,7 +92,7 @@ void Engine::Frame(float deltaSeconds) {
     }
 
     float dt = std::clamp(deltaSeconds, 0.0f, config_.maxFrameTime);
-    time_.deltaTime = dt * time_.timeScale;
+    time_.deltaTime = dt;
     time_.time += time_.deltaTime;
     input_.BeginFrame(events);
     if (input_.quitRequested()) quit_ = true;
@@ -100,16 +102,16 @@ void Engine::Frame(float deltaSeconds) {
     physics_->Simulate(time_.deltaTime);
 
     // 3-4. Starts, then updates.
-    world_->RunStarts();
-    world_->RunUpdates();
+    detail::WorldInternals::RunStarts(*world_);
+    detail::WorldInternals::RunUpdates(*world_);
 
     // 5. Timed calls, routines, tweens, late hooks.
-    world_->RunTimers(time_.time);
+    detail::WorldInternals::RunTimers(*world_, time_.time);
     tweens_.Update(dt);
     for (auto& h : lateHooks_) h.second();
 
     // 6. End of frame.
-    world_->FlushDestroyed(time_.time);
+    detail::WorldInternals::FlushDestroyed(*world_, time_.time);
     scenes_.ApplyPending();
     prefs_->Update();
     if (drivers_.render) {

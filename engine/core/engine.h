@@ -20,6 +20,7 @@
 #include "engine/core/platform.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/services.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/devui/devui_backend.h"
@@ -75,6 +76,8 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     const EngineConfig& config() const { return config_; }
+    // Where the layers above keep what they have per engine (see services.h).
+    Services& services() { return services_; }
     World& world() { return *world_; }
     Time& time() { return time_; }
     Random& random() { return random_; }
@@ -133,6 +136,7 @@ private:
     void RegisterBuiltInComponents();
     // Follows the platform's Suspend/Resume events; true while suspended.
     bool ApplyLifecycle(const InputEvents& events);
+    Services services_;  // first in, last out: the layers withdraw while the engine still stands
     EngineConfig config_;
     Drivers drivers_;
     Time time_;

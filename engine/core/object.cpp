@@ -1,12 +1,13 @@
 #include "engine/core/object.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/internal/world_internals.h"
 #include "engine/core/world.h"
 
 namespace eng {
 
 GameObject* Obj::get() const {
-    return world_ ? world_->Resolve(index_, gen_) : nullptr;
+    return world_ ? detail::WorldInternals::Resolve(*world_, index_, gen_) : nullptr;
 }
 
 // ---- Transform ----
@@ -94,7 +95,7 @@ void Transform::SetParent(Obj parent, bool keepWorld) {
             }
     }
     parent_ = parent;
-    owner_->world_->BumpActivity();
+    detail::WorldInternals::BumpActivity(*owner_->world_);
     if (GameObject* np = parent.get()) np->transform_.children_.push_back(owner_->handle());
     dirty_ = false;
     MarkDirty();
@@ -106,7 +107,7 @@ void Transform::SetParent(Obj parent, bool keepWorld) {
         SetLocalScale({div(wscale.x, ps.x), div(wscale.y, ps.y), div(wscale.z, ps.z)});
     }
     if (wasActive != owner_->activeInHierarchy())
-        owner_->world().NotifyActiveChanged(owner_, wasActive);
+        detail::WorldInternals::NotifyActiveChanged(owner_->world(), owner_, wasActive);
 }
 
 Obj Transform::Find(std::string_view path) const {
@@ -144,7 +145,7 @@ Engine& GameObject::engine() const {
 bool GameObject::activeInHierarchy() const {
     // Asked for every component every frame, and changed rarely: kept until any object's
     // active flag or parent changes.
-    uint64_t epoch = world_->activityEpoch();
+    uint64_t epoch = detail::WorldInternals::activityEpoch(*world_);
     if (activeEpoch_ != epoch) {
         const GameObject* parent = transform_.parent_.get();
         activeCached_ = activeSelf_ && (!parent || parent->activeInHierarchy());
@@ -157,15 +158,15 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
-    world_->BumpActivity();
-    if (was != activeInHierarchy()) world_->NotifyActiveChanged(this, was);
+    detail::WorldInternals::BumpActivity(*world_);
+    if (was != activeInHierarchy()) detail::WorldInternals::NotifyActiveChanged(*world_, this, was);
 }
 
 Component* GameObject::AddComponentInstance(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     components_.push_back(std::move(c));
-    world_->OnComponentAdded(raw);
+    detail::WorldInternals::OnComponentAdded(*world_, raw);
     return raw;
 }
 
@@ -183,19 +184,20 @@ void Component::SetEnabled(bool e) {
 }
 
 void Component::Invoke(std::function<void()> fn, float delay) {
-    world().AddTimer(this, std::move(fn), delay, 0);
+    detail::WorldInternals::AddTimer(world(), this, std::move(fn), delay, 0);
 }
 
 void Component::InvokeRepeating(std::function<void()> fn, float delay, float period) {
-    world().AddTimer(this, std::move(fn), delay, period > 0 ? period : 1e-3);
+    detail::WorldInternals::AddTimer(world(), this, std::move(fn), delay,
+                                     period > 0 ? period : 1e-3);
 }
 
 void Component::CancelInvokes() {
-    world().CancelTimers(this);
+    detail::WorldInternals::CancelTimers(world(), this);
 }
 
 void Component::StartRoutine(std::function<float()> step) {
-    world().AddRoutine(this, std::move(step));
+    detail::WorldInternals::AddRoutine(world(), this, std::move(step));
 }
 
 }  // namespace eng

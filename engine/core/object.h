@@ -24,6 +24,7 @@ class Engine;
 class GameObject;
 class Component;
 class Collider;
+class JsonReader;
 struct Collision;
 
 // Handle to a GameObject. Empty by default; empty again once the object has been destroyed.
@@ -58,6 +59,7 @@ public:
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const T* other) const { return get() == other; }
     Obj object() const { return obj_; }
 
 private:
@@ -178,6 +180,10 @@ public:
     virtual ~LoadContext() = default;
     virtual Obj FindObject(std::string_view path) const = 0;
     virtual Obj root() const = 0;
+    // The reader for the component's fields (engine/assets/json_reader.h): a wrong value is
+    // reported with the file and the object, and after Load every key it did not ask for is
+    // reported as an unknown field.
+    virtual const JsonReader& fields() const = 0;
 };
 
 class Component {

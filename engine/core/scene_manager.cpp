@@ -4,6 +4,7 @@
 
 #include "engine/assets/instantiate.h"
 #include "engine/core/engine.h"
+#include "engine/core/internal/world_internals.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -53,13 +54,13 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
                                        " has no \"objects\" array");
         return false;
     }
-    engine_->world().DestroyAllButPersistent();
+    detail::WorldInternals::DestroyAllButPersistent(engine_->world());
     active_ = name;
     // Every object of the scene exists before any of them wakes up.
     World& world = engine_->world();
-    world.BeginBatch();
+    detail::WorldInternals::BeginBatch(world);
     for (const auto& node : *objects) Instantiate(*engine_, node, "Scenes/" + name);
-    world.EndBatch();
+    detail::WorldInternals::EndBatch(world);
     return true;
 }
 

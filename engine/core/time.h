@@ -1,4 +1,5 @@
-// Game time, advanced once per frame by the engine.
+// Game time, advanced once per frame by the engine. The physics step is fixed
+// (PhysicsWorld::kFixedStep), so it is no field here.
 #pragma once
 
 #include <cstdint>
@@ -6,11 +7,9 @@
 namespace eng {
 
 struct Time {
-    float deltaTime = 0;           // seconds this frame
-    double time = 0;               // game seconds since start
-    float fixedDeltaTime = 0.02f;  // physics step
+    float deltaTime = 0;  // seconds this frame
+    double time = 0;      // game seconds since start
     uint64_t frameCount = 0;
-    float timeScale = 1;
 };
 
 }  // namespace eng

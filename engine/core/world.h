@@ -11,6 +11,10 @@
 
 namespace eng {
 
+namespace detail {
+struct WorldInternals;
+}
+
 class World {
 public:
     explicit World(Engine* engine);
@@ -36,7 +40,10 @@ public:
 
     Engine& engine() const { return *engine_; }
 
-    // ---- driven by the engine's frame loop ----
+private:
+    // The engine's own files reach the calls below through detail::WorldInternals
+    // (engine/core/internal/world_internals.h).
+    friend struct detail::WorldInternals;
     // Batches let a prefab or scene create its whole tree before any Awake runs.
     void BeginBatch();
     void EndBatch();
@@ -46,8 +53,6 @@ public:
     void FlushDestroyed(double now);
     // Destroys every object that is not marked to survive scene changes, at once.
     void DestroyAllButPersistent();
-
-    // Internal: used by Obj, GameObject and Component.
     // Changes whenever an object's active flag or parent changes (cached activity).
     uint64_t activityEpoch() const { return activityEpoch_; }
     void BumpActivity() { ++activityEpoch_; }
@@ -63,7 +68,6 @@ public:
             if (c) f(c);
     }
 
-private:
     struct Slot {
         std::unique_ptr<GameObject> object;
         uint32_t gen = 1;

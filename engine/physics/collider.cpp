@@ -4,15 +4,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/instantiate.h"
+#include "engine/assets/json_reader.h"
 #include "engine/core/engine.h"
-#include "engine/physics/physics_impl.h"
+#include "engine/physics/internal/physics_impl.h"
 
 namespace eng {
 
 namespace {
 PhysicsWorld::Impl& PhysicsOf(const Component& c) {
-    return c.engine().physics().impl();
+    return ImplOf(c.engine().physics());
 }
 }  // namespace
 
@@ -32,39 +32,39 @@ void Collider::Awake() {
 }
 
 void Collider::OnEnable() {
-    if (ColliderRec* rec = PhysicsOf(*this).Col(shapeId)) rec->enabled = true;
+    if (ColliderRec* rec = PhysicsOf(*this).Col(shapeId())) rec->enabled = true;
 }
 
 void Collider::OnDisable() {
-    if (ColliderRec* rec = PhysicsOf(*this).Col(shapeId)) rec->enabled = false;
+    if (ColliderRec* rec = PhysicsOf(*this).Col(shapeId())) rec->enabled = false;
 }
 
 void Collider::OnDestroy() {
     PhysicsOf(*this).RemoveCollider(*this);
 }
 
-void Collider::Load(const nlohmann::json& f, const LoadContext&) {
-    center = JsonVec3(f, "center", center);
-    isTrigger = JsonBool(f, "isTrigger", isTrigger);
-    friction = JsonFloat(f, "friction", friction);
-    restitution = JsonFloat(f, "restitution", restitution);
-    SetEnabled(JsonBool(f, "enabled", enabled()));
+void Collider::Load(const nlohmann::json& f, const LoadContext& ctx) {
+    center = ctx.fields().Vec3Of(f, "center", center);
+    isTrigger = ctx.fields().Bool(f, "isTrigger", isTrigger);
+    friction = ctx.fields().Float(f, "friction", friction);
+    restitution = ctx.fields().Float(f, "restitution", restitution);
+    SetEnabled(ctx.fields().Bool(f, "enabled", enabled()));
 }
 
 void SphereCollider::Load(const nlohmann::json& f, const LoadContext& ctx) {
     Collider::Load(f, ctx);
-    radius = JsonFloat(f, "radius", radius);
+    radius = ctx.fields().Float(f, "radius", radius);
 }
 
 void BoxCollider::Load(const nlohmann::json& f, const LoadContext& ctx) {
     Collider::Load(f, ctx);
-    size = JsonVec3(f, "size", size);
+    size = ctx.fields().Vec3Of(f, "size", size);
 }
 
 void CylinderCollider::Load(const nlohmann::json& f, const LoadContext& ctx) {
     Collider::Load(f, ctx);
-    radius = JsonFloat(f, "radius", radius);
-    height = JsonFloat(f, "height", height);
+    radius = ctx.fields().Float(f, "radius", radius);
+    height = ctx.fields().Float(f, "height", height);
 }
 
 }  // namespace eng

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/core/object.h"
+#include "engine/physics/physics_world.h"
 
 namespace eng {
 
@@ -36,8 +37,12 @@ public:
     void OnDestroy() override;
     void Load(const nlohmann::json& fields, const LoadContext& ctx) override;
 
-    // Owned by the physics world.
-    int shapeId = -1;
+    // The physics world's record of this collider; -1 while it has none.
+    int shapeId() const { return shapeId_; }
+
+private:
+    friend struct PhysicsWorld::Impl;
+    int shapeId_ = -1;
 };
 
 class SphereCollider : public Collider {

@@ -15,9 +15,11 @@ struct ContactPoint {
     Vec3 normal;  // from the other collider towards this one
 };
 
+// Handles, not pointers: a hook may keep a Collision, and what it names may be gone by the time
+// it is read again.
 struct Collision {
-    Collider* collider = nullptr;        // the other collider
-    Rigidbody* rigidbody = nullptr;      // the other body, or null when it is static
+    Ref<Collider> collider;              // the other collider
+    Ref<Rigidbody> rigidbody;            // the other body, or empty when it is static
     Obj gameObject;                      // the other collider's object
     std::vector<ContactPoint> contacts;  // deepest point first
     Vec3 relativeVelocity;               // other's velocity minus this one's, before the step

@@ -1,7 +1,7 @@
 // After a step: which collider pairs started touching, and the hooks for them.
 #include <algorithm>
 
-#include "engine/physics/physics_impl.h"
+#include "engine/physics/internal/physics_impl.h"
 
 namespace eng {
 
@@ -156,15 +156,15 @@ void PhysicsWorld::Impl::Dispatch() {
             continue;
         }
         Collision toB;  // what b hears about a
-        toB.collider = e.a.get();
-        toB.rigidbody = e.bodyA.get();
+        toB.collider = e.a;
+        toB.rigidbody = e.bodyA;
         toB.gameObject = e.a.get()->object();
         toB.contacts = e.contacts;
         for (ContactPoint& p : toB.contacts) p.normal = -p.normal;
         toB.relativeVelocity = -e.relativeVelocity;
         Collision toA;
-        toA.collider = e.b.get();
-        toA.rigidbody = e.bodyB.get();
+        toA.collider = e.b;
+        toA.rigidbody = e.bodyB;
         toA.gameObject = e.b.get()->object();
         toA.contacts = std::move(e.contacts);
         toA.relativeVelocity = e.relativeVelocity;

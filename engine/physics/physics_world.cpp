@@ -1,6 +1,6 @@
 #include "engine/physics/physics_world.h"
 
-#include "engine/physics/physics_impl.h"
+#include "engine/physics/internal/physics_impl.h"
 
 namespace eng {
 
@@ -73,7 +73,7 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 BodyRec& PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
-    if (BodyRec* existing = Body(rb.bodyId)) return *existing;
+    if (BodyRec* existing = Body(rb.bodyId())) return *existing;
     int id = Allocate(bodies, freeBodies);
     auto rec = std::make_unique<BodyRec>();
     rec->ref = &rb;
@@ -85,44 +85,44 @@ BodyRec& PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
     rec->body->setUserIndex(kBodyTag);
     rec->body->setFlags(rec->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     SetMaterial(*rec->body, nullptr);
-    rb.bodyId = id;
+    rb.bodyId_ = id;
     bodies[id] = std::move(rec);
     bodiesChanged = true;
     return *bodies[id];
 }
 
 void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
-    BodyRec* rec = Body(rb.bodyId);
+    BodyRec* rec = Body(rb.bodyId());
     if (!rec) return;
     for (auto& c : colliders)
         if (c && c->owner == rec) Unplace(*c);
     if (rec->inWorld) RemoveFromWorld(*rec);
-    bodies[rb.bodyId].reset();
-    freeBodies.push_back(rb.bodyId);
-    rb.bodyId = -1;
+    bodies[rb.bodyId()].reset();
+    freeBodies.push_back(rb.bodyId());
+    rb.bodyId_ = -1;
     bodiesChanged = true;
 }
 
 ColliderRec& PhysicsWorld::Impl::AddCollider(Collider& c) {
-    if (ColliderRec* existing = Col(c.shapeId)) return *existing;
+    if (ColliderRec* existing = Col(c.shapeId())) return *existing;
     int id = Allocate(colliders, freeColliders);
     auto rec = std::make_unique<ColliderRec>();
     rec->ref = &c;
     rec->collider = &c;
     rec->seq = nextSeq++;
-    c.shapeId = id;
+    c.shapeId_ = id;
     colliders[id] = std::move(rec);
     return *colliders[id];
 }
 
 void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
-    ColliderRec* rec = Col(c.shapeId);
+    ColliderRec* rec = Col(c.shapeId());
     if (!rec) return;
     Unplace(*rec);
     if (rec->shape) retired.push_back(std::move(rec->shape));  // a compound may still hold it
-    colliders[c.shapeId].reset();
-    freeColliders.push_back(c.shapeId);
-    c.shapeId = -1;
+    colliders[c.shapeId()].reset();
+    freeColliders.push_back(c.shapeId());
+    c.shapeId_ = -1;
 }
 
 void PhysicsWorld::Impl::AddToWorld(BodyRec& b) {

@@ -40,10 +40,12 @@ public:
     int bodyCount() const;  // bodies in the world now
     int stepCount() const;
 
+    // Bodies, colliders and the Bullet objects built from them
+    // (engine/physics/internal/physics_impl.h).
     struct Impl;
-    Impl& impl() { return *impl_; }
 
 private:
+    friend Impl& ImplOf(PhysicsWorld& world);
     std::unique_ptr<Impl> impl_;
 };
 }  // namespace eng

@@ -4,18 +4,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/instantiate.h"
+#include "engine/assets/json_reader.h"
 #include "engine/core/engine.h"
-#include "engine/physics/physics_impl.h"
+#include "engine/physics/internal/physics_impl.h"
 
 namespace eng {
 
 namespace {
 PhysicsWorld::Impl& PhysicsOf(const Component& c) {
-    return c.engine().physics().impl();
+    return ImplOf(c.engine().physics());
 }
 btRigidBody* BulletBody(const Rigidbody& rb) {
-    BodyRec* rec = PhysicsOf(rb).Body(rb.bodyId);
+    BodyRec* rec = PhysicsOf(rb).Body(rb.bodyId());
     return rec ? rec->body.get() : nullptr;
 }
 float SafeMass(float m) {
@@ -54,7 +54,7 @@ void Rigidbody::SetAngularVelocity(Vec3 w) {
 void Rigidbody::AddForce(Vec3 v, ForceMode mode) {
     if (isKinematic) return;
     if (mode == ForceMode::Force) {
-        if (BodyRec* rec = PhysicsOf(*this).Body(bodyId))
+        if (BodyRec* rec = PhysicsOf(*this).Body(bodyId()))
             rec->pendingDv += v * PhysicsWorld::kFixedStep / SafeMass(mass);
         return;
     }
@@ -72,25 +72,25 @@ void Rigidbody::Awake() {
 }
 
 void Rigidbody::OnEnable() {
-    if (BodyRec* rec = PhysicsOf(*this).Body(bodyId)) rec->enabled = true;
+    if (BodyRec* rec = PhysicsOf(*this).Body(bodyId())) rec->enabled = true;
 }
 
 void Rigidbody::OnDisable() {
-    if (BodyRec* rec = PhysicsOf(*this).Body(bodyId)) rec->enabled = false;
+    if (BodyRec* rec = PhysicsOf(*this).Body(bodyId())) rec->enabled = false;
 }
 
 void Rigidbody::OnDestroy() {
     PhysicsOf(*this).RemoveBody(*this);
 }
 
-void Rigidbody::Load(const nlohmann::json& f, const LoadContext&) {
-    mass = JsonFloat(f, "mass", mass);
-    drag = JsonFloat(f, "drag", drag);
-    angularDrag = JsonFloat(f, "angularDrag", angularDrag);
-    useGravity = JsonBool(f, "useGravity", useGravity);
-    isKinematic = JsonBool(f, "isKinematic", isKinematic);
+void Rigidbody::Load(const nlohmann::json& f, const LoadContext& ctx) {
+    mass = ctx.fields().Float(f, "mass", mass);
+    drag = ctx.fields().Float(f, "drag", drag);
+    angularDrag = ctx.fields().Float(f, "angularDrag", angularDrag);
+    useGravity = ctx.fields().Bool(f, "useGravity", useGravity);
+    isKinematic = ctx.fields().Bool(f, "isKinematic", isKinematic);
     // [x, y, z] per axis, or one flag for all three.
-    if (auto it = f.find("freezeRotation"); it != f.end()) {
+    if (const nlohmann::json* it = ctx.fields().Value(f, "freezeRotation")) {
         if (it->is_boolean()) {
             bool all = it->get<bool>();
             SetFreezeRotation(all, all, all);
@@ -98,7 +98,7 @@ void Rigidbody::Load(const nlohmann::json& f, const LoadContext&) {
             SetFreezeRotation((*it)[0].get<bool>(), (*it)[1].get<bool>(), (*it)[2].get<bool>());
         }
     }
-    SetEnabled(JsonBool(f, "enabled", enabled()));
+    SetEnabled(ctx.fields().Bool(f, "enabled", enabled()));
 }
 
 }  // namespace eng

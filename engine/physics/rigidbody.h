@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/object.h"
+#include "engine/physics/physics_world.h"
 
 namespace eng {
 
@@ -36,10 +37,12 @@ public:
     void OnDestroy() override;
     void Load(const nlohmann::json& fields, const LoadContext& ctx) override;
 
-    // Owned by the physics world.
-    int bodyId = -1;
+    // The physics world's record of this body; -1 while it has none.
+    int bodyId() const { return bodyId_; }
 
 private:
+    friend struct PhysicsWorld::Impl;
+    int bodyId_ = -1;
     Vec3 velocity_, angularVelocity_;  // only until the body record exists
 };
 

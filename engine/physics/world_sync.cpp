@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/physics_impl.h"
+#include "engine/physics/internal/physics_impl.h"
 
 namespace eng {
 

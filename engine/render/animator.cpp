@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/instantiate.h"
+#include "engine/assets/json_reader.h"
 #include "engine/core/engine.h"
 
 namespace eng {
@@ -57,24 +57,27 @@ void Animator::Update() {
     if (!keys.empty()) Sample(std::min(time_, stateLength));
 }
 
-void Animator::Load(const nlohmann::json& fields, const LoadContext&) {
-    loop = JsonBool(fields, "loop", loop);
+void Animator::Load(const nlohmann::json& fields, const LoadContext& ctx) {
+    loop = ctx.fields().Bool(fields, "loop", loop);
     keys.clear();
-    if (auto it = fields.find("keys"); it != fields.end() && it->is_array()) {
-        for (const auto& k : *it) {
+    if (const nlohmann::json* list = ctx.fields().Value(fields, "keys"); list && list->is_array()) {
+        for (size_t i = 0; i < list->size(); ++i) {
+            const nlohmann::json& k = (*list)[i];
             if (!k.is_object()) continue;
+            JsonReader r = ctx.fields().Member("keys").Element(i);
+            r.CheckKeys(k, {"t", "position", "rotation", "scale"});
             AnimationKey key;
-            key.t = JsonFloat(k, "t", 0);
-            if (k.contains("position")) key.position = JsonVec3(k, "position", {});
-            if (k.contains("rotation")) key.rotation = JsonVec3(k, "rotation", {});
-            if (k.contains("scale")) key.scale = JsonVec3(k, "scale", Vec3::One());
+            key.t = r.Float(k, "t", 0);
+            if (k.contains("position")) key.position = r.Vec3Of(k, "position", {});
+            if (k.contains("rotation")) key.rotation = r.Vec3Of(k, "rotation", {});
+            if (k.contains("scale")) key.scale = r.Vec3Of(k, "scale", Vec3::One());
             keys.push_back(key);
         }
         std::stable_sort(keys.begin(), keys.end(),
                          [](const AnimationKey& a, const AnimationKey& b) { return a.t < b.t; });
     }
     float lastKey = keys.empty() ? stateLength : keys.back().t;
-    stateLength = std::max(0.0f, JsonFloat(fields, "stateLength", lastKey));
+    stateLength = std::max(0.0f, ctx.fields().Float(fields, "stateLength", lastKey));
 }
 
 }  // namespace eng

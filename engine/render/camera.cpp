@@ -1,6 +1,6 @@
 #include "engine/render/camera.h"
 
-#include "engine/assets/instantiate.h"
+#include "engine/assets/json_reader.h"
 
 namespace eng {
 
@@ -27,14 +27,14 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world, float width, float height) const {
     return eng::WorldToScreenPoint(view(), world, width, height);
 }
 
-void Camera::Load(const nlohmann::json& fields, const LoadContext&) {
-    fieldOfView = JsonFloat(fields, "fieldOfView", fieldOfView);
-    nearClip = JsonFloat(fields, "nearClip", nearClip);
-    farClip = JsonFloat(fields, "farClip", farClip);
-    fitAspect = JsonFloat(fields, "fitAspect", fitAspect);
-    isMain = JsonBool(fields, "isMain", isMain);
-    skyTop = JsonColor(fields, "skyTop", skyTop);
-    skyBottom = JsonColor(fields, "skyBottom", skyBottom);
+void Camera::Load(const nlohmann::json& fields, const LoadContext& ctx) {
+    fieldOfView = ctx.fields().Float(fields, "fieldOfView", fieldOfView);
+    nearClip = ctx.fields().Float(fields, "nearClip", nearClip);
+    farClip = ctx.fields().Float(fields, "farClip", farClip);
+    fitAspect = ctx.fields().Float(fields, "fitAspect", fitAspect);
+    isMain = ctx.fields().Bool(fields, "isMain", isMain);
+    skyTop = ctx.fields().ColorOf(fields, "skyTop", skyTop);
+    skyBottom = ctx.fields().ColorOf(fields, "skyBottom", skyBottom);
 }
 
 }  // namespace eng

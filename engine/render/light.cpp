@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/instantiate.h"
+#include "engine/assets/json_reader.h"
 
 namespace eng {
 
@@ -16,11 +16,12 @@ DirectionalLight Light::ToDirectionalLight() const {
     return l;
 }
 
-void Light::Load(const nlohmann::json& fields, const LoadContext&) {
-    if (fields.contains("direction")) direction = JsonVec3(fields, "direction", Vec3{0, -1, 0});
-    color = JsonColor(fields, "color", color);
-    intensity = JsonFloat(fields, "intensity", intensity);
-    ambient = JsonColor(fields, "ambient", ambient);
+void Light::Load(const nlohmann::json& fields, const LoadContext& ctx) {
+    if (fields.contains("direction"))
+        direction = ctx.fields().Vec3Of(fields, "direction", Vec3{0, -1, 0});
+    color = ctx.fields().ColorOf(fields, "color", color);
+    intensity = ctx.fields().Float(fields, "intensity", intensity);
+    ambient = ctx.fields().ColorOf(fields, "ambient", ambient);
 }
 
 }  // namespace eng

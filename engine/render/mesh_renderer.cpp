@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/instantiate.h"
+#include "engine/assets/json_reader.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -34,16 +34,16 @@ DrawItem MeshRenderer::MakeDrawItem() const {
     return item;
 }
 
-void MeshRenderer::Load(const nlohmann::json& fields, const LoadContext&) {
+void MeshRenderer::Load(const nlohmann::json& fields, const LoadContext& ctx) {
     if (fields.contains("mesh")) {
-        std::string name = JsonString(fields, "mesh", "box");
+        std::string name = ctx.fields().String(fields, "mesh", "box");
         if (auto p = PrimitiveFromName(name))
             mesh = *p;
         else
             Log::Error("MeshRenderer", Str("unknown mesh \"", name, "\" on ", gameObject().name()));
     }
-    color = JsonColor(fields, "color", color);
-    emissive = Clamp01(JsonFloat(fields, "emissive", emissive));
+    color = ctx.fields().ColorOf(fields, "color", color);
+    emissive = Clamp01(ctx.fields().Float(fields, "emissive", emissive));
 }
 
 }  // namespace eng

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/instantiate.h"
+#include "engine/assets/json_reader.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -23,15 +23,18 @@ Vec3 RandomUnit(Random& rng) {
     return {r * std::cos(a), y, r * std::sin(a)};
 }
 
-void ReadRange(const nlohmann::json& j, const char* key, float* lo, float* hi) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
+void ReadRange(const JsonReader& r, const nlohmann::json& j, const char* key, float* lo,
+               float* hi) {
+    const nlohmann::json* it = r.Value(j, key);
+    if (!it) return;
     if (it->is_number()) {
         *lo = *hi = it->get<float>();
     } else if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number()) {
         *lo = (*it)[0].get<float>();
         *hi = (*it)[1].get<float>();
         if (*hi < *lo) std::swap(*lo, *hi);
+    } else {
+        r.Mismatch(key, "a number or [min, max]");
     }
 }
 
@@ -168,19 +171,20 @@ void ParticleSystem::Update() {
     Simulate(engine().time().deltaTime);
 }
 
-void ParticleSystem::Load(const nlohmann::json& fields, const LoadContext&) {
-    duration = JsonFloat(fields, "duration", duration);
-    loop = JsonBool(fields, "loop", loop);
-    playOnAwake = JsonBool(fields, "playOnAwake", playOnAwake);
-    rate = std::max(0.0f, JsonFloat(fields, "rate", rate));
-    burst = std::max(0, JsonInt(fields, "burst", burst));
-    ReadRange(fields, "lifetime", &lifetimeMin, &lifetimeMax);
-    ReadRange(fields, "speed", &speedMin, &speedMax);
-    startSize = JsonFloat(fields, "startSize", startSize);
-    endSize = JsonFloat(fields, "endSize", fields.contains("startSize") ? startSize : endSize);
-    startColor = JsonColor(fields, "startColor", startColor);
-    endColor = JsonColor(fields, "endColor", startColor.WithAlpha(0));
-    std::string s = JsonString(fields, "shape", "");
+void ParticleSystem::Load(const nlohmann::json& fields, const LoadContext& ctx) {
+    duration = ctx.fields().Float(fields, "duration", duration);
+    loop = ctx.fields().Bool(fields, "loop", loop);
+    playOnAwake = ctx.fields().Bool(fields, "playOnAwake", playOnAwake);
+    rate = std::max(0.0f, ctx.fields().Float(fields, "rate", rate));
+    burst = std::max(0, ctx.fields().Int(fields, "burst", burst));
+    ReadRange(ctx.fields(), fields, "lifetime", &lifetimeMin, &lifetimeMax);
+    ReadRange(ctx.fields(), fields, "speed", &speedMin, &speedMax);
+    startSize = ctx.fields().Float(fields, "startSize", startSize);
+    endSize =
+        ctx.fields().Float(fields, "endSize", fields.contains("startSize") ? startSize : endSize);
+    startColor = ctx.fields().ColorOf(fields, "startColor", startColor);
+    endColor = ctx.fields().ColorOf(fields, "endColor", startColor.WithAlpha(0));
+    std::string s = ctx.fields().String(fields, "shape", "");
     if (s == "sphere")
         shape = Shape::Sphere;
     else if (s == "ring")
@@ -191,13 +195,13 @@ void ParticleSystem::Load(const nlohmann::json& fields, const LoadContext&) {
         shape = Shape::Point;
     else if (!s.empty())
         Log::Error("ParticleSystem", Str("unknown shape \"", s, "\""));
-    radius = JsonFloat(fields, "radius", radius);
-    coneAngle = JsonFloat(fields, "coneAngle", coneAngle);
-    velocity = JsonVec3(fields, "velocity", velocity);
-    gravity = JsonFloat(fields, "gravity", gravity);
-    worldSpace = JsonBool(fields, "worldSpace", worldSpace);
-    maxParticles = std::max(0, JsonInt(fields, "maxParticles", maxParticles));
-    std::string b = JsonString(fields, "blend", "");
+    radius = ctx.fields().Float(fields, "radius", radius);
+    coneAngle = ctx.fields().Float(fields, "coneAngle", coneAngle);
+    velocity = ctx.fields().Vec3Of(fields, "velocity", velocity);
+    gravity = ctx.fields().Float(fields, "gravity", gravity);
+    worldSpace = ctx.fields().Bool(fields, "worldSpace", worldSpace);
+    maxParticles = std::max(0, ctx.fields().Int(fields, "maxParticles", maxParticles));
+    std::string b = ctx.fields().String(fields, "blend", "");
     if (b == "additive")
         blend = ParticleBlend::Additive;
     else if (b == "alpha")

@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/internal/world_internals.h"
 #include "engine/devui/devui.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -26,7 +27,7 @@ Renderer::~Renderer() = default;
 Camera* Renderer::mainCamera() const {
     Camera* first = nullptr;
     Camera* main = nullptr;
-    engine_->world().ForEachComponent([&](Component* c) {
+    detail::WorldInternals::ForEachComponent(engine_->world(), [&](Component* c) {
         if (main) return;
         auto* cam = dynamic_cast<Camera*>(c);
         if (!cam || !Visible(cam)) return;
@@ -52,7 +53,7 @@ Frame3D Renderer::BuildFrame() const {
     // picked in the same pass, by the rule of mainCamera().
     Camera* firstCamera = nullptr;
     Camera* markedCamera = nullptr;
-    engine_->world().ForEachComponent([&](Component* c) {
+    detail::WorldInternals::ForEachComponent(engine_->world(), [&](Component* c) {
         if (auto* m = dynamic_cast<MeshRenderer*>(c)) {
             if (Visible(m)) frame.items.push_back(m->MakeDrawItem());
         } else if (auto* s = dynamic_cast<ShadowCaster*>(c)) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/assets/instantiate.h"
+#include "engine/assets/json_reader.h"
 
 namespace eng {
 
@@ -21,11 +21,11 @@ std::optional<BlobShadow> ShadowCaster::MakeShadow() const {
     return b;
 }
 
-void ShadowCaster::Load(const nlohmann::json& fields, const LoadContext&) {
-    groundY = JsonFloat(fields, "groundY", groundY);
-    radius = JsonFloat(fields, "radius", radius);
-    opacity = JsonFloat(fields, "opacity", opacity);
-    fadeHeight = JsonFloat(fields, "fadeHeight", fadeHeight);
+void ShadowCaster::Load(const nlohmann::json& fields, const LoadContext& ctx) {
+    groundY = ctx.fields().Float(fields, "groundY", groundY);
+    radius = ctx.fields().Float(fields, "radius", radius);
+    opacity = ctx.fields().Float(fields, "opacity", opacity);
+    fadeHeight = ctx.fields().Float(fields, "fadeHeight", fadeHeight);
 }
 
 }  // namespace eng

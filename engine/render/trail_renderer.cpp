@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/assets/instantiate.h"
+#include "engine/assets/json_reader.h"
 #include "engine/core/engine.h"
 
 namespace eng {
@@ -44,14 +44,15 @@ void TrailRenderer::Update() {
     Step(engine().time().time);
 }
 
-void TrailRenderer::Load(const nlohmann::json& fields, const LoadContext&) {
-    time = JsonFloat(fields, "time", time);
-    startWidth = JsonFloat(fields, "startWidth", startWidth);
-    endWidth = JsonFloat(fields, "endWidth", endWidth);
-    startColor = JsonColor(fields, "startColor", startColor);
-    endColor = JsonColor(fields, "endColor", endColor);
-    minVertexDistance = std::max(0.0f, JsonFloat(fields, "minVertexDistance", minVertexDistance));
-    emitting = JsonBool(fields, "emitting", emitting);
+void TrailRenderer::Load(const nlohmann::json& fields, const LoadContext& ctx) {
+    time = ctx.fields().Float(fields, "time", time);
+    startWidth = ctx.fields().Float(fields, "startWidth", startWidth);
+    endWidth = ctx.fields().Float(fields, "endWidth", endWidth);
+    startColor = ctx.fields().ColorOf(fields, "startColor", startColor);
+    endColor = ctx.fields().ColorOf(fields, "endColor", endColor);
+    minVertexDistance =
+        std::max(0.0f, ctx.fields().Float(fields, "minVertexDistance", minVertexDistance));
+    emitting = ctx.fields().Bool(fields, "emitting", emitting);
 }
 
 }  // namespace eng

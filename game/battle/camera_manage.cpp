@@ -1,6 +1,6 @@
 #include "game/battle/camera_manage.h"
 
-#include "engine/assets/instantiate.h"
+#include "engine/assets/json_reader.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -18,14 +18,14 @@ namespace {
 constexpr float kFlightSeconds = 1;
 }
 
-void CameraManage::Load(const nlohmann::json& fields, const eng::LoadContext&) {
-    stateVec = eng::JsonVec3(fields, "stateVec", stateVec);
-    stateRotate = eng::JsonVec3(fields, "stateRotate", stateRotate);
-    stateFieldOfView = eng::JsonFloat(fields, "stateFieldOfView", stateFieldOfView);
-    endVec = eng::JsonVec3(fields, "endVec", endVec);
-    endRotate = eng::JsonVec3(fields, "endRotate", endRotate);
-    endFieldOfView = eng::JsonFloat(fields, "endFieldOfView", endFieldOfView);
-    isFollowPlayer = eng::JsonBool(fields, "isFollowPlayer", isFollowPlayer);
+void CameraManage::Load(const nlohmann::json& fields, const eng::LoadContext& ctx) {
+    stateVec = ctx.fields().Vec3Of(fields, "stateVec", stateVec);
+    stateRotate = ctx.fields().Vec3Of(fields, "stateRotate", stateRotate);
+    stateFieldOfView = ctx.fields().Float(fields, "stateFieldOfView", stateFieldOfView);
+    endVec = ctx.fields().Vec3Of(fields, "endVec", endVec);
+    endRotate = ctx.fields().Vec3Of(fields, "endRotate", endRotate);
+    endFieldOfView = ctx.fields().Float(fields, "endFieldOfView", endFieldOfView);
+    isFollowPlayer = ctx.fields().Bool(fields, "isFollowPlayer", isFollowPlayer);
 }
 
 void CameraManage::Awake() {

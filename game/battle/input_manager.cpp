@@ -1,6 +1,6 @@
 #include "game/battle/input_manager.h"
 
-#include "engine/assets/instantiate.h"
+#include "engine/assets/json_reader.h"
 #include "engine/core/engine.h"
 #include "engine/physics/rigidbody.h"
 #include "game/battle/update_order.h"
@@ -16,8 +16,8 @@ constexpr float kDeadZone = 0.1f;
 constexpr float kReleasePushScale = 1.5f;
 }  // namespace
 
-void InputManager::Load(const nlohmann::json& fields, const eng::LoadContext&) {
-    speed = eng::JsonFloat(fields, "speed", speed);
+void InputManager::Load(const nlohmann::json& fields, const eng::LoadContext& ctx) {
+    speed = ctx.fields().Float(fields, "speed", speed);
 }
 
 void InputManager::Awake() {

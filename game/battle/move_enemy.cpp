@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/instantiate.h"
+#include "engine/assets/json_reader.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
@@ -67,9 +68,9 @@ void SpawnSparks(eng::Engine& engine, eng::Vec3 point) {
 }
 }  // namespace
 
-void MoveEnemy::Load(const nlohmann::json& fields, const eng::LoadContext&) {
-    speed = eng::JsonFloat(fields, "speed", speed);
-    isMove = eng::JsonBool(fields, "isMove", isMove);
+void MoveEnemy::Load(const nlohmann::json& fields, const eng::LoadContext& ctx) {
+    speed = ctx.fields().Float(fields, "speed", speed);
+    isMove = ctx.fields().Bool(fields, "isMove", isMove);
 }
 
 void MoveEnemy::Start() {
@@ -168,7 +169,7 @@ void MoveEnemy::OnHitPlayer(const eng::Collision& collision, eng::Vec3 contact) 
                   : prefs.GetFloat("enemy_player_li") - (main ? main->player_houzuili : 0);
     eng::Log::Info("MoveEnemy", "<color=red>sss==========</color>" + eng::ToString(a) + "   " +
                                     eng::ToString(c));
-    eng::Rigidbody* playerBody = collision.rigidbody;
+    eng::Rigidbody* playerBody = collision.rigidbody.get();
     if (!playerBody && collision.gameObject)
         playerBody = collision.gameObject->GetComponent<eng::Rigidbody>();
     if (playerBody) playerBody->AddForce(-h * c, eng::ForceMode::Impulse);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/json_reader.h"
 #include "engine/render/animator.h"
 #include "game/battle/update_order.h"
 
@@ -14,7 +15,7 @@ eng::Animator* AnimatorOf(const eng::Obj& o) {
 }  // namespace
 
 void RotateVector3::Load(const nlohmann::json& fields, const eng::LoadContext& ctx) {
-    if (auto it = fields.find("animator"); it != fields.end() && it->is_string())
+    if (const nlohmann::json* it = ctx.fields().Value(fields, "animator"); it && it->is_string())
         animator = ctx.FindObject(it->get<std::string>());
 }
 

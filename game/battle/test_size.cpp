@@ -2,13 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/json_reader.h"
+
 namespace game {
 
 TestSize* TestSize::instance = nullptr;
 
-void TestSize::Load(const nlohmann::json& fields, const eng::LoadContext&) {
-    auto it = fields.find("list_vec");
-    if (it == fields.end() || !it->is_array()) return;
+void TestSize::Load(const nlohmann::json& fields, const eng::LoadContext& ctx) {
+    const nlohmann::json* it = ctx.fields().Value(fields, "list_vec");
+    if (!it || !it->is_array()) return;
     for (const auto& p : *it)
         if (p.is_array() && p.size() == 3 && p[0].is_number() && p[1].is_number() &&
             p[2].is_number())

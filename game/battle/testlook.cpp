@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/instantiate.h"
+#include "engine/assets/json_reader.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/collision.h"
@@ -11,10 +11,10 @@
 namespace game {
 
 void Testlook::Load(const nlohmann::json& fields, const eng::LoadContext& ctx) {
-    moveSpeed = eng::JsonInt(fields, "moveSpeed", moveSpeed);
-    rotateSpeed = eng::JsonInt(fields, "rotateSpeed", rotateSpeed);
-    isCllision = eng::JsonBool(fields, "isCllision", isCllision);
-    if (auto it = fields.find("target"); it != fields.end() && it->is_string())
+    moveSpeed = ctx.fields().Int(fields, "moveSpeed", moveSpeed);
+    rotateSpeed = ctx.fields().Int(fields, "rotateSpeed", rotateSpeed);
+    isCllision = ctx.fields().Bool(fields, "isCllision", isCllision);
+    if (const nlohmann::json* it = ctx.fields().Value(fields, "target"); it && it->is_string())
         target = ctx.FindObject(it->get<std::string>());
 }
 

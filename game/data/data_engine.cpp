@@ -2,28 +2,26 @@
 
 #include <cstdlib>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace game {
 
-namespace {
-eng::Engine* bound = nullptr;
-}
-
 void BindDataEngine(eng::Engine* engine) {
-    bound = engine;
+    if (engine) engine->services().Bind();
 }
 
 bool HasDataEngine() {
-    return bound != nullptr;
+    return eng::Services::Bound() != nullptr;
 }
 
 eng::Engine& DataEngine() {
+    eng::Services* bound = eng::Services::Bound();
     if (!bound) {
         eng::Log::Error("DataEngine", "no engine bound for the data layer (BindDataEngine)");
         std::abort();
     }
-    return *bound;
+    return bound->engine();
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
-// The data layer's operations are static (tables, wallet, clips), so they work on one bound
-// engine: RegisterGame binds the game's engine, and a test binds its own before using them.
+// The data layer's operations are static (tables, wallet, clips), so they carry no engine: they
+// work on the bound engine (eng::Services::Bound(), see engine/core/services.h), which is the
+// engine made last that is still alive. RegisterGame binds the game's engine; a test that keeps
+// several engines alive binds the one it means.
 #pragma once
 
 namespace eng {
@@ -8,9 +10,10 @@ class Engine;
 
 namespace game {
 
-// nullptr unbinds. The engine must outlive its binding.
+// Binds `engine` for the data layer (and the UI toolkit's static calls). nullptr changes
+// nothing: an engine unbinds itself when it goes.
 void BindDataEngine(eng::Engine* engine);
-// The bound engine; calling it with none bound is a programming error (logged, then abort).
+// The bound engine; calling it with no engine alive is a programming error (logged, then abort).
 eng::Engine& DataEngine();
 bool HasDataEngine();
 

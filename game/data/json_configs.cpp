@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/json_reader.h"
 #include "engine/core/log.h"
 
 namespace game {
@@ -12,56 +13,46 @@ namespace {
 
 using nlohmann::json;
 
-// Reads one member into `out` when present and of the right kind. A missing member keeps the
-// record's default; a mistyped one is an error for the whole element.
+// One record's members through the engine's field reader. A missing member keeps the record's
+// default; a mistyped one (null included) is an error for the whole element, worded
+// "\"Gold\" is not an integer"; a member no record has is reported and the record kept.
 struct Reader {
     const json& obj;
-    std::string problem;
+    eng::JsonReader fields;  // at "Table[i]"
+    std::string problem;     // the first mistyped member
 
+    template <class T, class Read>
+    void Member(const char* key, T& out, Read read) {
+        if (!obj.contains(key)) return;
+        bool mistyped = false;
+        eng::JsonReader quiet(fields.file(), fields.path(), [&](const eng::JsonProblem& p) {
+            mistyped = true;
+            if (problem.empty()) problem = eng::Str("\"", p.key, "\" is not ", p.want);
+        });
+        T value = read(quiet);
+        if (!mistyped) out = value;
+    }
     void Int(const char* key, int& out) {
-        auto it = obj.find(key);
-        if (it == obj.end() || it->is_null()) return;
-        if (it->is_number_integer()) {
-            int64_t v = it->is_number_unsigned()
-                            ? (it->get<uint64_t>() > INT32_MAX ? INT64_MAX : it->get<int64_t>())
-                            : it->get<int64_t>();
-            if (v >= INT32_MIN && v <= INT32_MAX) {
-                out = static_cast<int>(v);
-                return;
-            }
-        }
-        Fail(key, "an integer");
+        Member(key, out, [&](const eng::JsonReader& r) { return r.Int(obj, key, out); });
     }
     void Float(const char* key, float& out) {
-        auto it = obj.find(key);
-        if (it == obj.end() || it->is_null()) return;
-        if (it->is_number()) {
-            out = it->get<float>();
-            return;
-        }
-        Fail(key, "a number");
+        Member(key, out, [&](const eng::JsonReader& r) { return r.Float(obj, key, out); });
     }
     void Text(const char* key, std::string& out) {
-        auto it = obj.find(key);
-        if (it == obj.end() || it->is_null()) return;
-        if (it->is_string()) {
-            out = it->get<std::string>();
-            return;
-        }
-        Fail(key, "a string");
-    }
-    void Fail(const char* key, const char* want) {
-        if (problem.empty()) problem = eng::Str("\"", key, "\" is not ", want);
+        Member(key, out, [&](const eng::JsonReader& r) { return r.String(obj, key, out); });
     }
 };
 
 bool Read(Reader& r, NameBase& rec) {
+    r.fields.CheckKeys(r.obj, {"ID", "Name_zh"});
     r.Int("ID", rec.ID);
     r.Text("Name_zh", rec.Name_zh);
     return r.problem.empty();
 }
 
 bool Read(Reader& r, TuoLuoBase& rec) {
+    r.fields.CheckKeys(r.obj, {"ID", "Name", "Start", "Color", "Gold", "PlayerForce", "EnemyForce",
+                               "Star1", "Star2"});
     r.Int("ID", rec.ID);
     r.Text("Name", rec.Name);
     r.Int("Start", rec.Start);
@@ -75,6 +66,7 @@ bool Read(Reader& r, TuoLuoBase& rec) {
 }
 
 bool Read(Reader& r, SceneBase& rec) {
+    r.fields.CheckKeys(r.obj, {"ID", "Name", "Icon", "Price"});
     r.Int("ID", rec.ID);
     r.Text("Name", rec.Name);
     r.Text("Icon", rec.Icon);
@@ -94,35 +86,35 @@ bool ReadRecord(Reader& r, T& rec) {
 }
 
 template <class T>
-void ReadList(const json& root, const char* key, bool needed, std::string_view file,
+void ReadList(const json& root, const char* key, bool needed, const eng::JsonReader& file,
               std::vector<T>& out, bool& ok) {
     auto it = root.find(key);
     if (it == root.end() || it->is_null()) {
         if (needed) {
-            eng::Log::Error("JsonConfigs", eng::Str(file, ": no \"", key, "\" array"));
+            file.Problem(eng::Str("no \"", key, "\" array"));
             ok = false;
         }
         return;
     }
     if (!it->is_array()) {
-        eng::Log::Error("JsonConfigs", eng::Str(file, ": \"", key, "\" is not an array"));
+        file.Problem(eng::Str("\"", key, "\" is not an array"));
         ok = false;
         return;
     }
+    eng::JsonReader table = file.Member(key);
     for (size_t i = 0; i < it->size(); ++i) {
         const json& elem = (*it)[i];
+        eng::JsonReader at = table.Element(i);
         if (!elem.is_object()) {
-            eng::Log::Error("JsonConfigs",
-                            eng::Str(file, ": ", key, "[", i, "] is ",
-                                     elem.is_null() ? "null" : "not an object", ", skipped"));
+            file.Problem(eng::Str(at.path(), " is ", elem.is_null() ? "null" : "not an object",
+                                  ", skipped"));
             ok = false;
             continue;
         }
         T rec;
-        Reader r{elem, {}};
+        Reader r{elem, at, {}};
         if (!ReadRecord(r, rec)) {
-            eng::Log::Error("JsonConfigs",
-                            eng::Str(file, ": ", key, "[", i, "]: ", r.problem, ", skipped"));
+            at.Problem(r.problem + ", skipped");
             ok = false;
             continue;
         }
@@ -136,17 +128,20 @@ JsonConfigs JsonConfigs::Parse(std::string_view text, std::string_view file, Nee
                                bool* okOut) {
     JsonConfigs out;
     bool ok = true;
+    eng::JsonReader reader(std::string(file), {}, [&ok](const eng::JsonProblem& p) {
+        eng::Log::Error("JsonConfigs", p.Line());
+        ok = false;
+    });
     json root = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded()) {
-        eng::Log::Error("JsonConfigs", eng::Str(file, ": not valid JSON"));
-        ok = false;
+        reader.Problem("not valid JSON");
     } else if (!root.is_object()) {
-        eng::Log::Error("JsonConfigs", eng::Str(file, ": the root is not an object"));
-        ok = false;
+        reader.Problem("the root is not an object");
     } else {
-        ReadList(root, "NameBase", need == Need::NameBase, file, out.NameBase, ok);
-        ReadList(root, "TuoLuoBase", need == Need::TuoLuoBase, file, out.TuoLuoBase, ok);
-        ReadList(root, "SceneBase", need == Need::SceneBase, file, out.SceneBase, ok);
+        reader.CheckKeys(root, {"NameBase", "TuoLuoBase", "SceneBase"});
+        ReadList(root, "NameBase", need == Need::NameBase, reader, out.NameBase, ok);
+        ReadList(root, "TuoLuoBase", need == Need::TuoLuoBase, reader, out.TuoLuoBase, ok);
+        ReadList(root, "SceneBase", need == Need::SceneBase, reader, out.SceneBase, ok);
     }
     if (okOut) *okOut = ok;
     return out;

@@ -1,7 +1,9 @@
 // The root object of every configuration text: {"NameBase":[...],"TuoLuoBase":[...],
-// "SceneBase":[...]}. Parsing is forgiving: a malformed text, a missing or non-array list, a
-// null or mistyped element is reported with the file and the problem, and whatever is sound
-// is kept. Members the records do not know are ignored; a missing member reads 0 or "".
+// "SceneBase":[...]}, read with the engine's field reader (engine/assets/json_reader.h).
+// Parsing is forgiving: a malformed text, a missing or non-array list, a null or mistyped
+// element is reported with the file and the place ("NameBase[2]"), and whatever is sound is
+// kept; an element with a mistyped member is skipped. A key that no table or record has is
+// reported and the rest kept; a missing member reads 0 or "".
 #pragma once
 
 #include <string>

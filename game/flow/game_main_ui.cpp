@@ -2,6 +2,7 @@
 // buttons and the per-frame checks. The match, the player's top, the skills and the way home
 // live in the other game_main_ui_*.cpp files.
 #include "game/flow/game_main_ui.h"
+#include "engine/assets/json_reader.h"
 
 #include <string>
 
@@ -71,8 +72,8 @@ int GameMainUI::updateOrder() const {
     return update_order::kHomeTapCheck;
 }
 
-void GameMainUI::Load(const nlohmann::json& fields, const eng::LoadContext&) {
-    if (auto it = fields.find("StenBuff"); it != fields.end() && it->is_string())
+void GameMainUI::Load(const nlohmann::json& fields, const eng::LoadContext& ctx) {
+    if (const nlohmann::json* it = ctx.fields().Value(fields, "StenBuff"); it && it->is_string())
         StenBuff = engine().assets().LoadPrefab(it->get<std::string>());
 }
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/json_reader.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/haptics/haptics.h"
@@ -13,9 +14,9 @@ namespace game {
 
 VibrationManger* VibrationManger::instance = nullptr;
 
-void VibrationManger::Load(const nlohmann::json& fields, const eng::LoadContext&) {
-    auto it = fields.find("Clips");
-    if (it == fields.end() || !it->is_array()) return;
+void VibrationManger::Load(const nlohmann::json& fields, const eng::LoadContext& ctx) {
+    const nlohmann::json* it = ctx.fields().Value(fields, "Clips");
+    if (!it || !it->is_array()) return;
     Clips.clear();
     for (const auto& path : *it)
         Clips.push_back(path.is_string() ? engine().audio().LoadClip(path.get<std::string>())

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/instantiate.h"
+#include "engine/assets/json_reader.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/drivers/null/null_drivers.h"
@@ -25,8 +26,8 @@ public:
     Obj target;
     float speed = 0;
     void Load(const nlohmann::json& f, const eng::LoadContext& ctx) override {
-        speed = eng::JsonFloat(f, "speed", 0);
-        target = ctx.FindObject(eng::JsonString(f, "target", ""));
+        speed = ctx.fields().Float(f, "speed", 0);
+        target = ctx.FindObject(ctx.fields().String(f, "target", ""));
     }
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/json_reader.h"
 #include "engine/core/destroy_after.h"
 #include "engine/core/engine.h"
 #include "engine/drivers/null/null_drivers.h"
@@ -22,7 +23,9 @@ public:
     void Start() override { gLog->push_back("start " + id); }
     void Update() override { ++updates; }
     void OnDestroy() override { gLog->push_back("destroy " + id); }
-    void Load(const nlohmann::json& f, const eng::LoadContext&) override { id = f.value("id", ""); }
+    void Load(const nlohmann::json& f, const eng::LoadContext& ctx) override {
+        id = ctx.fields().String(f, "id", "");
+    }
 };
 
 class WorldTest : public ::testing::Test {

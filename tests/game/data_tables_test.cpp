@@ -183,6 +183,10 @@ TEST_F(TablesTest, MalformedNameTablesAreReportedAndTheSoundRecordsKept) {
          {1, 2},
          "duplicate ID 1"},
         {"no ID", R"({"NameBase":[{"Name_zh":"甲"},{"ID":2,"Name_zh":"乙"}]})", {2}, R"(no "ID")"},
+        {"unknown member",
+         R"({"NameBase":[{"ID":1,"Name_zh":"甲","Nmae":"x"}]})",
+         {1},
+         R"(NameBase[0]: unknown field "Nmae")"},
         // last: the check after the loop reads its table
         {"mistyped member",
          R"({"NameBase":[{"ID":"2","Name_zh":"乙"},{"ID":3,"Name_zh":4},{"ID":4}]})",

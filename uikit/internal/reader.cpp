@@ -6,59 +6,37 @@ namespace ui::detail {
 
 using nlohmann::json;
 
+eng::JsonReader Reader::Json() const {
+    if (!report || !pkg) return {};
+    UIPackage* p = pkg;
+    return eng::JsonReader(p->source(), where, [p](const eng::JsonProblem& problem) {
+        p->Problem(problem.path.empty() ? problem.text : problem.path + ": " + problem.text);
+    });
+}
+
 void Reader::Problem(const std::string& text) const {
-    if (report && pkg) pkg->Problem(where.empty() ? text : where + ": " + text);
+    Json().Problem(text);
 }
 
 void Reader::CheckKeys(const json& j, std::initializer_list<std::string_view> a,
                        std::initializer_list<std::string_view> b) const {
-    if (!report || !j.is_object()) return;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        bool known = false;
-        for (auto k : a) known = known || k == it.key();
-        for (auto k : b) known = known || k == it.key();
-        if (!known) Problem("unknown field \"" + it.key() + "\"");
-    }
+    Json().CheckKeys(j, a, b);
 }
 
 float Reader::Float(const json& j, const char* key, float def) const {
-    auto it = j.find(key);
-    if (it == j.end()) return def;
-    if (!it->is_number()) {
-        Problem(std::string("\"") + key + "\" must be a number");
-        return def;
-    }
-    return it->get<float>();
+    return Json().Float(j, key, def);
 }
 
 int Reader::Int(const json& j, const char* key, int def) const {
-    auto it = j.find(key);
-    if (it == j.end()) return def;
-    if (!it->is_number_integer()) {
-        Problem(std::string("\"") + key + "\" must be a whole number");
-        return def;
-    }
-    return it->get<int>();
+    return Json().Int(j, key, def);
 }
 
 bool Reader::Bool(const json& j, const char* key, bool def) const {
-    auto it = j.find(key);
-    if (it == j.end()) return def;
-    if (!it->is_boolean()) {
-        Problem(std::string("\"") + key + "\" must be true or false");
-        return def;
-    }
-    return it->get<bool>();
+    return Json().Bool(j, key, def);
 }
 
 std::string Reader::String(const json& j, const char* key, const std::string& def) const {
-    auto it = j.find(key);
-    if (it == j.end()) return def;
-    if (!it->is_string()) {
-        Problem(std::string("\"") + key + "\" must be text");
-        return def;
-    }
-    return it->get<std::string>();
+    return Json().String(j, key, def);
 }
 
 bool Reader::ColorValue(const json& v, const char* key, Color* out) const {
@@ -96,20 +74,7 @@ Vec2 Reader::VecOf(const json& j, const char* key, Vec2 def) const {
 
 int Reader::Enum(const json& j, const char* key, std::initializer_list<std::string_view> names,
                  int def) const {
-    auto it = j.find(key);
-    if (it == j.end()) return def;
-    if (it->is_string()) {
-        std::string s = it->get<std::string>();
-        int i = 0;
-        for (auto n : names) {
-            if (n == s) return i;
-            ++i;
-        }
-    }
-    std::string list;
-    for (auto n : names) list += (list.empty() ? "" : ", ") + std::string(n);
-    Problem(std::string("\"") + key + "\" must be one of " + list);
-    return def;
+    return Json().Enum(j, key, names, def);
 }
 
 Ease Reader::EaseOf(const json& j, const char* key) const {

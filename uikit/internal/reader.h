@@ -1,5 +1,7 @@
-// Reads package JSON fields with defaults, reporting every bad or unknown field as a problem
-// of the package (only while the package is checked at load time).
+// Reads package JSON fields with defaults through the engine's field reader
+// (engine/assets/json_reader.h), reporting every bad or unknown field as a problem of the
+// package (only while the package is checked at load time). The colour, point and easing forms
+// are the package format's own.
 #pragma once
 
 #include <initializer_list>
@@ -8,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/json_reader.h"
 #include "uikit/types.h"
 
 namespace ui {
@@ -20,6 +23,9 @@ struct Reader {
     UIPackage* pkg = nullptr;
     bool report = false;
     std::string where;  // "Item/child/grandchild"
+
+    // The engine's reader at `where`; it reports nothing unless this reader does.
+    eng::JsonReader Json() const;
 
     void Problem(const std::string& text) const;
     void CheckKeys(const nlohmann::json& j, std::initializer_list<std::string_view> a,

@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/internal/bullet_convert.h"
+#include "engine/physics/internal/sphere_cylinder_algorithm.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/physics/sphere_cylinder_algorithm.h"
 
 namespace eng {
 
@@ -158,6 +158,11 @@ struct PhysicsWorld::Impl {
 
 // The pose of a collider's shape: its object's pose moved by the scaled centre.
 btTransform ColliderPose(const Collider& c);
+
+// The physics world's insides, for the physics files.
+inline PhysicsWorld::Impl& ImplOf(PhysicsWorld& world) {
+    return *world.impl_;
+}
 
 // Friction and restitution of the collider, or the defaults without one.
 void SetMaterial(btCollisionObject& o, const Collider* c);

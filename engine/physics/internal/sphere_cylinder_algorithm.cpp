@@ -1,4 +1,4 @@
-#include "engine/physics/sphere_cylinder_algorithm.h"
+#include "engine/physics/internal/sphere_cylinder_algorithm.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
