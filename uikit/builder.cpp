@@ -1,6 +1,7 @@
 // Turns package JSON into objects: components with their children, controllers and
 // transitions, buttons, texts, lists … (the format is described in PACKAGE_FORMAT.md).
 #include "uikit/internal/builder.h"
+#include "uikit/internal/object_internals.h"
 
 #include <optional>
 #include <utility>
@@ -106,7 +107,8 @@ void ReadGates(const json& c, GObject* obj, GComponent* parent, const Reader& r)
             r.Problem("visibleOn: no controller \"" + name + "\" in the parent");
             continue;
         }
-        obj->AddGate(ctl, GatePages(g->value("pages", json::array()), ctl, r));
+        detail::ObjectInternals::AddGate(*obj, ctl,
+                                         GatePages(g->value("pages", json::array()), ctl, r));
     }
 }
 
@@ -320,7 +322,7 @@ GObject* BuildComposite(const json& c, const Reader& r, Ctx& ctx, bool wantButto
         }
     }
     if (!com) com = isButton ? static_cast<GComponent*>(New<GButton>()) : New<GComponent>();
-    com->SetResourceURL(url);
+    detail::ObjectInternals::SetResourceURL(*com, url);
     if (++ctx.depth > kMaxDepth) {
         if (!ctx.tooDeep)
             ctx.top.Problem("components nest too deep (does a component contain itself?)");
@@ -607,7 +609,7 @@ GObject* BuildItem(const PackageItem& item, bool check) {
         img->SetSource(&item);
         img->SetSize(item.size.x, item.size.y);
         img->SetName(item.name);
-        img->SetResourceURL(item.url());
+        detail::ObjectInternals::SetResourceURL(*img, item.url());
         return img;
     }
     if (item.type != PackageItemType::Component) return nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "uikit/internal/object_internals.h"
 #include "uikit/internal/painter.h"
 #include "uikit/internal/stage_impl.h"
 
@@ -14,7 +15,7 @@ void MarkTree(GObject* obj) {
         for (int i = 0; i < com->numTransitions(); ++i) com->GetTransitionAt(i)->Stop(false, false);
         for (int i = 0; i < com->numChildren(); ++i) MarkTree(com->GetChildAt(i));
     }
-    obj->MarkDisposed();
+    detail::ObjectInternals::MarkDisposed(*obj);
 }
 
 }  // namespace
@@ -38,8 +39,8 @@ std::shared_ptr<GObject> GComponent::TakeChild(GObject* child) {
         if (children_[i].get() != child) continue;
         std::shared_ptr<GObject> sp = std::move(children_[i]);
         children_.erase(children_.begin() + static_cast<long>(i));
-        child->SetParentInternal(nullptr);
-        child->ClearGates();
+        detail::ObjectInternals::SetParent(*child, nullptr);
+        detail::ObjectInternals::ClearGates(*child);
         return sp;
     }
     return nullptr;
@@ -71,7 +72,7 @@ GObject* GComponent::AddChildAt(GObject* child, int index) {
     }
     int at = InsertIndexFor(child->sortingOrder(), index);
     children_.insert(children_.begin() + at, std::move(sp));
-    child->SetParentInternal(this);
+    detail::ObjectInternals::SetParent(*child, this);
     AnchorChild(child);
     return child;
 }
@@ -246,10 +247,10 @@ void GComponent::AnchorChild(GObject* c) {
                 stretch.y = dh;
                 break;
         }
-        c->SetAnchorOffset(off);
-        Vec2 was = c->stretchApplied();
+        detail::ObjectInternals::SetAnchorOffset(*c, off);
+        Vec2 was = detail::ObjectInternals::stretchApplied(*c);
         if (!(was == stretch)) {
-            c->SetStretchApplied(stretch);
+            detail::ObjectInternals::SetStretchApplied(*c, stretch);
             c->SetSize(c->width() - was.x + stretch.x, c->height() - was.y + stretch.y);
         }
     }
@@ -259,7 +260,7 @@ void GComponent::AnchorChild(GObject* c) {
 Insets GComponent::InsetsOver(const GObject* c) const {
     const Insets& in = safeInsets_;
     bool designed = designSize_.x > 0 || designSize_.y > 0;
-    Vec2 o = c->xy() + c->anchorOffset();
+    Vec2 o = c->xy() + detail::ObjectInternals::anchorOffset(*c);
     float w = c->width(), h = c->height();
     auto part = [](float reach, float size) { return std::clamp(reach, 0.0f, size); };
     Insets out;
@@ -294,7 +295,7 @@ void GComponent::DrawChildren(detail::Painter& painter, const detail::Affine& m,
         if (!c->finalVisible()) continue;
         float a = alpha * c->alpha();
         if (a <= 0.001f) continue;
-        c->Draw(painter, m * c->LocalMatrix(), a);
+        detail::ObjectInternals::Draw(*c, painter, m * detail::ObjectInternals::LocalMatrix(*c), a);
     }
 }
 
@@ -309,8 +310,8 @@ GObject* GComponent::HitTestChildren(Vec2 local) {
         GObject* c = children_[i].get();
         if (!c->finalVisible() || !c->touchable()) continue;
         detail::Affine inv;
-        if (!c->LocalMatrix(false).Invert(&inv)) continue;
-        if (GObject* hit = c->HitTest(inv.Apply(local))) return hit;
+        if (!detail::ObjectInternals::LocalMatrix(*c, false).Invert(&inv)) continue;
+        if (GObject* hit = detail::ObjectInternals::HitTest(*c, inv.Apply(local))) return hit;
     }
     return nullptr;
 }

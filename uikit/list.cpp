@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "uikit/internal/object_internals.h"
 #include "uikit/internal/painter.h"
 #include "uikit/internal/stage_impl.h"
 #include "uikit/package.h"
@@ -131,7 +132,7 @@ void GList::SetNumItems(int n) {
             if (!sp) break;
             GObject* raw = sp.get();
             children_.push_back(std::move(sp));
-            raw->SetParentInternal(this);
+            detail::ObjectInternals::SetParent(*raw, this);
         }
         while (numChildren() > n) pool_.push_back(TakeChild(children_.back().get()));
         scroll_ = std::clamp(scroll_, 0.0f, maxScrollPos());
@@ -183,7 +184,7 @@ void GList::Relayout() {
         if (!sp) break;
         GObject* raw = sp.get();
         children_.push_back(std::move(sp));
-        raw->SetParentInternal(this);
+        detail::ObjectInternals::SetParent(*raw, this);
         itemIndexOfChild_.push_back(-1);
     }
     itemIndexOfChild_.resize(static_cast<size_t>(numChildren()), -1);
@@ -253,7 +254,7 @@ GObject* GList::AddItemFromPool(std::string_view url) {
     if (!sp) return nullptr;
     GObject* raw = sp.get();
     children_.push_back(std::move(sp));
-    raw->SetParentInternal(this);
+    detail::ObjectInternals::SetParent(*raw, this);
     numItems_ = numChildren();
     Relayout();
     return raw;

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "uikit/component.h"
+#include "uikit/internal/object_internals.h"
 #include "uikit/internal/painter.h"
 #include "uikit/internal/stage_impl.h"
 #include "uikit/package.h"
@@ -39,7 +40,7 @@ void GLoader::SetURL(std::string_view url) {
         if (!obj) return;
         // The loader keeps the content itself rather than as a child.
         content_ = detail::CurrentStage().Release(obj);
-        if (content_) content_->SetParentInternal(nullptr);
+        if (content_) detail::ObjectInternals::SetParent(*content_, nullptr);
     }
 }
 
@@ -67,7 +68,8 @@ void GLoader::Draw(detail::Painter& painter, const detail::Affine& m, float alph
         detail::DrawImageItem(painter, *item_, m * ContentMatrix(item_->size), alpha, color_);
     } else if (content_ && content_->finalVisible()) {
         painter.PushTint(color_);
-        content_->Draw(painter, m * ContentMatrix(content_->size()), alpha * content_->alpha());
+        detail::ObjectInternals::Draw(*content_, painter, m * ContentMatrix(content_->size()),
+                                      alpha * content_->alpha());
         painter.PopTint();
     }
 }
@@ -75,7 +77,7 @@ void GLoader::Draw(detail::Painter& painter, const detail::Affine& m, float alph
 void GLoader::Dispose() {
     if (isDisposed()) return;
     if (content_) {
-        content_->MarkDisposed();
+        detail::ObjectInternals::MarkDisposed(*content_);
         if (auto* s = detail::CurrentStageOrNull()) s->Bury(std::move(content_));
         content_.reset();
     }

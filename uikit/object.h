@@ -33,6 +33,9 @@ class Window;
 class Controller;
 class Tweener;
 class Stage;
+namespace detail {
+struct ObjectInternals;
+}
 
 enum class AnchorX : uint8_t { Left, Center, Right, Stretch };
 enum class AnchorY : uint8_t { Top, Middle, Bottom, Stretch };
@@ -136,40 +139,10 @@ public:
     Tweener TweenScale(Vec2 to, float duration);
     Tweener TweenFade(float to, float duration);
 
-    // ---- used inside the toolkit ----
-    struct Gate {
-        Controller* controller;
-        std::vector<int> pages;
-    };
-    void AddGate(Controller* controller, std::vector<int> pages);
-    void ClearGates() { gates_.clear(); }
+    // Where a resize of the parent moves and stretches the object.
     void SetAnchor(AnchorX ax, AnchorY ay) { anchorX_ = ax, anchorY_ = ay; }
     AnchorX anchorX() const { return anchorX_; }
     AnchorY anchorY() const { return anchorY_; }
-    // The shift the anchor applies after a resize of the parent.
-    Vec2 anchorOffset() const { return anchorOffset_; }
-    void SetAnchorOffset(Vec2 o) { anchorOffset_ = o; }
-    // The size change a stretching anchor has applied.
-    Vec2 stretchApplied() const { return stretchApplied_; }
-    void SetStretchApplied(Vec2 s) { stretchApplied_ = s; }
-    void SetResourceURL(std::string url) { resourceURL_ = std::move(url); }
-    // Extra scale about the centre (a pressed button).
-    void SetEffectScale(float s) { effectScale_ = s; }
-    // Local -> parent coordinates; withEffect false leaves out the pressed-button scale
-    // (hit tests use the resting rectangle).
-    detail::Affine LocalMatrix(bool withEffect = true) const;
-    // Local -> root coordinates.
-    detail::Affine GlobalMatrix() const;
-    void SetParentInternal(GComponent* p) { parent_ = p; }
-    // Draws the object with `toTarget` mapping local coordinates to the painter's target.
-    virtual void Draw(detail::Painter& painter, const detail::Affine& toTarget, float alpha);
-    // The deepest object that catches the pointer at `local` (local coordinates), or nullptr.
-    virtual GObject* HitTest(Vec2 local);
-    bool ContainsLocal(Vec2 local) const {
-        return local.x >= 0 && local.y >= 0 && local.x < width_ && local.y < height_;
-    }
-    // Marks disposed without freeing (the Stage frees at the end of the frame).
-    void MarkDisposed();
 
 protected:
     // Hooks for subclasses.
@@ -177,8 +150,32 @@ protected:
     virtual void OnDisposed() {}
     // Whether the object's own rectangle catches the pointer.
     virtual bool catchesPointer() const { return true; }
+    // Draws the object with `toTarget` mapping local coordinates to the painter's target.
+    virtual void Draw(detail::Painter& painter, const detail::Affine& toTarget, float alpha);
+    // The deepest object that catches the pointer at `local` (local coordinates), or nullptr.
+    virtual GObject* HitTest(Vec2 local);
+    bool ContainsLocal(Vec2 local) const {
+        return local.x >= 0 && local.y >= 0 && local.x < width_ && local.y < height_;
+    }
+    // Extra scale about the centre (a pressed button).
+    void SetEffectScale(float s) { effectScale_ = s; }
 
 private:
+    // The toolkit's own files reach the rest through detail::ObjectInternals
+    // (uikit/internal/object_internals.h).
+    friend struct detail::ObjectInternals;
+    struct Gate {
+        Controller* controller;
+        std::vector<int> pages;
+    };
+    void AddGate(Controller* controller, std::vector<int> pages);
+    // Local -> parent coordinates; withEffect false leaves out the pressed-button scale
+    // (hit tests use the resting rectangle).
+    detail::Affine LocalMatrix(bool withEffect = true) const;
+    // Local -> root coordinates.
+    detail::Affine GlobalMatrix() const;
+    // Marks disposed without freeing (the Stage frees at the end of the frame).
+    void MarkDisposed();
     struct Relation {
         std::weak_ptr<GObject> target;
         RelationType type;
