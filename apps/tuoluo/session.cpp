@@ -27,6 +27,7 @@
 
 #if TUOLUO_HAS_WINDOW
 #include "engine/drivers/sdl/sdl_drivers.h"
+#include "engine/drivers/sdl/sdl_locales.h"
 #endif
 
 namespace app {
@@ -134,6 +135,13 @@ bool Session::Start() {
     config.seed = options_.seed;
     config.headless = headless_;
     config.developerMode = options_.dev;
+    config.language = options_.language;
+    if (options_.locales)
+        config.preferredLocales = *options_.locales;
+#if TUOLUO_HAS_WINDOW
+    else
+        config.preferredLocales = eng::SdlPreferredLocales();
+#endif
     engine_ = std::make_unique<eng::Engine>(config, std::move(drivers), std::move(prefs_));
     if (options_.safeArea) engine_->platform().SetSafeAreaInsets(*options_.safeArea);
 

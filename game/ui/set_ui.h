@@ -1,5 +1,6 @@
-// The settings window: the sound and vibration switches. Each switch is a toggle button
-// whose selected state means off; a click stores the new state in the saved settings.
+// The settings window: the sound and vibration switches and the language. Each switch is a
+// toggle button whose selected state means off; a click stores the new state in the saved
+// settings. The language is a pair of radio buttons; a click changes every text at once.
 #pragma once
 
 #include "game/ui/game_window.h"
@@ -18,6 +19,7 @@ protected:
 private:
     void OnSoundSwitch(bool selected);
     void OnVibrationSwitch(bool selected);
+    void ShowLanguage();
 };
 
 }  // namespace game

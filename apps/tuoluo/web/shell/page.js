@@ -38,6 +38,9 @@
   if (params.has('frames')) args.push('--frames', params.get('frames'));
   if (params.get('prefs-dump') === '1') args.push('--prefs-dump');
   if (params.get('dev') === '1') args.push('--dev');
+  // The browser's languages are the system's; ?lang=zh|en picks one for this visit.
+  args.push('--locales', (navigator.languages || [navigator.language || '']).join(','));
+  if (params.has('lang')) args.push('--lang', params.get('lang'));
   for (const set of params.getAll('prefs-set')) args.push('--prefs-set', set);
 
   if (!headless && !document.createElement('canvas').getContext('webgl2')) {
