@@ -107,7 +107,10 @@ TEST_F(GameScreensTest, AnnouncementIsAnOpaqueCardWithTheSentenceInLines) {
 }
 
 TEST_F(GameScreensTest, BattleOfFiveAfterHitsShowsEveryNameBarFacingTheCamera) {
-    OpenGame([](eng::Prefs& p) { p.SetInt(DataInfos::Player_level, 9); });
+    OpenGame([](eng::Prefs& p) {
+        p.SetInt(DataInfos::Player_level, 9);
+        p.SetString(DataInfos::Player_Name, "Rex");  // an unnamed top has no bar
+    });
     ASSERT_EQ(engine_->prefs().GetInt("data_vibration_state"), 1);  // hits are counted
     // The bot presses start and steers into the nearest enemy until several hits are in.
     std::ostringstream out;
