@@ -28,6 +28,7 @@
 #include "game/registry.h"
 #include "game/ui/set_ui.h"
 #include "game/ui/ui_lookup.h"
+#include "tests/game/language_game.h"
 #include "uikit/button.h"
 #include "uikit/component.h"
 #include "uikit/stage.h"
@@ -37,6 +38,7 @@
 namespace {
 
 using game::Language;
+using langtest::LanguageGame;
 using game::Strings;
 
 Strings::Table ReadTable(const char* code) {
@@ -160,41 +162,6 @@ TEST(LanguageChoice, SystemThenSavedThenCommandLine) {
     };
     for (const Case& c : cases) EXPECT_EQ(game::ChooseLanguage(c.sources), c.want) << c.what;
 }
-
-// The real game scene, headless, started with a chosen system locale, saved setting and
-// --lang.
-class LanguageGame {
-public:
-    LanguageGame(std::vector<std::string> locales, std::string lang,
-                 const std::function<void(eng::Prefs&)>& before = {})
-        : engine(Config(std::move(locales), std::move(lang)), eng::MakeNullDrivers(false)),
-          stage(engine) {
-        game::RegisterGame(engine);
-        game::BindDataEngine(&engine);
-        if (before) before(engine.prefs());
-        EXPECT_TRUE(engine.scenes().LoadSceneNow("Start"));
-        for (int i = 0; i < 60 && !game::GameMainUI::GetInstance(); ++i) Frames(1);
-        Frames(1);
-    }
-    ~LanguageGame() { game::BindDataEngine(nullptr); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60.0f);
-    }
-    ui::GComponent* home() { return game::GameMainUI::gcom_main_ui.get(); }
-    std::string StartTitle() { return game::FindButton(home(), "btn_game")->title(); }
-
-    static eng::EngineConfig Config(std::vector<std::string> locales, std::string lang) {
-        eng::EngineConfig config;
-        config.assetsDir = TUOLUO_ASSETS_DIR;
-        config.seed = 5;
-        config.preferredLocales = std::move(locales);
-        config.language = std::move(lang);
-        return config;
-    }
-
-    eng::Engine engine;
-    ui::Stage stage;
-};
 
 TEST(LanguageChoice, TheGameStartsInTheChosenLanguage) {
     struct Case {
