@@ -270,12 +270,13 @@ const std::initializer_list<std::string_view> kCommon = {
     "kind",  "name",    "xy",        "size",         "scale",  "pivot",    "rotation",
     "alpha", "visible", "touchable", "sortingOrder", "anchor", "visibleOn"};
 const std::initializer_list<std::string_view> kComponentDef = {
-    "src",         "opaque",      "overflow",    "extension", "button", "children",
-    "controllers", "transitions", "childAnchor", "mode",      "title",  "titleId", "icon",
-    "selected",    "sound",       "downEffect",  "downScale"};
+    "src",         "opaque",      "overflow",    "extension",  "button",   "children",
+    "controllers", "transitions", "childAnchor", "mode",       "title",    "titleId",
+    "icon",        "selected",    "sound",       "downEffect", "downScale"};
 const std::initializer_list<std::string_view> kText = {
-    "text",        "fontSize",      "color",  "align", "valign", "autoSize",    "singleLine",
-    "lineSpacing", "letterSpacing", "stroke", "ubb",   "prompt", "promptId", "promptColor", "maxLength"};
+    "text",     "fontSize",   "color",       "align",         "valign",
+    "autoSize", "singleLine", "lineSpacing", "letterSpacing", "stroke",
+    "ubb",      "prompt",     "promptId",    "promptColor",   "maxLength"};
 
 // A component or button child: from an item (src) or defined inline.
 GObject* BuildComposite(const json& c, const Reader& r, Ctx& ctx, bool wantButton) {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "uikit/package.h"
 #include "uikit/internal/painter.h"
 #include "uikit/internal/stage_impl.h"
 #include "uikit/internal/text_layout.h"
 #include "uikit/internal/utf8.h"
+#include "uikit/package.h"
 
 namespace ui {
 

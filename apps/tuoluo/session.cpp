@@ -20,6 +20,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_device.h"
 #include "game/autoplay/autoplay.h"
+#include "game/lang/language_setting.h"
 #include "game/registry.h"
 #include "game/replay/replay_recorder.h"
 #include "uikit/gallery.h"
@@ -44,7 +45,7 @@ bool MakeDrivers(const Options& options, eng::Drivers* drivers, bool* headless) 
         window.gles = options.gles;
         window.dataDir = options.dataDir;
 #ifdef __EMSCRIPTEN__
-        window.gles = true;  // WebGL 2 is OpenGL ES 3.0
+        window.gles = true;          // WebGL 2 is OpenGL ES 3.0
         window.devui = options.dev;  // ImGui costs a software WebGL frame dearly
 #endif
         if (options.width > 0) window.width = options.width, window.height = options.height;
@@ -136,8 +137,7 @@ bool Session::Start() {
     config.headless = headless_;
     config.developerMode = options_.dev;
     config.language = options_.language;
-    if (options_.locales)
-        config.preferredLocales = *options_.locales;
+    if (options_.locales) config.preferredLocales = *options_.locales;
 #if TUOLUO_HAS_WINDOW
     else
         config.preferredLocales = eng::SdlPreferredLocales();
@@ -169,6 +169,8 @@ bool Session::Start() {
     if (!options_.prefabGallery.empty()) {
         if (!ShowPrefabGallery(*engine_, options_.prefabGallery)) return exitCode_ = 1, false;
     } else if (!options_.uiGallery.empty()) {
+        // The package's texts by id, in the language the game would speak.
+        game::UseLanguage(*engine_, game::StartLanguage(*engine_));
         if (!ui::ShowGallery("UI/TuoLuo", options_.uiGallery)) return exitCode_ = 1, false;
     } else if (!engine_->scenes().LoadSceneNow(engine_->scenes().buildList().front())) {
         eng::Log::Error("Main", "the start scene is missing; cannot start");

@@ -129,7 +129,8 @@ void GameMainUI::SpawnEnemy(const std::vector<eng::Vec3>& spawns, int index, int
         std::string name = record ? EnemyName(*record) : std::string();
         title->SetText(ui::EscapeMarkup(name));
         SetMatchProgress(index + 1, count);
-        FindText(battle_panel.get(), "txt_jiaru")->SetTextId("match.joined", {ui::EscapeMarkup(name)});
+        FindText(battle_panel.get(), "txt_jiaru")
+            ->SetTextId("match.joined", {ui::EscapeMarkup(name)});
     }
     t.SetLocalScale(t.localScale() * 1.5f);
     enemy_list.push_back(enemy);

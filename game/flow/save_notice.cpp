@@ -26,7 +26,7 @@ SaveNotice::SaveNotice(ui::GComponent* home) {
     text_ = ui::New<ui::GTextField>();
     text_->SetName("txt_save_notice");
     text_->SetAutoSize(ui::AutoSizeType::Shrink);  // longer in some languages
-    text_->SetSize(kWidth - kHeight, kHeight);  // clear of the pill's round ends
+    text_->SetSize(kWidth - kHeight, kHeight);     // clear of the pill's round ends
     text_->SetPosition(kHeight / 2, 0);
     text_->SetFontSize(40);
     text_->SetColor(eng::Color::Hex(0xFFD54F));

@@ -33,8 +33,8 @@ void SetUI::SetUp() {
     sound->onClick.Add([this, sound] { OnSoundSwitch(sound->selected()); });
     ui::Ref<ui::GButton> vibration = FindButton(content, "btn_zhengdong");
     vibration->onClick.Add([this, vibration] { OnVibrationSwitch(vibration->selected()); });
-    for (auto [button, language] : {std::pair{"btn_lang_zh", Language::zh},
-                                    std::pair{"btn_lang_en", Language::en}}) {
+    for (auto [button, language] :
+         {std::pair{"btn_lang_zh", Language::zh}, std::pair{"btn_lang_en", Language::en}}) {
         FindButton(content, button)->onClick.Add([this, language] {
             if (GameMainUI* main = GameMainUI::GetInstance()) main->OnLanguage(language);
             ShowLanguage();

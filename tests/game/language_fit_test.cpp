@@ -101,21 +101,23 @@ private:
             local.x1 = std::max(local.x1, x0 + line.width * s);
         }
         EXPECT_GE(local.x0, -kEps) << what << ": out of its field on the left";
-        EXPECT_LE(local.x1, W + kEps) << what << ": out of its field on the right ("
-                                      << local.x1 << " of " << W << ")";
+        EXPECT_LE(local.x1, W + kEps)
+            << what << ": out of its field on the right (" << local.x1 << " of " << W << ")";
         EXPECT_GE(local.y0, -kEps) << what << ": out of its field at the top";
-        EXPECT_LE(local.y1, H + kEps) << what << ": out of its field at the bottom ("
-                                      << local.y1 << " of " << H << ")";
+        EXPECT_LE(local.y1, H + kEps)
+            << what << ": out of its field at the bottom (" << local.y1 << " of " << H << ")";
         for (size_t i = 1; i < layout.lines.size(); ++i) {
             const auto& line = layout.lines[i];
             if (line.count == 0 || line.first == 0) continue;
-            uint32_t before = layout.glyphs[line.first - 1].cp, after = layout.glyphs[line.first].cp;
+            uint32_t before = layout.glyphs[line.first - 1].cp,
+                     after = layout.glyphs[line.first].cp;
             EXPECT_FALSE(IsLetter(before) && IsLetter(after))
                 << what << ": a word cut between lines " << i << " and " << i + 1 << " at glyph "
                 << line.first << " of " << layout.glyphs.size();
         }
         if (!Shown(t)) return;
-        ui::Vec2 a = t->LocalToGlobal({local.x0, local.y0}), b = t->LocalToGlobal({local.x1, local.y1});
+        ui::Vec2 a = t->LocalToGlobal({local.x0, local.y0}),
+                 b = t->LocalToGlobal({local.x1, local.y1});
         Box drawn{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
         for (const auto& [other, box] : shown_)
             EXPECT_FALSE(drawn.Overlaps(box)) << what << " overlaps " << other;
@@ -230,9 +232,9 @@ TEST_P(ScreensFit, SettingsTipsSaveNoticeAndHeadBars) {
     Check("settings", GameMainUI::gcom_setui->contentPane());
     GameMainUI::gcom_setui->Hide();
 
-    for (const char* tip : {"shop.bought", "shop.no_gold", "shop.buy_previous_first",
-                            "shop.try_needs_previous", "ads.video_not_ready",
-                            "ads.video_not_finished"}) {
+    for (const char* tip :
+         {"shop.bought", "shop.no_gold", "shop.buy_previous_first", "shop.try_needs_previous",
+          "ads.video_not_ready", "ads.video_not_finished"}) {
         main().OnSendTips(game::Strings::Text(tip));
         game_.Frames(20);  // fully in
         for (ui::GObject* child : ui::GRoot::inst()->GetChildren())

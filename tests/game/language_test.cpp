@@ -38,8 +38,8 @@
 namespace {
 
 using game::Language;
-using langtest::LanguageGame;
 using game::Strings;
+using langtest::LanguageGame;
 
 Strings::Table ReadTable(const char* code) {
     std::ifstream file(std::string(TUOLUO_ASSETS_DIR) + "/Strings/" + code + ".json");
