@@ -162,7 +162,6 @@ void GameMainUI::PlayHomeExit() {
 }
 
 void GameMainUI::OnBattleStart() {
-    eng::Prefs& prefs = engine().prefs();
     bool home = !HomeScreenGone("OnBattleStart");
     if (home) gcom_main_ui->SetVisible(false);
     eng::Log::Info("GameMainUI", "开始游戏==");

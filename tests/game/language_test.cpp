@@ -242,7 +242,9 @@ TEST(LanguageSwitch, SettingsChangeEveryTextAtOnceAndBackExactly) {
     EXPECT_EQ(english.at("home/name_panel/txt_name#prompt"), "Your name");
     // Nothing Chinese is left on these screens but the name of the other language.
     for (const auto& [path, text] : english)
-        if (text != "中文") EXPECT_FALSE(HasChinese(text)) << path << ": " << text;
+        if (text != "中文") {
+            EXPECT_FALSE(HasChinese(text)) << path << ": " << text;
+        }
 
     game::FindButton(settings, "btn_lang_zh")->FireClick();
     EXPECT_EQ(everything(), chinese);
