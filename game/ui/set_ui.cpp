@@ -1,7 +1,5 @@
 #include "game/ui/set_ui.h"
 
-#include <utility>
-
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
@@ -33,13 +31,13 @@ void SetUI::SetUp() {
     sound->onClick.Add([this, sound] { OnSoundSwitch(sound->selected()); });
     ui::Ref<ui::GButton> vibration = FindButton(content, "btn_zhengdong");
     vibration->onClick.Add([this, vibration] { OnVibrationSwitch(vibration->selected()); });
-    for (auto [button, language] :
-         {std::pair{"btn_lang_zh", Language::zh}, std::pair{"btn_lang_en", Language::en}}) {
-        FindButton(content, button)->onClick.Add([this, language] {
-            if (GameMainUI* main = GameMainUI::GetInstance()) main->OnLanguage(language);
-            ShowLanguage();
-        });
-    }
+    FindButton(content, "btn_lang_zh")->onClick.Add([this] { OnLanguageButton(Language::zh); });
+    FindButton(content, "btn_lang_en")->onClick.Add([this] { OnLanguageButton(Language::en); });
+}
+
+void SetUI::OnLanguageButton(Language language) {
+    if (GameMainUI* main = GameMainUI::GetInstance()) main->OnLanguage(language);
+    ShowLanguage();
 }
 
 void SetUI::ShowLanguage() {

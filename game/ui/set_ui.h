@@ -3,6 +3,7 @@
 // settings. The language is a pair of radio buttons; a click changes every text at once.
 #pragma once
 
+#include "game/lang/language.h"
 #include "game/ui/game_window.h"
 
 namespace game {
@@ -19,6 +20,8 @@ protected:
 private:
     void OnSoundSwitch(bool selected);
     void OnVibrationSwitch(bool selected);
+    void OnLanguageButton(Language language);
+    // The radio buttons show the language spoken.
     void ShowLanguage();
 };
 
