@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/json_reader.h"
 #include "uikit/component.h"
 #include "uikit/internal/stage_impl.h"
 #include "uikit/package.h"
@@ -33,14 +34,21 @@ void WorldPanel::OnDestroy() {
     ui_.Reset();
 }
 
-void WorldPanel::Load(const nlohmann::json& f, const eng::LoadContext&) {
-    packageName = f.value("packageName", packageName);
-    componentName = f.value("componentName", componentName);
-    if (auto it = f.find("displayScale"); it != f.end() && it->is_array() && it->size() == 2)
-        displayScale = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-    if (auto it = f.find("pivot"); it != f.end() && it->is_array() && it->size() == 2)
-        pivot = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-    yawFixedInWorld = f.value("yawFixedInWorld", yawFixedInWorld);
+void WorldPanel::Load(const nlohmann::json& f, const eng::LoadContext& ctx) {
+    const eng::JsonReader& r = ctx.fields();
+    packageName = r.String(f, "packageName", packageName);
+    componentName = r.String(f, "componentName", componentName);
+    auto pair = [&](const char* key, Vec2* out) {
+        const nlohmann::json* v = r.Value(f, key);
+        if (!v) return;
+        if (v->is_array() && v->size() == 2 && (*v)[0].is_number() && (*v)[1].is_number())
+            *out = {(*v)[0].get<float>(), (*v)[1].get<float>()};
+        else
+            r.Mismatch(key, "[x, y]");
+    };
+    pair("displayScale", &displayScale);
+    pair("pivot", &pivot);
+    yawFixedInWorld = r.Bool(f, "yawFixedInWorld", yawFixedInWorld);
 }
 
 eng::Mat4 WorldPanel::PanelToWorld() const {

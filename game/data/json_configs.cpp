@@ -44,17 +44,19 @@ struct Reader {
 };
 
 bool Read(Reader& r, NameBase& rec) {
-    r.fields.CheckKeys(r.obj, {"ID", "Name_zh"});
+    r.fields.CheckKeys(r.obj, {"ID", "Name_zh", "Name_en"});
     r.Int("ID", rec.ID);
     r.Text("Name_zh", rec.Name_zh);
+    r.Text("Name_en", rec.Name_en);
     return r.problem.empty();
 }
 
 bool Read(Reader& r, TuoLuoBase& rec) {
-    r.fields.CheckKeys(r.obj, {"ID", "Name", "Start", "Color", "Gold", "PlayerForce", "EnemyForce",
-                               "Star1", "Star2"});
+    r.fields.CheckKeys(r.obj, {"ID", "Name", "Name_en", "Start", "Color", "Gold", "PlayerForce",
+                               "EnemyForce", "Star1", "Star2"});
     r.Int("ID", rec.ID);
     r.Text("Name", rec.Name);
+    r.Text("Name_en", rec.Name_en);
     r.Int("Start", rec.Start);
     r.Text("Color", rec.Color);
     r.Int("Gold", rec.Gold);
