@@ -43,7 +43,7 @@ bool MakeDrivers(const Options& options, eng::Drivers* drivers, bool* headless) 
         window.gles = options.gles;
         window.dataDir = options.dataDir;
 #ifdef __EMSCRIPTEN__
-        window.gles = true;  // WebGL 2 is OpenGL ES 3.0
+        window.gles = true;          // WebGL 2 is OpenGL ES 3.0
         window.devui = options.dev;  // ImGui costs a software WebGL frame dearly
 #endif
         if (options.width > 0) window.width = options.width, window.height = options.height;
@@ -135,6 +135,9 @@ bool Session::Start() {
     config.headless = headless_;
     config.developerMode = options_.dev;
     engine_ = std::make_unique<eng::Engine>(config, std::move(drivers), std::move(prefs_));
+    // The picture asked for is read back after the last frame, so frames are kept for it.
+    if (!options_.screenshot.empty() && engine_->renderDevice())
+        engine_->renderDevice()->KeepFrames(true);
     if (options_.safeArea) engine_->platform().SetSafeAreaInsets(*options_.safeArea);
 
     ui::StageOptions stageOptions;

@@ -49,6 +49,7 @@ protected:
         config.assetsDir = TUOLUO_ASSETS_DIR;
         config.seed = 7;
         engine_ = std::make_unique<eng::Engine>(config, std::move(drivers));
+        engine_->renderDevice()->KeepFrames(true);
         stage_ = std::make_unique<ui::Stage>(*engine_);
         game::RegisterGame(*engine_);
         game::BindDataEngine(engine_.get());
