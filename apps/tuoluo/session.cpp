@@ -42,9 +42,11 @@ bool MakeDrivers(const Options& options, eng::Drivers* drivers, bool* headless) 
         eng::WindowOptions window;
         window.gles = options.gles;
         window.dataDir = options.dataDir;
+        // Panels open only in developer mode; without it ImGui would only cost start-up
+        // (its cursors, its GL state) and, on software WebGL, a frame's worth of drawing.
+        window.devui = options.dev;
 #ifdef __EMSCRIPTEN__
-        window.gles = true;          // WebGL 2 is OpenGL ES 3.0
-        window.devui = options.dev;  // ImGui costs a software WebGL frame dearly
+        window.gles = true;  // WebGL 2 is OpenGL ES 3.0
 #endif
         if (options.width > 0) window.width = options.width, window.height = options.height;
         std::string error;
