@@ -20,6 +20,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_device.h"
 #include "game/autoplay/autoplay.h"
+#include "game/lang/language_setting.h"
 #include "game/registry.h"
 #include "game/replay/replay_recorder.h"
 #include "uikit/gallery.h"
@@ -27,6 +28,7 @@
 
 #if TUOLUO_HAS_WINDOW
 #include "engine/drivers/sdl/sdl_drivers.h"
+#include "engine/drivers/sdl/sdl_locales.h"
 #endif
 
 namespace app {
@@ -136,6 +138,12 @@ bool Session::Start() {
     config.seed = options_.seed;
     config.headless = headless_;
     config.developerMode = options_.dev;
+    config.language = options_.language;
+    if (options_.locales) config.preferredLocales = *options_.locales;
+#if TUOLUO_HAS_WINDOW
+    else
+        config.preferredLocales = eng::SdlPreferredLocales();
+#endif
     engine_ = std::make_unique<eng::Engine>(config, std::move(drivers), std::move(prefs_));
     // The picture asked for is read back after the last frame, so frames are kept for it.
     if (!options_.screenshot.empty() && engine_->renderDevice())
@@ -166,6 +174,8 @@ bool Session::Start() {
     if (!options_.prefabGallery.empty()) {
         if (!ShowPrefabGallery(*engine_, options_.prefabGallery)) return exitCode_ = 1, false;
     } else if (!options_.uiGallery.empty()) {
+        // The package's texts by id, in the language the game would speak.
+        game::UseLanguage(*engine_, game::StartLanguage(*engine_));
         if (!ui::ShowGallery("UI/TuoLuo", options_.uiGallery)) return exitCode_ = 1, false;
     } else if (!engine_->scenes().LoadSceneNow(engine_->scenes().buildList().front())) {
         eng::Log::Error("Main", "the start scene is missing; cannot start");
