@@ -45,9 +45,11 @@ bool MakeDrivers(const Options& options, eng::Drivers* drivers, bool* headless) 
         eng::WindowOptions window;
         window.gles = options.gles;
         window.dataDir = options.dataDir;
+        // Panels open only in developer mode; without it ImGui would only cost start-up
+        // (its cursors, its GL state) and, on software WebGL, a frame's worth of drawing.
+        window.devui = options.dev;
 #ifdef __EMSCRIPTEN__
-        window.gles = true;          // WebGL 2 is OpenGL ES 3.0
-        window.devui = options.dev;  // ImGui costs a software WebGL frame dearly
+        window.gles = true;  // WebGL 2 is OpenGL ES 3.0
 #endif
         if (options.width > 0) window.width = options.width, window.height = options.height;
         std::string error;
@@ -144,6 +146,9 @@ bool Session::Start() {
         config.preferredLocales = eng::SdlPreferredLocales();
 #endif
     engine_ = std::make_unique<eng::Engine>(config, std::move(drivers), std::move(prefs_));
+    // The picture asked for is read back after the last frame, so frames are kept for it.
+    if (!options_.screenshot.empty() && engine_->renderDevice())
+        engine_->renderDevice()->KeepFrames(true);
     if (options_.safeArea) engine_->platform().SetSafeAreaInsets(*options_.safeArea);
 
     ui::StageOptions stageOptions;

@@ -56,6 +56,7 @@ protected:
         config.seed = 7;
         config.language = language;
         engine_ = std::make_unique<eng::Engine>(config, std::move(drivers));
+        engine_->renderDevice()->KeepFrames(true);
         stage_ = std::make_unique<ui::Stage>(*engine_);
         game::RegisterGame(*engine_);
         game::BindDataEngine(engine_.get());
