@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/platform.h"
+#include "engine/platform/platform.h"
 
 namespace app {
 
@@ -34,10 +34,10 @@ struct Options {
     // Window size in points (headless: the drawable in pixels); 0: the default.
     int width = 0, height = 0;
     std::optional<eng::EdgeInsets> safeArea;  // pixels, as a notched phone reports them
-    bool verbose = false;  // every log line on the terminal, not only warnings and errors
-    std::string record;                   // write a replay of this run here
-    std::string replay;                   // play this replay back instead of a run of its own
-    std::string autoplayJson;             // one JSON line per bot match
+    bool verbose = false;      // every log line on the terminal, not only warnings and errors
+    std::string record;        // write a replay of this run here
+    std::string replay;        // play this replay back instead of a run of its own
+    std::string autoplayJson;  // one JSON line per bot match
     std::string autoplayAds = "never";    // the bot's rewarded-video policy: never | always
     std::string autoplaySkill = "offer";  // offer (as offered) | none | zjl | hzl | tj
     bool help = false;

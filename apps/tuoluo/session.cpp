@@ -14,20 +14,17 @@
 #include "apps/tuoluo/prefs_tool.h"
 #include "apps/tuoluo/replay_header.h"
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/drivers/null/null_drivers.h"
+#include "engine/drivers/sdl/sdl_drivers.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_device.h"
+#include "engine/runtime/engine.h"
 #include "game/autoplay/autoplay.h"
 #include "game/registry.h"
 #include "game/replay/replay_recorder.h"
 #include "uikit/gallery.h"
 #include "uikit/stage.h"
-
-#if TUOLUO_HAS_WINDOW
-#include "engine/drivers/sdl/sdl_drivers.h"
-#endif
 
 namespace app {
 
@@ -37,13 +34,12 @@ constexpr int kDemoMatches = 3;
 
 bool MakeDrivers(const Options& options, eng::Drivers* drivers, bool* headless) {
     *headless = options.headless;
-#if TUOLUO_HAS_WINDOW
     if (!options.headless) {
         eng::WindowOptions window;
         window.gles = options.gles;
         window.dataDir = options.dataDir;
 #ifdef __EMSCRIPTEN__
-        window.gles = true;  // WebGL 2 is OpenGL ES 3.0
+        window.gles = true;          // WebGL 2 is OpenGL ES 3.0
         window.devui = options.dev;  // ImGui costs a software WebGL frame dearly
 #endif
         if (options.width > 0) window.width = options.width, window.height = options.height;
@@ -52,9 +48,6 @@ bool MakeDrivers(const Options& options, eng::Drivers* drivers, bool* headless) 
         eng::Log::Warning("Main", "no window (" + error + "); running headless instead");
         *headless = true;
     }
-#else
-    *headless = true;
-#endif
     // Headless, nothing would show what is drawn: no render device, no draw work.
     *drivers = options.width > 0 ? eng::MakeNullDrivers(false, options.width, options.height)
                                  : eng::MakeNullDrivers(false);

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio.h"
-#include "engine/core/engine.h"
 #include "engine/drivers/null/null_audio_device.h"
 #include "engine/drivers/null/null_drivers.h"
+#include "engine/runtime/engine.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/runtime/engine.h"
 #include "game/battle/camera_manage.h"
 #include "game/battle/input_manager.h"
 #include "game/battle/move_enemy.h"

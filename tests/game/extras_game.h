@@ -10,11 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio.h"
-#include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/drivers/null/null_audio_device.h"
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/prefs/prefs.h"
+#include "engine/runtime/engine.h"
 #include "game/ads/ads_manager.h"
 #include "game/data/data_engine.h"
 #include "game/flow/game_main_ui.h"

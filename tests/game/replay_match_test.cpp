@@ -12,10 +12,10 @@
 #include <sstream>
 
 #include "adsdk/mobile_ads.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/replay/replay.h"
+#include "engine/runtime/engine.h"
 #include "game/autoplay/autoplay.h"
 #include "game/battle/input_manager.h"
 #include "game/data/data_engine.h"

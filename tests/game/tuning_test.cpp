@@ -1,9 +1,9 @@
 // Force and match tuning panels: what each button writes to the saved settings.
 #include <gtest/gtest.h>
 
-#include "engine/core/engine.h"
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/prefs/prefs.h"
+#include "engine/runtime/engine.h"
 #include "game/registry.h"
 #include "game/tuning/test.h"
 #include "game/tuning/test_apply.h"
