@@ -347,6 +347,164 @@ GObject* BuildComposite(const json& c, const Reader& r, Ctx& ctx, bool wantButto
     return com;
 }
 
+// The kinds a child may have, in the order of their "kind" names.
+enum class ChildKind {
+    Graph,
+    Image,
+    Text,
+    RichText,
+    Input,
+    Loader,
+    List,
+    Progress,
+    Component,
+    Button
+};
+
+// What each kind's builder reads from: the child's JSON, its reader, and its size.
+struct ChildDef {
+    const json& c;
+    const Reader& r;
+    bool hasSize;
+    Vec2 size;
+};
+
+GObject* BuildGraph(const ChildDef& d) {
+    const json& c = d.c;
+    const Reader& r = d.r;
+    r.CheckKeys(c, kCommon,
+                {"shape", "radius", "center", "startAngle", "endAngle", "points", "fill",
+                 "gradient", "stroke", "width", "color", "shadow", "alpha"});
+    auto* g = New<GGraph>();
+    ReadShape(c, &g->shape(), r, true);
+    if (!d.hasSize) r.Problem("a graph needs \"size\"");
+    g->SetSize(d.size.x, d.size.y);
+    return g;
+}
+
+GObject* BuildImage(const ChildDef& d, const Ctx& ctx) {
+    const json& c = d.c;
+    const Reader& r = d.r;
+    r.CheckKeys(c, kCommon, {"src", "color"});
+    auto* img = New<GImage>();
+    const PackageItem* item = ResolveItem(ctx.pkg, r.String(c, "src"));
+    if (!item || item->type != PackageItemType::Image)
+        r.Problem("\"src\" names no image item: " + r.String(c, "src"));
+    img->SetSource(item);
+    img->SetColor(r.ColorOf(c, "color", Color{}));
+    Vec2 sz = d.hasSize ? d.size : (item ? item->size : Vec2{});
+    img->SetSize(sz.x, sz.y);
+    return img;
+}
+
+// Text, rich text and input share the text style.
+GObject* BuildText(const ChildDef& d, ChildKind kind) {
+    const json& c = d.c;
+    const Reader& r = d.r;
+    GTextField* t = kind == ChildKind::Text       ? New<GTextField>()
+                    : kind == ChildKind::RichText ? static_cast<GTextField*>(New<GRichTextField>())
+                                                  : static_cast<GTextField*>(New<GTextInput>());
+    if (kind == ChildKind::Input) {
+        r.CheckKeys(c, kCommon, kText);
+        auto* in = t->asTextInput();
+        in->SetPromptText(r.String(c, "prompt"));
+        in->SetPromptColor(r.ColorOf(c, "promptColor", Color::Hex(0x90A4AE)));
+        in->SetMaxLength(r.Int(c, "maxLength", 0));
+        if (!d.hasSize) r.Problem("an input needs \"size\"");
+    } else {
+        r.CheckKeys(c, kCommon,
+                    {"text", "fontSize", "color", "align", "valign", "autoSize", "singleLine",
+                     "lineSpacing", "letterSpacing", "stroke", "ubb"});
+        t->SetUBBEnabled(r.Bool(c, "ubb", true));
+    }
+    ReadTextStyle(c, t, r, d.hasSize);  // autoSize first: a fixed size must not be overwritten
+    t->SetSize(d.size.x, d.size.y);
+    t->SetText(r.String(c, "text"));
+    return t;
+}
+
+GObject* BuildLoader(const ChildDef& d, const Ctx& ctx) {
+    const json& c = d.c;
+    const Reader& r = d.r;
+    r.CheckKeys(c, kCommon, {"url", "fill", "align", "valign", "color"});
+    auto* l = New<GLoader>();
+    if (!d.hasSize) r.Problem("a loader needs \"size\"");
+    l->SetSize(d.size.x, d.size.y);
+    l->SetFill(static_cast<FillType>(r.Enum(c, "fill", {"none", "scale", "scaleFree"}, 1)));
+    l->SetAlign(static_cast<AlignType>(r.Enum(c, "align", {"left", "center", "right"}, 1)));
+    l->SetVerticalAlign(
+        static_cast<VertAlignType>(r.Enum(c, "valign", {"top", "middle", "bottom"}, 1)));
+    l->SetColor(r.ColorOf(c, "color", Color{}));
+    std::string url = r.String(c, "url");
+    if (ctx.check) {
+        if (!url.empty() && !UIPackage::GetItemByURL(url))
+            r.Problem("\"url\" names no item: " + url);
+    } else {
+        l->SetURL(url);
+    }
+    return l;
+}
+
+GObject* BuildList(const ChildDef& d, Ctx& ctx) {
+    const json& c = d.c;
+    const Reader& r = d.r;
+    r.CheckKeys(
+        c, kCommon,
+        {"item", "layout", "lineGap", "columnGap", "margin", "virtual", "numItems", "background"});
+    auto* l = New<GList>();
+    if (!d.hasSize) r.Problem("a list needs \"size\"");
+    l->SetSize(d.size.x, d.size.y);
+    std::string item = r.String(c, "item");
+    const PackageItem* pi = ResolveItem(ctx.pkg, item);
+    if (!pi || pi->type != PackageItemType::Component)
+        r.Problem("\"item\" names no component item: " + item);
+    l->SetDefaultItem(pi ? pi->url() : item);
+    l->SetLayout(static_cast<ListLayout>(r.Enum(c, "layout", {"column", "row", "grid"}, 0)));
+    l->SetGaps(r.Float(c, "lineGap", 0), r.Float(c, "columnGap", 0));
+    if (auto it = c.find("margin"); it != c.end()) {
+        if (it->is_array() && it->size() == 4)
+            l->SetMargin((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
+                         (*it)[3].get<float>());
+        else
+            r.Problem("\"margin\" must be [top, right, bottom, left]");
+    }
+    if (c.contains("background")) l->SetBackground(r.ColorOf(c, "background", Color{}));
+    if (r.Bool(c, "virtual", false)) l->SetVirtual();
+    int n = r.Int(c, "numItems", 0);
+    if (!ctx.check && n > 0 && ctx.depth < kMaxDepth) {
+        ++ctx.depth;
+        l->SetNumItems(n);
+        --ctx.depth;
+    }
+    return l;
+}
+
+GObject* BuildProgress(const ChildDef& d) {
+    const json& c = d.c;
+    const Reader& r = d.r;
+    r.CheckKeys(c, kCommon,
+                {"value", "max", "fill", "background", "gradient", "radius", "reverse", "titleType",
+                 "fontSize", "color"});
+    auto* p = New<GProgressBar>();
+    if (!d.hasSize) r.Problem("a progress bar needs \"size\"");
+    p->SetSize(d.size.x, d.size.y);
+    p->SetMax(r.Float(c, "max", 100));
+    p->SetValue(r.Float(c, "value", 0));
+    p->SetFillColor(r.ColorOf(c, "fill", Color::Hex(0x2EC4B6)));
+    p->SetBackgroundColor(r.ColorOf(c, "background", Color(0, 0, 0, 0x22 / 255.0f)));
+    if (auto it = c.find("gradient"); it != c.end()) {
+        Reader gr = Sub(r, "gradient");
+        gr.CheckKeys(*it, {"from", "to", "dir"});
+        p->SetGradient(gr.ColorOf(*it, "from", Color{}), gr.ColorOf(*it, "to", Color{}));
+    }
+    p->SetRadius(r.Float(c, "radius", 0));
+    p->SetReverse(r.Bool(c, "reverse", false));
+    p->SetTitleType(static_cast<ProgressTitleType>(
+        r.Enum(c, "titleType", {"none", "percent", "value", "valueAndMax"}, 0)));
+    p->SetTitleStyle(r.Float(c, "fontSize", 32), r.ColorOf(c, "color", Color{}));
+    return p;
+}
+
 GObject* BuildChild(const json& c, GComponent* parent, const Reader& pr, Ctx& ctx) {
     if (!c.is_object()) {
         pr.Problem("a child must be an object");
@@ -355,152 +513,46 @@ GObject* BuildChild(const json& c, GComponent* parent, const Reader& pr, Ctx& ct
     std::string name = pr.String(c, "name");
     Reader r = Sub(pr, name.empty() ? "(no name)" : name);
     if (name.empty()) r.Problem("a child needs a \"name\"");
-    int kind = r.Enum(c, "kind",
-                      {"graph", "image", "text", "richtext", "input", "loader", "list", "progress",
-                       "component", "button"},
-                      -1);
-    if (kind < 0) {
+    int kindIndex = r.Enum(c, "kind",
+                           {"graph", "image", "text", "richtext", "input", "loader", "list",
+                            "progress", "component", "button"},
+                           -1);
+    if (kindIndex < 0) {
         if (!c.contains("kind")) r.Problem("a child needs a \"kind\"");
         return nullptr;
     }
+    auto kind = static_cast<ChildKind>(kindIndex);
     bool hasSize = c.contains("size");
-    Vec2 size = r.VecOf(c, "size", {0, 0});
+    ChildDef d{c, r, hasSize, r.VecOf(c, "size", {0, 0})};
     GObject* obj = nullptr;
     Vec2 defPivot{0, 0};
     switch (kind) {
-        case 0: {  // graph
-            r.CheckKeys(c, kCommon,
-                        {"shape", "radius", "center", "startAngle", "endAngle", "points", "fill",
-                         "gradient", "stroke", "width", "color", "shadow", "alpha"});
-            auto* g = New<GGraph>();
-            ReadShape(c, &g->shape(), r, true);
-            if (!hasSize) r.Problem("a graph needs \"size\"");
-            g->SetSize(size.x, size.y);
-            obj = g;
+        case ChildKind::Graph:
+            obj = BuildGraph(d);
             break;
-        }
-        case 1: {  // image
-            r.CheckKeys(c, kCommon, {"src", "color"});
-            auto* img = New<GImage>();
-            const PackageItem* item = ResolveItem(ctx.pkg, r.String(c, "src"));
-            if (!item || item->type != PackageItemType::Image)
-                r.Problem("\"src\" names no image item: " + r.String(c, "src"));
-            img->SetSource(item);
-            img->SetColor(r.ColorOf(c, "color", Color{}));
-            Vec2 sz = hasSize ? size : (item ? item->size : Vec2{});
-            img->SetSize(sz.x, sz.y);
-            obj = img;
+        case ChildKind::Image:
+            obj = BuildImage(d, ctx);
             break;
-        }
-        case 2:
-        case 3:
-        case 4: {  // text, richtext, input
-            GTextField* t = kind == 2   ? New<GTextField>()
-                            : kind == 3 ? static_cast<GTextField*>(New<GRichTextField>())
-                                        : static_cast<GTextField*>(New<GTextInput>());
-            if (kind == 4) {
-                r.CheckKeys(c, kCommon, kText);
-                auto* in = t->asTextInput();
-                in->SetPromptText(r.String(c, "prompt"));
-                in->SetPromptColor(r.ColorOf(c, "promptColor", Color::Hex(0x90A4AE)));
-                in->SetMaxLength(r.Int(c, "maxLength", 0));
-                if (!hasSize) r.Problem("an input needs \"size\"");
-            } else {
-                r.CheckKeys(c, kCommon,
-                            {"text", "fontSize", "color", "align", "valign", "autoSize",
-                             "singleLine", "lineSpacing", "letterSpacing", "stroke", "ubb"});
-                t->SetUBBEnabled(r.Bool(c, "ubb", true));
-            }
-            ReadTextStyle(c, t, r,
-                          hasSize);  // autoSize first: a fixed size must not be overwritten
-            t->SetSize(size.x, size.y);
-            t->SetText(r.String(c, "text"));
-            obj = t;
+        case ChildKind::Text:
+        case ChildKind::RichText:
+        case ChildKind::Input:
+            obj = BuildText(d, kind);
             break;
-        }
-        case 5: {  // loader
-            r.CheckKeys(c, kCommon, {"url", "fill", "align", "valign", "color"});
-            auto* l = New<GLoader>();
-            if (!hasSize) r.Problem("a loader needs \"size\"");
-            l->SetSize(size.x, size.y);
-            l->SetFill(static_cast<FillType>(r.Enum(c, "fill", {"none", "scale", "scaleFree"}, 1)));
-            l->SetAlign(static_cast<AlignType>(r.Enum(c, "align", {"left", "center", "right"}, 1)));
-            l->SetVerticalAlign(
-                static_cast<VertAlignType>(r.Enum(c, "valign", {"top", "middle", "bottom"}, 1)));
-            l->SetColor(r.ColorOf(c, "color", Color{}));
-            std::string url = r.String(c, "url");
-            if (ctx.check) {
-                if (!url.empty() && !UIPackage::GetItemByURL(url))
-                    r.Problem("\"url\" names no item: " + url);
-            } else {
-                l->SetURL(url);
-            }
-            obj = l;
+        case ChildKind::Loader:
+            obj = BuildLoader(d, ctx);
             break;
-        }
-        case 6: {  // list
-            r.CheckKeys(c, kCommon,
-                        {"item", "layout", "lineGap", "columnGap", "margin", "virtual", "numItems",
-                         "background"});
-            auto* l = New<GList>();
-            if (!hasSize) r.Problem("a list needs \"size\"");
-            l->SetSize(size.x, size.y);
-            std::string item = r.String(c, "item");
-            const PackageItem* pi = ResolveItem(ctx.pkg, item);
-            if (!pi || pi->type != PackageItemType::Component)
-                r.Problem("\"item\" names no component item: " + item);
-            l->SetDefaultItem(pi ? pi->url() : item);
-            l->SetLayout(
-                static_cast<ListLayout>(r.Enum(c, "layout", {"column", "row", "grid"}, 0)));
-            l->SetGaps(r.Float(c, "lineGap", 0), r.Float(c, "columnGap", 0));
-            if (auto it = c.find("margin"); it != c.end()) {
-                if (it->is_array() && it->size() == 4)
-                    l->SetMargin((*it)[0].get<float>(), (*it)[1].get<float>(),
-                                 (*it)[2].get<float>(), (*it)[3].get<float>());
-                else
-                    r.Problem("\"margin\" must be [top, right, bottom, left]");
-            }
-            if (c.contains("background")) l->SetBackground(r.ColorOf(c, "background", Color{}));
-            if (r.Bool(c, "virtual", false)) l->SetVirtual();
-            int n = r.Int(c, "numItems", 0);
-            if (!ctx.check && n > 0 && ctx.depth < kMaxDepth) {
-                ++ctx.depth;
-                l->SetNumItems(n);
-                --ctx.depth;
-            }
-            obj = l;
+        case ChildKind::List:
+            obj = BuildList(d, ctx);
             break;
-        }
-        case 7: {  // progress
-            r.CheckKeys(c, kCommon,
-                        {"value", "max", "fill", "background", "gradient", "radius", "reverse",
-                         "titleType", "fontSize", "color"});
-            auto* p = New<GProgressBar>();
-            if (!hasSize) r.Problem("a progress bar needs \"size\"");
-            p->SetSize(size.x, size.y);
-            p->SetMax(r.Float(c, "max", 100));
-            p->SetValue(r.Float(c, "value", 0));
-            p->SetFillColor(r.ColorOf(c, "fill", Color::Hex(0x2EC4B6)));
-            p->SetBackgroundColor(r.ColorOf(c, "background", Color(0, 0, 0, 0x22 / 255.0f)));
-            if (auto it = c.find("gradient"); it != c.end()) {
-                Reader gr = Sub(r, "gradient");
-                gr.CheckKeys(*it, {"from", "to", "dir"});
-                p->SetGradient(gr.ColorOf(*it, "from", Color{}), gr.ColorOf(*it, "to", Color{}));
-            }
-            p->SetRadius(r.Float(c, "radius", 0));
-            p->SetReverse(r.Bool(c, "reverse", false));
-            p->SetTitleType(static_cast<ProgressTitleType>(
-                r.Enum(c, "titleType", {"none", "percent", "value", "valueAndMax"}, 0)));
-            p->SetTitleStyle(r.Float(c, "fontSize", 32), r.ColorOf(c, "color", Color{}));
-            obj = p;
+        case ChildKind::Progress:
+            obj = BuildProgress(d);
             break;
-        }
-        default: {  // component, button
-            obj = BuildComposite(c, r, ctx, kind == 9);
+        case ChildKind::Component:
+        case ChildKind::Button:
+            obj = BuildComposite(c, r, ctx, kind == ChildKind::Button);
             if (!obj) return nullptr;
             if (GComponent* com = obj->asCom()) defPivot = com->pivot();
             break;
-        }
     }
     obj->SetName(name);
     ReadCommon(c, obj, parent, r, defPivot);

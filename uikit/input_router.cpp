@@ -67,55 +67,15 @@ void Stage::Impl::RouteInput() {
 
     for (const eng::InputEvent& e : engine.input().events()) {
         switch (e.type) {
-            case eng::InputEventType::PointerDown: {
-                Vec2 p = toRoot(e);
-                root->SetPointer(p);
-                GObject* target = root->ObjectAt(p);
-                pressed = target;
-                root->SetTouchTarget(target);
-                pressPos = lastPos = p;
-                dragging = false;
-                dragList = ListAround(target);
-                if (GButton* b = target ? target->asButton() : nullptr) b->SetPressed(true);
-                GTextInput* input = target ? target->asTextInput() : nullptr;
-                SetFocus(input);
+            case eng::InputEventType::PointerDown:
+                PointerDown(toRoot(e));
                 break;
-            }
-            case eng::InputEventType::PointerMove: {
-                Vec2 p = toRoot(e);
-                root->SetPointer(p);
-                if (!pressed) break;
-                if (!dragging && dragList &&
-                    std::hypot(p.x - pressPos.x, p.y - pressPos.y) > kDragThreshold) {
-                    dragging = true;
-                    if (GButton* b = pressed->asButton()) b->SetPressed(false);
-                }
-                if (dragging && dragList)
-                    dragList->DragBy(p - lastPos);
-                else if (GButton* b = pressed->asButton()) {
-                    GObject* hit = root->ObjectAt(p);
-                    b->SetPressed(hit == b);
-                }
-                lastPos = p;
+            case eng::InputEventType::PointerMove:
+                PointerMove(toRoot(e));
                 break;
-            }
-            case eng::InputEventType::PointerUp: {
-                Vec2 p = toRoot(e);
-                root->SetPointer(p);
-                GObject* target = pressed.get();
-                bool wasDrag = dragging;
-                pressed.Reset();
-                dragList.Reset();
-                dragging = false;
-                if (!target) break;
-                if (GButton* b = target->asButton()) b->SetPressed(false);
-                if (wasDrag) break;
-                GObject* hit = root->ObjectAt(p);
-                bool over =
-                    hit == target || (target->asCom() && target->asCom()->IsAncestorOf(hit));
-                if (over) Click(target);
+            case eng::InputEventType::PointerUp:
+                PointerUp(toRoot(e));
                 break;
-            }
             case eng::InputEventType::KeyDown:
                 if (GTextInput* in = focus.get()) in->HandleKey(e.text);
                 break;
@@ -126,6 +86,50 @@ void Stage::Impl::RouteInput() {
                 break;
         }
     }
+}
+
+void Stage::Impl::PointerDown(Vec2 p) {
+    root->SetPointer(p);
+    GObject* target = root->ObjectAt(p);
+    pressed = target;
+    root->SetTouchTarget(target);
+    pressPos = lastPos = p;
+    dragging = false;
+    dragList = ListAround(target);
+    if (GButton* b = target ? target->asButton() : nullptr) b->SetPressed(true);
+    GTextInput* input = target ? target->asTextInput() : nullptr;
+    SetFocus(input);
+}
+
+void Stage::Impl::PointerMove(Vec2 p) {
+    root->SetPointer(p);
+    if (!pressed) return;
+    if (!dragging && dragList && std::hypot(p.x - pressPos.x, p.y - pressPos.y) > kDragThreshold) {
+        dragging = true;
+        if (GButton* b = pressed->asButton()) b->SetPressed(false);
+    }
+    if (dragging && dragList)
+        dragList->DragBy(p - lastPos);
+    else if (GButton* b = pressed->asButton()) {
+        GObject* hit = root->ObjectAt(p);
+        b->SetPressed(hit == b);
+    }
+    lastPos = p;
+}
+
+void Stage::Impl::PointerUp(Vec2 p) {
+    root->SetPointer(p);
+    GObject* target = pressed.get();
+    bool wasDrag = dragging;
+    pressed.Reset();
+    dragList.Reset();
+    dragging = false;
+    if (!target) return;
+    if (GButton* b = target->asButton()) b->SetPressed(false);
+    if (wasDrag) return;
+    GObject* hit = root->ObjectAt(p);
+    bool over = hit == target || (target->asCom() && target->asCom()->IsAncestorOf(hit));
+    if (over) Click(target);
 }
 
 }  // namespace ui

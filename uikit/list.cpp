@@ -144,6 +144,29 @@ void GList::SetNumItems(int n) {
     Relayout();
 }
 
+namespace {
+
+// Which child shows each visible slot: children keep the items they already show (so
+// scrolling re-renders only new ones), the rest take the free children in order.
+std::vector<int> KeepSlots(const std::vector<int>& shown, int first, int last, int want) {
+    std::vector<bool> used(shown.size(), false);
+    std::vector<int> slotOf(static_cast<size_t>(want), -1);
+    for (size_t c = 0; c < shown.size(); ++c)
+        if (shown[c] >= first && shown[c] <= last)
+            slotOf[static_cast<size_t>(shown[c] - first)] = static_cast<int>(c), used[c] = true;
+    size_t nextFree = 0;
+    for (int k = 0; k < want; ++k) {
+        if (slotOf[static_cast<size_t>(k)] >= 0) continue;
+        while (nextFree < used.size() && used[nextFree]) ++nextFree;
+        if (nextFree >= used.size()) break;
+        slotOf[static_cast<size_t>(k)] = static_cast<int>(nextFree);
+        used[nextFree] = true;
+    }
+    return slotOf;
+}
+
+}  // namespace
+
 void GList::Relayout() {
     if (!virtual_) {
         for (int i = 0; i < numChildren(); ++i) {
@@ -155,25 +178,29 @@ void GList::Relayout() {
     if (numItems_ > 0 && !itemSizeKnown_) {
         if (auto sp = MakeItem()) pool_.push_back(std::move(sp));
     }
-    int first = 0, last = -1;
-    if (numItems_ > 0 && itemSizeKnown_) {
-        int per = PerLine();
-        if (vertical()) {
-            float step = std::max(1.0f, itemSize_.y + lineGap_);
-            int firstLine =
-                std::max(0, static_cast<int>(std::floor((scroll_ - margin_[0]) / step)));
-            int lastLine =
-                static_cast<int>(std::ceil((scroll_ + height() - margin_[0]) / step)) - 1;
-            first = firstLine * per;
-            last = std::min(numItems_ - 1, (lastLine + 1) * per - 1);
-        } else {
-            float step = std::max(1.0f, itemSize_.x + columnGap_);
-            first = std::max(0, static_cast<int>(std::floor((scroll_ - margin_[3]) / step)));
-            last = std::min(numItems_ - 1,
-                            static_cast<int>(std::floor((scroll_ + width() - margin_[3]) / step)));
-        }
-    }
+    auto [first, last] = VisibleItems();
     int want = std::max(0, last - first + 1);
+    FitChildren(want);
+    ShowItems(first, KeepSlots(itemIndexOfChild_, first, last, want));
+}
+
+std::pair<int, int> GList::VisibleItems() const {
+    if (numItems_ <= 0 || !itemSizeKnown_) return {0, -1};
+    if (vertical()) {
+        int per = PerLine();
+        float step = std::max(1.0f, itemSize_.y + lineGap_);
+        int firstLine = std::max(0, static_cast<int>(std::floor((scroll_ - margin_[0]) / step)));
+        int lastLine = static_cast<int>(std::ceil((scroll_ + height() - margin_[0]) / step)) - 1;
+        return {firstLine * per, std::min(numItems_ - 1, (lastLine + 1) * per - 1)};
+    }
+    float step = std::max(1.0f, itemSize_.x + columnGap_);
+    int first = std::max(0, static_cast<int>(std::floor((scroll_ - margin_[3]) / step)));
+    int last = std::min(numItems_ - 1,
+                        static_cast<int>(std::floor((scroll_ + width() - margin_[3]) / step)));
+    return {first, last};
+}
+
+void GList::FitChildren(int want) {
     while (numChildren() > want) {
         pool_.push_back(TakeChild(children_.back().get()));
         itemIndexOfChild_.pop_back();
@@ -187,25 +214,13 @@ void GList::Relayout() {
         itemIndexOfChild_.push_back(-1);
     }
     itemIndexOfChild_.resize(static_cast<size_t>(numChildren()), -1);
-    // Keep objects on the items they already show, so scrolling re-renders only new ones.
-    std::vector<int> old = itemIndexOfChild_;
-    std::vector<bool> used(children_.size(), false);
-    std::vector<int> slotOf(static_cast<size_t>(want), -1);
-    for (size_t c = 0; c < old.size(); ++c)
-        if (old[c] >= first && old[c] <= last)
-            slotOf[static_cast<size_t>(old[c] - first)] = static_cast<int>(c), used[c] = true;
-    size_t nextFree = 0;
-    for (int k = 0; k < want; ++k) {
-        if (slotOf[static_cast<size_t>(k)] >= 0) continue;
-        while (nextFree < used.size() && used[nextFree]) ++nextFree;
-        if (nextFree >= used.size()) break;
-        slotOf[static_cast<size_t>(k)] = static_cast<int>(nextFree);
-        used[nextFree] = true;
-    }
-    for (int k = 0; k < want; ++k) {
-        int c = slotOf[static_cast<size_t>(k)];
+}
+
+void GList::ShowItems(int first, const std::vector<int>& slotOf) {
+    for (size_t k = 0; k < slotOf.size(); ++k) {
+        int c = slotOf[k];
         if (c < 0) continue;
-        int index = first + k;
+        int index = first + static_cast<int>(k);
         GObject* item = children_[static_cast<size_t>(c)].get();
         Vec2 p = ItemPosition(index);
         item->SetXY(p.x, p.y);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "uikit/component.h"
@@ -74,6 +75,9 @@ private:
     float ContentLength() const;
     std::shared_ptr<GObject> MakeItem();
     void Relayout();
+    std::pair<int, int> VisibleItems() const;  // first and last item on screen (virtual)
+    void FitChildren(int want);                // as many child objects as visible items
+    void ShowItems(int first, const std::vector<int>& childOfSlot);
     void Render(int index, GObject* item);
 
     std::string defaultItem_;

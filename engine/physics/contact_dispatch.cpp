@@ -90,6 +90,12 @@ void PhysicsWorld::Impl::Begin(size_t from, size_t to) {
 }
 
 void PhysicsWorld::Impl::Dispatch() {
+    CollectPoints();
+    FindBegins();
+    CallHooks();
+}
+
+void PhysicsWorld::Impl::CollectPoints() {
     // One entry per manifold, keyed by its collider pair; a compound's manifold may hold
     // points of several parts, so it gives one entry per point.
     points.clear();
@@ -124,7 +130,9 @@ void PhysicsWorld::Impl::Dispatch() {
         if (a.dist != b.dist) return a.dist < b.dist;
         return a.manifold != b.manifold ? a.manifold < b.manifold : a.point < b.point;
     });
+}
 
+void PhysicsWorld::Impl::FindBegins() {
     // A pair begins touching when its deepest point comes within the contact offset, and
     // stays touching while Bullet keeps any point for it: no flicker for resting contacts.
     touchingNext.clear();
@@ -141,37 +149,46 @@ void PhysicsWorld::Impl::Dispatch() {
         i = end;
     }
     touching.swap(touchingNext);
+}
 
+void PhysicsWorld::Impl::CallHooks() {
     // Hooks last: they may switch colliders off, move bodies or destroy objects, and every
     // side is checked again just before its call.
     for (size_t i = 0; i < events.size(); ++i) {
         Event& e = events[i];
         if (!Live(e.a.get()) || !Live(e.b.get())) continue;
-        if (e.trigger) {
-            Collider& b = *e.b.get();
-            CallOnSide(*e.a.get(), e.bodyA, [&b](Component& c) { c.OnTriggerEnter(b); });
-            if (!Live(e.a.get()) || !Live(e.b.get())) continue;
-            Collider& a = *e.a.get();
-            CallOnSide(*e.b.get(), e.bodyB, [&a](Component& c) { c.OnTriggerEnter(a); });
-            continue;
-        }
-        Collision toB;  // what b hears about a
-        toB.collider = e.a.get();
-        toB.rigidbody = e.bodyA.get();
-        toB.gameObject = e.a.get()->object();
-        toB.contacts = e.contacts;
-        for (ContactPoint& p : toB.contacts) p.normal = -p.normal;
-        toB.relativeVelocity = -e.relativeVelocity;
-        Collision toA;
-        toA.collider = e.b.get();
-        toA.rigidbody = e.bodyB.get();
-        toA.gameObject = e.b.get()->object();
-        toA.contacts = std::move(e.contacts);
-        toA.relativeVelocity = e.relativeVelocity;
-        CallOnSide(*e.a.get(), e.bodyA, [&toA](Component& c) { c.OnCollisionEnter(toA); });
-        if (!Live(e.a.get()) || !Live(e.b.get())) continue;
-        CallOnSide(*e.b.get(), e.bodyB, [&toB](Component& c) { c.OnCollisionEnter(toB); });
+        if (e.trigger)
+            CallTriggerHooks(e);
+        else
+            CallCollisionHooks(e);
     }
+}
+
+void PhysicsWorld::Impl::CallTriggerHooks(const Event& e) {
+    Collider& b = *e.b.get();
+    CallOnSide(*e.a.get(), e.bodyA, [&b](Component& c) { c.OnTriggerEnter(b); });
+    if (!Live(e.a.get()) || !Live(e.b.get())) return;
+    Collider& a = *e.a.get();
+    CallOnSide(*e.b.get(), e.bodyB, [&a](Component& c) { c.OnTriggerEnter(a); });
+}
+
+void PhysicsWorld::Impl::CallCollisionHooks(Event& e) {
+    Collision toB;  // what b hears about a
+    toB.collider = e.a.get();
+    toB.rigidbody = e.bodyA.get();
+    toB.gameObject = e.a.get()->object();
+    toB.contacts = e.contacts;
+    for (ContactPoint& p : toB.contacts) p.normal = -p.normal;
+    toB.relativeVelocity = -e.relativeVelocity;
+    Collision toA;
+    toA.collider = e.b.get();
+    toA.rigidbody = e.bodyB.get();
+    toA.gameObject = e.b.get()->object();
+    toA.contacts = std::move(e.contacts);
+    toA.relativeVelocity = e.relativeVelocity;
+    CallOnSide(*e.a.get(), e.bodyA, [&toA](Component& c) { c.OnCollisionEnter(toA); });
+    if (!Live(e.a.get()) || !Live(e.b.get())) return;
+    CallOnSide(*e.b.get(), e.bodyB, [&toB](Component& c) { c.OnCollisionEnter(toB); });
 }
 
 }  // namespace eng

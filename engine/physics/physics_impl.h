@@ -135,10 +135,15 @@ struct PhysicsWorld::Impl {
     void RemoveCollider(Collider& c);
 
     // ---- step phases ----
-    void Sync();  // records -> Bullet: membership, shapes, teleports, forces
-    void Pull();  // Bullet -> transforms
-    void Dispatch();
+    void Sync();      // records -> Bullet: membership, shapes, teleports, forces
+    void Pull();      // Bullet -> transforms
+    void Dispatch();  // CollectPoints, FindBegins, CallHooks
+    void CollectPoints();
+    void FindBegins();
     void Begin(size_t from, size_t to);  // the pair of points[from, to) started touching
+    void CallHooks();
+    void CallTriggerHooks(const Event& e);
+    void CallCollisionHooks(Event& e);
 
     // Sync helpers.
     BodyRec* FindOwner(const GameObject& go) const;

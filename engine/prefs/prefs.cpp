@@ -61,133 +61,162 @@ Prefs::~Prefs() {
     }
 }
 
-Prefs::Opened Prefs::Open(const std::string& dataDir, Access access) {
-    Opened out;
-    std::string path = FileIn(dataDir);
-    auto make = [&](std::unique_ptr<SqliteStore> store, std::vector<Entry> entries,
-                    std::string offReason) {
-        out.status = Opened::Status::Ok;
-        out.prefs.reset(new Prefs(path, std::move(store), std::move(entries)));
-        if (!offReason.empty()) {
-            out.prefs->saving_ = Saving::Off;
-            out.prefs->savingProblem_ = std::move(offReason);
-        }
-    };
-    auto newer = [&](const std::string& problem) {
-        out.status = Opened::Status::Newer;
-        out.error = problem;
-    };
+// Open's steps: what is being opened, the claim on its directory, and the outcome so far.
+class Prefs::Opening {
+public:
+    explicit Opening(const std::string& dataDir) : dataDir_(dataDir), path_(FileIn(dataDir)) {}
+    Opened ToRead();
+    Opened ToWrite();
 
-    if (access == Access::ReadOnly) {
-        SqliteStore::Opened read = SqliteStore::Read(path);
-        out.warnings = std::move(read.warnings);
-        if (read.status == SqliteStore::Status::Ok) {
-            make(nullptr, std::move(read.entries), "opened to read only");
-        } else if (read.status == SqliteStore::Status::Newer) {
-            newer(read.problem);
-        } else {
-            out.status = Opened::Status::Failed;
-            bool named = read.problem.find(path) != std::string::npos;
-            out.error = read.status == SqliteStore::Status::Damaged
-                            ? Str(path, " is damaged (", read.problem, ")")
-                        : named ? read.problem
-                                : Str("cannot read ", path, ": ", read.problem);
-        }
-        return out;
+private:
+    void Make(std::unique_ptr<SqliteStore> store, std::vector<Entry> entries,
+              std::string offReason);
+    void Newer(const std::string& problem);
+    void ReadWhatCanBeRead(const std::string& why);
+    bool ReplaceDamaged(SqliteStore::Opened* opened);
+    void KeepLock() { out_.prefs->lock_ = std::move(lock_); }
+
+    std::string dataDir_, path_;
+    Opened out_;
+    std::unique_ptr<DirLock> lock_;
+};
+
+void Prefs::Opening::Make(std::unique_ptr<SqliteStore> store, std::vector<Entry> entries,
+                          std::string offReason) {
+    out_.status = Opened::Status::Ok;
+    out_.prefs.reset(new Prefs(path_, std::move(store), std::move(entries)));
+    if (!offReason.empty()) {
+        out_.prefs->saving_ = Saving::Off;
+        out_.prefs->savingProblem_ = std::move(offReason);
     }
+}
 
+void Prefs::Opening::Newer(const std::string& problem) {
+    out_.status = Opened::Status::Newer;
+    out_.error = problem;
+}
+
+// Reads what can be read when writing is impossible; the files stay exactly as they are.
+void Prefs::Opening::ReadWhatCanBeRead(const std::string& why) {
+    SqliteStore::Opened read = SqliteStore::Read(path_);
+    if (read.status == SqliteStore::Status::Newer) return Newer(read.problem);
+    if (read.status == SqliteStore::Status::Ok) {
+        out_.warnings = std::move(read.warnings);
+        out_.error =
+            Str("cannot write ", path_, " (", why, "); its settings were read", kSavingOff);
+        Make(nullptr, std::move(read.entries), why);
+    } else {
+        out_.error = Str("cannot use ", path_, " (", why, "); it is left as it is", kSavingOff);
+        Make(nullptr, {}, why);
+    }
+}
+
+Prefs::Opened Prefs::Opening::ToRead() {
+    SqliteStore::Opened read = SqliteStore::Read(path_);
+    out_.warnings = std::move(read.warnings);
+    if (read.status == SqliteStore::Status::Ok) {
+        Make(nullptr, std::move(read.entries), "opened to read only");
+    } else if (read.status == SqliteStore::Status::Newer) {
+        Newer(read.problem);
+    } else {
+        out_.status = Opened::Status::Failed;
+        bool named = read.problem.find(path_) != std::string::npos;
+        out_.error = read.status == SqliteStore::Status::Damaged
+                         ? Str(path_, " is damaged (", read.problem, ")")
+                     : named ? read.problem
+                             : Str("cannot read ", path_, ": ", read.problem);
+    }
+    return std::move(out_);
+}
+
+// Moves a damaged store aside and opens a fresh one in its place; false when that fails
+// (the outcome is then final: saving off).
+bool Prefs::Opening::ReplaceDamaged(SqliteStore::Opened* opened) {
+    std::string damage = opened->problem;
+    std::string moved, why;
+    if (!MoveStoreAside(path_, &moved, &why)) {
+        out_.error = Str(path_, " is damaged (", damage, ") and cannot be moved aside (", why, ")",
+                         kSavingOff);
+        Make(nullptr, {}, damage);
+        KeepLock();
+        return false;
+    }
+    *opened = SqliteStore::Open(path_);
+    if (opened->status != SqliteStore::Status::Ok) {
+        out_.error =
+            Str(path_, " was damaged (", damage, ") and was moved to ", moved,
+                ", but a fresh store cannot be made either (", opened->problem, ")", kSavingOff);
+        Make(nullptr, {}, opened->problem);
+        KeepLock();
+        return false;
+    }
+    out_.error = Str(path_, " was damaged (", damage, "); moved it to ", moved,
+                     " and started a fresh store");
+    return true;
+}
+
+Prefs::Opened Prefs::Opening::ToWrite() {
     std::error_code ec;
-    if (!dataDir.empty()) fs::create_directories(dataDir, ec);
+    if (!dataDir_.empty()) fs::create_directories(dataDir_, ec);
     if (ec) {
-        out.error = Str("cannot create data directory ", dataDir, ": ", ec.message(), kSavingOff);
-        make(nullptr, {}, out.error);
-        return out;
+        out_.error = Str("cannot create data directory ", dataDir_, ": ", ec.message(), kSavingOff);
+        Make(nullptr, {}, out_.error);
+        return std::move(out_);
     }
 
-    // Reads what can be read when writing is impossible; the files stay exactly as they are.
-    auto readOnly = [&](const std::string& why) {
-        SqliteStore::Opened read = SqliteStore::Read(path);
-        if (read.status == SqliteStore::Status::Newer) return newer(read.problem);
-        if (read.status == SqliteStore::Status::Ok) {
-            out.warnings = std::move(read.warnings);
-            out.error =
-                Str("cannot write ", path, " (", why, "); its settings were read", kSavingOff);
-            make(nullptr, std::move(read.entries), why);
-        } else {
-            out.error = Str("cannot use ", path, " (", why, "); it is left as it is", kSavingOff);
-            make(nullptr, {}, why);
-        }
-    };
-
-    std::unique_ptr<DirLock> lock;
     std::string lockProblem;
-    DirLock::Result locked = DirLock::Acquire(dataDir, &lock, &lockProblem);
+    DirLock::Result locked = DirLock::Acquire(dataDir_, &lock_, &lockProblem);
     if (locked == DirLock::Result::InUse) {
-        out.status = Opened::Status::InUse;
-        out.error = lockProblem;
-        return out;
+        out_.status = Opened::Status::InUse;
+        out_.error = lockProblem;
+        return std::move(out_);
     }
     if (locked == DirLock::Result::NoAccess) {
         // Without the claim another copy could write too: look, but never write.
-        readOnly(lockProblem);
-        return out;
+        ReadWhatCanBeRead(lockProblem);
+        return std::move(out_);
     }
 
-    StoreFile file = InspectStore(path);
+    StoreFile file = InspectStore(path_);
     if (file.kind == StoreFile::Kind::Unusable) {
-        out.error = Str(file.problem, "; it is left as it is", kSavingOff);
-        make(nullptr, {}, file.problem);
-        out.prefs->lock_ = std::move(lock);
-        return out;
+        out_.error = Str(file.problem, "; it is left as it is", kSavingOff);
+        Make(nullptr, {}, file.problem);
+        KeepLock();
+        return std::move(out_);
     }
     if (file.kind == StoreFile::Kind::Empty)
-        out.warnings.push_back(path + " was empty (0 bytes); starting a new store in it");
+        out_.warnings.push_back(path_ + " was empty (0 bytes); starting a new store in it");
 
     SqliteStore::Opened opened;
     if (file.kind == StoreFile::Kind::NotSqlite) {
         opened.status = SqliteStore::Status::Damaged;
         opened.problem = file.problem;
     } else {
-        opened = SqliteStore::Open(path);
+        opened = SqliteStore::Open(path_);
     }
-    if (opened.status == SqliteStore::Status::Damaged) {
-        std::string damage = opened.problem;
-        std::string moved, why;
-        if (!MoveStoreAside(path, &moved, &why)) {
-            out.error = Str(path, " is damaged (", damage, ") and cannot be moved aside (", why,
-                            ")", kSavingOff);
-            make(nullptr, {}, damage);
-            out.prefs->lock_ = std::move(lock);
-            return out;
-        }
-        opened = SqliteStore::Open(path);
-        if (opened.status != SqliteStore::Status::Ok) {
-            out.error =
-                Str(path, " was damaged (", damage, ") and was moved to ", moved,
-                    ", but a fresh store cannot be made either (", opened.problem, ")", kSavingOff);
-            make(nullptr, {}, opened.problem);
-            out.prefs->lock_ = std::move(lock);
-            return out;
-        }
-        out.error = Str(path, " was damaged (", damage, "); moved it to ", moved,
-                        " and started a fresh store");
-    }
+    if (opened.status == SqliteStore::Status::Damaged && !ReplaceDamaged(&opened))
+        return std::move(out_);
     if (opened.status == SqliteStore::Status::Newer) {
-        newer(opened.problem);
-        return out;
+        Newer(opened.problem);
+        return std::move(out_);
     }
     if (opened.status == SqliteStore::Status::Unavailable) {
-        readOnly(opened.problem);
-        if (out.prefs) out.prefs->lock_ = std::move(lock);
-        return out;
+        ReadWhatCanBeRead(opened.problem);
+        if (out_.prefs) KeepLock();
+        return std::move(out_);
     }
-    for (std::string& warning : opened.warnings) out.warnings.push_back(std::move(warning));
-    make(std::move(opened.store), std::move(opened.entries), {});
-    out.prefs->lock_ = std::move(lock);
+    for (std::string& warning : opened.warnings) out_.warnings.push_back(std::move(warning));
+    Make(std::move(opened.store), std::move(opened.entries), {});
+    KeepLock();
     // A value brought into range is written back, so the next start finds it sound.
-    for (std::string& key : opened.repaired) out.prefs->unsaved_.insert(std::move(key));
-    out.prefs->Flush();
-    return out;
+    for (std::string& key : opened.repaired) out_.prefs->unsaved_.insert(std::move(key));
+    out_.prefs->Flush();
+    return std::move(out_);
+}
+
+Prefs::Opened Prefs::Open(const std::string& dataDir, Access access) {
+    Opening opening(dataDir);
+    return access == Access::ReadOnly ? opening.ToRead() : opening.ToWrite();
 }
 
 std::string Prefs::FileIn(const std::string& dataDir) {

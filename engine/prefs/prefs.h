@@ -101,6 +101,7 @@ public:
     static constexpr std::chrono::milliseconds kRetryInterval{1000};
 
 private:
+    class Opening;  // Open's steps
     Prefs(std::string path, std::unique_ptr<SqliteStore> store, std::vector<Entry> entries);
     const Entry* Find(std::string_view key, Entry::Type type) const;
     void Put(Entry entry);

@@ -34,7 +34,7 @@ int ChildrenNamed(const eng::Obj& obj, const std::string& name) {
     return n;
 }
 
-TEST(AuditFlowPlayer, TwoBuildsInARowLeaveOneCompleteTopWithTheChosenTopsForces) {
+TEST(FlowPlayerTop, TwoBuildsInARowLeaveOneCompleteTopWithTheChosenTopsForces) {
     FlowGame game(7, [](eng::Prefs& p) {
         p.SetInt("TuoLuoShopId_3", 1);
         p.SetInt(DataInfos::TuoLuoSelect, 3);
@@ -81,7 +81,7 @@ TEST(AuditFlowPlayer, TwoBuildsInARowLeaveOneCompleteTopWithTheChosenTopsForces)
 
 // The scene has written both forces before any match (the top's build, the tuning panel), so
 // a match start keeps them and only clears the bonuses.
-TEST(AuditFlowPlayer, ResetKeepsSavedForcesAndClearsTheBonuses) {
+TEST(FlowPlayerTop, ResetKeepsSavedForcesAndClearsTheBonuses) {
     FlowGame game;
     GameMainUI& main = game.main();
     game.prefs().SetFloat("player_enemy_li", 4.f);
@@ -95,7 +95,7 @@ TEST(AuditFlowPlayer, ResetKeepsSavedForcesAndClearsTheBonuses) {
     EXPECT_EQ(main.player_houzuili, 0.f);
 }
 
-TEST(AuditFlowMatch, EnemyTopsAndTheBattleStart) {
+TEST(FlowMatchmaking, EnemyTopsAndTheBattleStart) {
     FlowGame game;
     GameMainUI& main = game.main();
     game.Click(game.home(), "btn_game");
@@ -133,7 +133,7 @@ TEST(AuditFlowMatch, EnemyTopsAndTheBattleStart) {
 }
 
 // Every level-up in a match replays the whole effect, not only its first emitter.
-TEST(AuditFlowEffects, EachLevelUpReplaysEveryPartOfTheEffect) {
+TEST(FlowEffects, EachLevelUpReplaysEveryPartOfTheEffect) {
     FlowGame game;
     GameMainUI& main = game.main();
     game.engine.world().Destroy(main.efffects);  // the appearance effect has played out
@@ -153,7 +153,7 @@ TEST(AuditFlowEffects, EachLevelUpReplaysEveryPartOfTheEffect) {
 }
 
 // The announcement's victory effect is one object reused at every third level.
-TEST(AuditFlowEffects, EachAnnouncementReplaysTheWholeVictoryEffect) {
+TEST(FlowEffects, EachAnnouncementReplaysTheWholeVictoryEffect) {
     FlowGame game;
     GameMainUI& main = game.main();
     main.playerDatas->player_level = 3;
@@ -174,7 +174,7 @@ TEST(AuditFlowEffects, EachAnnouncementReplaysTheWholeVictoryEffect) {
     for (eng::Animator* a : moves) EXPECT_LT(a->stateTime(), 0.1f) << a->gameObject().name();
 }
 
-TEST(AuditFlowHome, DeveloperGoldKeyStopsAtTheLargestTotal) {
+TEST(FlowHome, DeveloperGoldKeyStopsAtTheLargestTotal) {
     FlowGame game(
         7, [](eng::Prefs& p) { p.SetInt(DataInfos::Player_total_gold, INT_MAX - 100); },
         /*developerMode=*/true);

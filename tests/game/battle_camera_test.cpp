@@ -14,7 +14,7 @@ using battle_test::BattleFixture;
 using battle_test::ExpectNear;
 using eng::Vec3;
 
-class CameraTest : public BattleFixture {
+class BattleCamera : public BattleFixture {
 protected:
     Vec3 CamPos() const { return camera_->transform().position(); }
     void ExpectView(Vec3 pos, Vec3 euler, float fov) {
@@ -26,7 +26,7 @@ protected:
     }
 };
 
-TEST_F(CameraTest, TheHudOpensAtOnceAndTheBattleStartsOnArrival) {
+TEST_F(BattleCamera, TheHudOpensAtOnceAndTheBattleStartsOnArrival) {
     ASSERT_EQ(manage_->cameraMain, camera_->object());
     manage_->endFieldOfView = 50;
     manage_->OnMoveActionToGame();
@@ -43,7 +43,7 @@ TEST_F(CameraTest, TheHudOpensAtOnceAndTheBattleStartsOnArrival) {
                50);  // the player's top is at the origin
 }
 
-TEST_F(CameraTest, FollowSlidesOverTheFloorStopsAtDefeatAndResumesOnRevive) {
+TEST_F(BattleCamera, FollowSlidesOverTheFloorStopsAtDefeatAndResumesOnRevive) {
     manage_->OnMoveActionToGame();
     Seconds(1.1f);
     ASSERT_TRUE(manage_->isFollowPlayer);
@@ -72,7 +72,7 @@ TEST_F(CameraTest, FollowSlidesOverTheFloorStopsAtDefeatAndResumesOnRevive) {
     ExpectNear(CamPos(), {off.x - 4, off.y, off.z + 1});
 }
 
-TEST_F(CameraTest, FlightHomeEndsInTheHomeViewWithoutFollowing) {
+TEST_F(BattleCamera, FlightHomeEndsInTheHomeViewWithoutFollowing) {
     manage_->OnMoveActionToGame();
     Seconds(1.1f);
     player_->transform().SetPosition({3, 0, 3});
@@ -84,7 +84,7 @@ TEST_F(CameraTest, FlightHomeEndsInTheHomeViewWithoutFollowing) {
     ExpectView(manage_->stateVec, manage_->stateRotate, 40);
 }
 
-TEST_F(CameraTest, TheSceneCanSetTheViews) {
+TEST_F(BattleCamera, TheSceneCanSetTheViews) {
     game::RegisterBattleComponents(engine_.registry());
     eng::Obj o = eng::Instantiate(engine_, nlohmann::json::parse(R"({"components":[{
         "type":"CameraManage","stateVec":[0,2,-6],"stateRotate":[10,0,0],"stateFieldOfView":40,
@@ -100,7 +100,7 @@ TEST_F(CameraTest, TheSceneCanSetTheViews) {
     EXPECT_EQ(game::CameraManage::GetInstance(), m);
 }
 
-TEST_F(CameraTest, ThePlayersTopLosesOnGroundOrWallEvenOutsideABattle) {
+TEST_F(BattleCamera, ThePlayersTopLosesOnGroundOrWallEvenOutsideABattle) {
     for (const char* tag : {"plane", "weiqiang"}) {
         SCOPED_TRACE(tag);
         input_->isBattle = false;

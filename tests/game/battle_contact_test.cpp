@@ -18,9 +18,9 @@ using battle_test::ExpectNear;
 using eng::Obj;
 using eng::Vec3;
 
-class ContactTest : public BattleFixture {
+class BattleContact : public BattleFixture {
 protected:
-    ContactTest() {
+    BattleContact() {
         input_->isBattle = true;
         engine_.prefs().SetFloat("player_enemy_li", 3.12f);
         engine_.prefs().SetFloat("enemy_player_li", 2.6f);
@@ -39,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(ContactTest, TheLastTopToTouchADeadTopTakesTheCredit) {
+TEST_F(BattleContact, TheLastTopToTouchADeadTopTakesTheCredit) {
     enum class Death { Wall, Plane, Trigger };
     struct Case {
         const char* name;
@@ -96,7 +96,7 @@ TEST_F(ContactTest, TheLastTopToTouchADeadTopTakesTheCredit) {
     }
 }
 
-TEST_F(ContactTest, PlayerGrowthStopsNearFourWhileBonusesKeepRising) {
+TEST_F(BattleContact, PlayerGrowthStopsNearFourWhileBonusesKeepRising) {
     player_->transform().SetLocalScale({3.8f, 3.8f, 3.8f});
     for (int kill = 0; kill < 3; ++kill) {
         game::MoveEnemy* e = MakeEnemy("e", {1, 0, 0});
@@ -125,7 +125,7 @@ TEST_F(ContactTest, PlayerGrowthStopsNearFourWhileBonusesKeepRising) {
     EXPECT_EQ(main_->enemy_total_number, 2);  // eating is not dying
 }
 
-TEST_F(ContactTest, PlayerHitPushesBothWaysWithSkillsAndBonuses) {
+TEST_F(BattleContact, PlayerHitPushesBothWaysWithSkillsAndBonuses) {
     struct Case {
         const char* name;
         bool zjl, hzl;
@@ -163,7 +163,7 @@ TEST_F(ContactTest, PlayerHitPushesBothWaysWithSkillsAndBonuses) {
     }
 }
 
-TEST_F(ContactTest, TwoEnemyTopsPushApartAndTheSecondStopAllCancelsTheFirstResume) {
+TEST_F(BattleContact, TwoEnemyTopsPushApartAndTheSecondStopAllCancelsTheFirstResume) {
     game::MoveEnemy* a = MakeEnemy("A", {-1, 0, 0});
     game::MoveEnemy* b = MakeEnemy("B", {1, 0, 0});
     Frames(1);
@@ -181,7 +181,7 @@ TEST_F(ContactTest, TwoEnemyTopsPushApartAndTheSecondStopAllCancelsTheFirstResum
     EXPECT_TRUE(a->isMove);
 }
 
-TEST_F(ContactTest, EachTopTakingATopToTopRuleGivesOneSparkAndOneHitFeedback) {
+TEST_F(BattleContact, EachTopTakingATopToTopRuleGivesOneSparkAndOneHitFeedback) {
     main_->playerDatas = game::PlayerData::Load(engine_);
     ASSERT_TRUE(main_->playerDatas->pengzhuang_huohua);
     engine_.prefs().SetInt(game::PlayerDataInfo::data_vibration_state, 1);
@@ -220,7 +220,7 @@ TEST_F(ContactTest, EachTopTakingATopToTopRuleGivesOneSparkAndOneHitFeedback) {
     }
 }
 
-TEST_F(ContactTest, AWallThrowsTheTopAndHidesItUnlessAStopAllComesFirst) {
+TEST_F(BattleContact, AWallThrowsTheTopAndHidesItUnlessAStopAllComesFirst) {
     for (bool stopAll : {false, true}) {
         SCOPED_TRACE(stopAll ? "stop-all right after" : "alone");
         main_->enemy_total_number = 5;
@@ -246,7 +246,7 @@ TEST_F(ContactTest, AWallThrowsTheTopAndHidesItUnlessAStopAllComesFirst) {
     }
 }
 
-TEST_F(ContactTest, ATriggerThrowsTheTopAwayFromTheWorldOriginAndHidesIt) {
+TEST_F(BattleContact, ATriggerThrowsTheTopAwayFromTheWorldOriginAndHidesIt) {
     game::MoveEnemy* e = MakeEnemy("e", {3, 0.5f, 4});
     Obj hole = MakeThing("hole", "Untagged", {10, 0, 10});
     auto* box = hole->AddComponent<eng::BoxCollider>();
@@ -266,7 +266,7 @@ TEST_F(ContactTest, ATriggerThrowsTheTopAwayFromTheWorldOriginAndHidesIt) {
     EXPECT_FALSE(Active(e));
 }
 
-TEST_F(ContactTest, NoEnemyRuleActsOutsideABattle) {
+TEST_F(BattleContact, NoEnemyRuleActsOutsideABattle) {
     game::MoveEnemy* e = MakeEnemy("e", {1, 0, 0});
     Frames(1);
     input_->isBattle = false;
@@ -287,7 +287,7 @@ TEST_F(ContactTest, NoEnemyRuleActsOutsideABattle) {
     ExpectNear(Velocity(e->object()), {});
 }
 
-TEST_F(ContactTest, AFallenTopLeavesAtOnceAndDiesOnce) {
+TEST_F(BattleContact, AFallenTopLeavesAtOnceAndDiesOnce) {
     game::MoveEnemy* e = MakeEnemy("e", {1, 0, 0});
     Frames(1);
     e->OnCollisionEnter(Contact(MakeThing("ground", "plane"), {1, -0.1f, 0}));
@@ -301,7 +301,7 @@ TEST_F(ContactTest, AFallenTopLeavesAtOnceAndDiesOnce) {
 // A stop-all that cancels a dead top's hide keeps the top (that rule stays), but not its name
 // bar, which goes with the death; and once the top, collider gone, has fallen far below the
 // arena it leaves the match. A top that falls that far without a death rule dies then, once.
-TEST_F(ContactTest, ADeadTopsNameBarGoesWithItsDeathAndAFallenTopLeaves) {
+TEST_F(BattleContact, ADeadTopsNameBarGoesWithItsDeathAndAFallenTopLeaves) {
     enum class Death { Wall, Trigger, None };
     const struct Case {
         const char* name;

@@ -24,9 +24,9 @@ int IndexOf(const std::vector<Vec3>& points, Vec3 target) {
     return -1;
 }
 
-class EnemyTest : public BattleFixture {};
+class BattleEnemy : public BattleFixture {};
 
-TEST_F(EnemyTest, WaitsFiveSecondsThenRoamsOnlyWhileTheBattleIsOn) {
+TEST_F(BattleEnemy, WaitsFiveSecondsThenRoamsOnlyWhileTheBattleIsOn) {
     points_->list_vec = Points(3);
     game::MoveEnemy* e = MakeEnemy("e", {0, 0.5f, 0});
     Seconds(4.9f);
@@ -49,7 +49,7 @@ TEST_F(EnemyTest, WaitsFiveSecondsThenRoamsOnlyWhileTheBattleIsOn) {
     ExpectNear(moved.Normalized(), (e->target() - from).Normalized(), 0.01f);
 }
 
-TEST_F(EnemyTest, TimedTargetsComeFromAllButTheLastPoint) {
+TEST_F(BattleEnemy, TimedTargetsComeFromAllButTheLastPoint) {
     struct Case {
         int points;
         std::set<int> want;
@@ -69,7 +69,7 @@ TEST_F(EnemyTest, TimedTargetsComeFromAllButTheLastPoint) {
     }
 }
 
-TEST_F(EnemyTest, ArrivalRetargetsWithinTheFirstSixteenAndWithinAShortList) {
+TEST_F(BattleEnemy, ArrivalRetargetsWithinTheFirstSixteenAndWithinAShortList) {
     struct Case {
         int points;
         int wantDistinct;  // every index that may be drawn shows up over many
@@ -98,7 +98,7 @@ TEST_F(EnemyTest, ArrivalRetargetsWithinTheFirstSixteenAndWithinAShortList) {
     }
 }
 
-TEST_F(EnemyTest, ADeadTopTakesNoNewTargetAndIsNotRestarted) {
+TEST_F(BattleEnemy, ADeadTopTakesNoNewTargetAndIsNotRestarted) {
     points_->list_vec = Points(3);
     game::MoveEnemy* e = MakeEnemy("e", {0, 0, -5});
     input_->isBattle = true;

@@ -1,5 +1,6 @@
-// A bare battle: the controller (its start-up off, so no screens are built), the steering, the
-// camera and a spawn list, and helpers to make tops and deliver contacts the way physics does.
+// A bare battle on the game harness, built by hand: the controller (its start-up off, so no
+// screens are built), the steering, the camera and a spawn list, and helpers to make tops and
+// deliver contacts the way physics does.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/drivers/null/null_drivers.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics_world.h"
@@ -19,15 +19,13 @@
 #include "game/battle/move_enemy.h"
 #include "game/battle/player_coller_tag.h"
 #include "game/battle/test_size.h"
-#include "game/data/data_engine.h"
 #include "game/flow/game_main_ui.h"
-#include "game/registry.h"
+#include "harness/game_harness.h"
 #include "uikit/package.h"
-#include "uikit/stage.h"
 
 namespace battle_test {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testkit::kFrame;
 
 inline void ExpectNear(eng::Vec3 got, eng::Vec3 want, float tol = 1e-3f) {
     EXPECT_NEAR(got.x, want.x, tol);
@@ -37,14 +35,7 @@ inline void ExpectNear(eng::Vec3 got, eng::Vec3 want, float tol = 1e-3f) {
 
 class BattleFixture : public ::testing::Test {
 protected:
-    static eng::EngineConfig Config() {
-        eng::EngineConfig c;
-        c.assetsDir = TUOLUO_ASSETS_DIR;
-        c.seed = 7;
-        return c;
-    }
-    BattleFixture() : engine_(Config(), eng::MakeNullDrivers(false)), stage_(engine_) {
-        game::RegisterGame(engine_);
+    BattleFixture() {
         ui::UIPackage::AddPackage("UI/TuoLuo");
         eng::World& w = engine_.world();
         eng::Obj controller = w.CreateObject("GameMainUI");
@@ -64,11 +55,8 @@ protected:
         main_->enemy_total_number = 5;
         Frames(1);  // starts
     }
-    ~BattleFixture() override { game::BindDataEngine(nullptr); }
     eng::PhysicsWorld& physics() { return engine_.physics(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine_.Frame(kFrame);
-    }
+    void Frames(int n) { game_.Frames(n); }
     // Frames until `seconds` of game time have passed.
     void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
@@ -105,8 +93,14 @@ protected:
     }
     static eng::Vec3 Velocity(eng::Obj o) { return o->GetComponent<eng::Rigidbody>()->velocity(); }
 
-    eng::Engine engine_;
-    ui::Stage stage_;
+    static testkit::GameOptions Options() {
+        testkit::GameOptions o;
+        o.seed = 7;
+        o.start = false;  // the scene is built by hand
+        return o;
+    }
+    testkit::GameHarness game_{Options()};
+    eng::Engine& engine_ = game_.engine;
     game::GameMainUI* main_ = nullptr;
     game::InputManager* input_ = nullptr;
     game::TestSize* points_ = nullptr;

@@ -27,9 +27,9 @@ void ExpectNear(Vec3 got, Vec3 want, float tol = 1e-3f) {
     EXPECT_NEAR(got.z, want.z, tol);
 }
 
-class BattleMotionTest : public ::testing::Test {
+class BattleMotion : public ::testing::Test {
 protected:
-    BattleMotionTest() : engine_(eng::EngineConfig{}, eng::MakeNullDrivers(false)) {
+    BattleMotion() : engine_(eng::EngineConfig{}, eng::MakeNullDrivers(false)) {
         game::RegisterBattleComponents(engine_.registry());
     }
     void Frames(int n) {
@@ -41,7 +41,7 @@ protected:
     eng::Engine engine_;
 };
 
-TEST_F(BattleMotionTest, SpawnListKeepsPresetPointsThenAddsChildrenInOrder) {
+TEST_F(BattleMotion, SpawnListKeepsPresetPointsThenAddsChildrenInOrder) {
     Obj holder = Build(R"({"name":"points","transform":{"position":[10,0,0],"scale":[2,2,2]},
         "components":[{"type":"TestSize","list_vec":[[1,2,3]]}],
         "children":[{"name":"a","transform":{"position":[1,0,0]}},
@@ -62,14 +62,14 @@ TEST_F(BattleMotionTest, SpawnListKeepsPresetPointsThenAddsChildrenInOrder) {
     ExpectNear(size->list_vec[1], {12, 0, 0});
 }
 
-TEST_F(BattleMotionTest, SpawnListWithoutChildrenHoldsOnlyPresetPoints) {
+TEST_F(BattleMotion, SpawnListWithoutChildrenHoldsOnlyPresetPoints) {
     Build(R"({"components":[{"type":"TestSize","list_vec":[[0,0,1],[0,0,2]]}]})");
     Frames(1);
     ASSERT_NE(game::TestSize::GetInstance(), nullptr);
     EXPECT_EQ(game::TestSize::GetInstance()->list_vec.size(), 2u);
 }
 
-TEST_F(BattleMotionTest, SpinStartsTenPercentAfterTheOpeningAndStepsTwentyDegreesAFrame) {
+TEST_F(BattleMotion, SpinStartsTenPercentAfterTheOpeningAndStepsTwentyDegreesAFrame) {
     Obj top = Build(R"({"name":"top","components":[{"type":"RotateVector3","animator":"Body"}],
         "children":[{"name":"Body","components":[{"type":"Animator","keys":[]}]}]})");
     ASSERT_TRUE(top);
@@ -91,20 +91,20 @@ TEST_F(BattleMotionTest, SpinStartsTenPercentAfterTheOpeningAndStepsTwentyDegree
     ExpectNear(right, {1, 0, 0});
 }
 
-TEST_F(BattleMotionTest, NoAnimationPlayerMeansNoSpin) {
+TEST_F(BattleMotion, NoAnimationPlayerMeansNoSpin) {
     Obj top = Build(R"({"components":[{"type":"RotateVector3","animator":"Missing"}]})");
     Frames(30);
     EXPECT_FALSE(top->GetComponent<game::RotateVector3>()->spinning());
     EXPECT_EQ(top->transform().localRotation(), eng::Quat{});
 }
 
-TEST_F(BattleMotionTest, SpeedMoveGoesForwardOneUnitASecondAlongItsOwnAxis) {
+TEST_F(BattleMotion, SpeedMoveGoesForwardOneUnitASecondAlongItsOwnAxis) {
     Obj o = Build(R"({"transform":{"rotation":[0,90,0]},"components":[{"type":"SpeedMove"}]})");
     Frames(60);
     ExpectNear(o->transform().position(), {1, 0, 0});
 }
 
-class TestlookTest : public BattleMotionTest {
+class TestlookTest : public BattleMotion {
 protected:
     Obj MakeChaser(int moveSpeed, int rotateSpeed) {
         player_ = engine_.world().CreateObject("player");

@@ -7,9 +7,9 @@ namespace {
 using battle_test::BattleFixture;
 using eng::Vec3;
 
-class BattlePhysicsTest : public BattleFixture {
+class BattlePhysics : public BattleFixture {
 protected:
-    BattlePhysicsTest() {
+    BattlePhysics() {
         input_->isBattle = true;
         engine_.prefs().SetFloat("player_enemy_li", 3.12f);
         engine_.prefs().SetFloat("enemy_player_li", 2.6f);
@@ -20,7 +20,7 @@ protected:
     }
 };
 
-TEST_F(BattlePhysicsTest, ATopDrivenIntoAWallDiesOnceAndIsGoneATenthLater) {
+TEST_F(BattlePhysics, ATopDrivenIntoAWallDiesOnceAndIsGoneATenthLater) {
     Wall({3, 0, 0});
     game::MoveEnemy* e = MakeEnemy("e", {1, 0, 0});
     Frames(1);
@@ -38,7 +38,7 @@ TEST_F(BattlePhysicsTest, ATopDrivenIntoAWallDiesOnceAndIsGoneATenthLater) {
     EXPECT_EQ(main_->enemy_total_number, 4);
 }
 
-TEST_F(BattlePhysicsTest, ThePlayersTopKnocksAnEnemyAwayAndTakesTheCredit) {
+TEST_F(BattlePhysics, ThePlayersTopKnocksAnEnemyAwayAndTakesTheCredit) {
     game::MoveEnemy* e = MakeEnemy("e", {1, 0, 0});
     Frames(1);
     e->gameObject().GetComponent<eng::Rigidbody>()->SetVelocity({-4, 0, 0});

@@ -28,7 +28,7 @@ struct Ev {
 const std::vector<Ev> kDragRight = {
     {0, Kind::Press, {500, 500}}, {1, Kind::Move, {800, 500}}, {11, Kind::Release, {800, 500}}};
 
-class SteeringTest : public BattleFixture {
+class BattleSteering : public BattleFixture {
 protected:
     // Queues the events, runs up to the frame before the last event, notes the position, then runs
     // the last event's frame and one more (the push lands in the next physics step).
@@ -66,7 +66,7 @@ protected:
     Vec3 slid_, pushed_;
 };
 
-TEST_F(SteeringTest, DragSlidesAtOneUnitASecondAndReleasePushesAlongIt) {
+TEST_F(BattleSteering, DragSlidesAtOneUnitASecondAndReleasePushesAlongIt) {
     struct Case {
         const char* name;
         std::vector<Ev> script;
@@ -109,7 +109,7 @@ TEST_F(SteeringTest, DragSlidesAtOneUnitASecondAndReleasePushesAlongIt) {
     }
 }
 
-TEST_F(SteeringTest, TapsAfterADragReuseOrSkipTheOldDrag) {
+TEST_F(BattleSteering, TapsAfterADragReuseOrSkipTheOldDrag) {
     input_->isBattle = true;
     Play(kDragRight);
     ASSERT_NEAR(pushed_.x, kReleaseDv, 1e-3f);
@@ -132,7 +132,7 @@ TEST_F(SteeringTest, TapsAfterADragReuseOrSkipTheOldDrag) {
     EXPECT_NEAR(Pos().z - before.z, 0, 1e-4f);
 }
 
-TEST_F(SteeringTest, ADragSteersHoweverItsStepsShareFrames) {
+TEST_F(BattleSteering, ADragSteersHoweverItsStepsShareFrames) {
     // The platform may deliver a press with its first move, or a whole quick flick, in one
     // frame; the drag still slides the top along it and the release pushes along it.
     struct Case {
@@ -181,7 +181,7 @@ TEST_F(SteeringTest, ADragSteersHoweverItsStepsShareFrames) {
     }
 }
 
-TEST_F(SteeringTest, OutsideABattleTheReleaseIsNotedButNothingMoves) {
+TEST_F(BattleSteering, OutsideABattleTheReleaseIsNotedButNothingMoves) {
     input_->isBattle = false;
     Play(kDragRight);
     ExpectNear(slid_, {});
@@ -200,7 +200,7 @@ TEST_F(SteeringTest, OutsideABattleTheReleaseIsNotedButNothingMoves) {
     EXPECT_LT(glide->glideSpeed(), 1);
 }
 
-TEST_F(SteeringTest, GlideSlowsToRestInTwoSecondsAndAPressStopsIt) {
+TEST_F(BattleSteering, GlideSlowsToRestInTwoSecondsAndAPressStopsIt) {
     input_->isBattle = true;
     Play(kDragRight);  // the frames after the release already glided
     auto* glide = player_->GetComponent<game::PlayerCollerTag>();

@@ -8,9 +8,9 @@ namespace {
 
 using battle_test::BattleFixture;
 
-class VictoryTest : public BattleFixture {};
+class BattleVictory : public BattleFixture {};
 
-TEST_F(VictoryTest, LastDeathStopsTheBattleThenOpensTheWindowAfterFourTenths) {
+TEST_F(BattleVictory, LastDeathStopsTheBattleThenOpensTheWindowAfterFourTenths) {
     main_->playerDatas = game::PlayerData::Load(engine_);
     ASSERT_TRUE(main_->playerDatas->shengli);
     main_->enemy_total_number = 1;

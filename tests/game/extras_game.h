@@ -1,6 +1,6 @@
-// The game scene, headless, for the between-match screens: engine with null drivers, UI
-// stage, in-memory saved settings, a fixed seed. Helpers reach the shop, the settings, the
-// skill offer panel, the tips on screen and what the null audio device was asked to play.
+// The game scene, headless (see harness/game_harness.h), for the between-match screens:
+// helpers reach the shop, the settings, the skill offer panel, the tips on screen and what
+// the null audio device was asked to play.
 #pragma once
 
 #include <functional>
@@ -12,20 +12,15 @@
 #include "engine/audio/audio.h"
 #include "engine/core/random.h"
 #include "engine/drivers/null/null_audio_device.h"
-#include "engine/drivers/null/null_drivers.h"
-#include "engine/prefs/prefs.h"
-#include "engine/runtime/engine.h"
 #include "game/ads/ads_manager.h"
-#include "game/data/data_engine.h"
 #include "game/flow/game_main_ui.h"
-#include "game/registry.h"
 #include "game/ui/select_ui.h"
 #include "game/ui/set_ui.h"
 #include "game/ui/tip_box_ui.h"
 #include "game/ui/ui_lookup.h"
+#include "harness/game_harness.h"
 #include "uikit/button.h"
 #include "uikit/root.h"
-#include "uikit/stage.h"
 #include "uikit/text_field.h"
 
 namespace extras {
@@ -42,29 +37,12 @@ inline uint64_t SeedForOffer(int offer, int skill = 0) {
     return 0;
 }
 
-class Game {
+class Game : public testkit::GameHarness {
 public:
     // `before` runs on the fresh saved settings before the scene loads.
     explicit Game(const std::function<void(eng::Prefs&)>& before = {})
-        : engine(Config(), eng::MakeNullDrivers(/*render=*/false)), stage(engine) {
-        game::RegisterGame(engine);
-        game::BindDataEngine(&engine);
-        if (before) before(engine.prefs());
-        // The start scene's ad facade loads the game scene on its next frame.
-        bool started = engine.scenes().LoadSceneNow("Start") &&
-                       RunUntil([] { return game::GameMainUI::GetInstance() != nullptr; }, 1);
-        EXPECT_TRUE(started) << "the game scene did not load";
-        Frames(1);  // every object of the game scene starts
-    }
-    ~Game() { game::BindDataEngine(nullptr); }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60.0f);
-    }
-    void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
-    bool RunUntil(const std::function<bool()>& done, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) Frames(1);
-        return done();
+        : GameHarness(Options(before)) {
+        EXPECT_TRUE(loaded) << "the game scene did not load";
     }
 
     // The simulated network serves a rewarded video about a second after start-up.
@@ -78,8 +56,6 @@ public:
             << "no rewarded video";
     }
 
-    game::GameMainUI& main() { return *game::GameMainUI::GetInstance(); }
-    eng::Prefs& prefs() { return engine.prefs(); }
     ui::GComponent* HomePanel(const char* name) {
         return game::FindCom(game::GameMainUI::gcom_main_ui.get(), name);
     }
@@ -120,15 +96,12 @@ public:
         return n;
     }
 
-    eng::Engine engine;
-    ui::Stage stage;
-
 private:
-    static eng::EngineConfig Config() {
-        eng::EngineConfig config;
-        config.assetsDir = TUOLUO_ASSETS_DIR;
-        config.seed = 11;
-        return config;
+    static testkit::GameOptions Options(const std::function<void(eng::Prefs&)>& before) {
+        testkit::GameOptions o;
+        o.seed = 11;
+        o.before = before;
+        return o;
     }
 };
 

@@ -43,7 +43,7 @@ void SetAllFlags(GameMainUI& main) {
     main.isSkill_zjl = main.isSkill_hzl = main.isSkill_tj = true;
 }
 
-TEST(ExtrasSkillOffer, RollsBelow69MakeNoOfferAndEveryRollClearsTheFlags) {
+TEST(SkillOffer, RollsBelow69MakeNoOfferAndEveryRollClearsTheFlags) {
     Game game;
     GameMainUI& main = game.main();
     ui::GComponent* panel = game.HomePanel("teshu_ui");
@@ -62,7 +62,7 @@ TEST(ExtrasSkillOffer, RollsBelow69MakeNoOfferAndEveryRollClearsTheFlags) {
     }
 }
 
-TEST(ExtrasSkillOffer, FirstOfferOfEachSkillIsFreeThenItCostsAVideoForGood) {
+TEST(SkillOffer, FirstOfferOfEachSkillIsFreeThenItCostsAVideoForGood) {
     Game game([](eng::Prefs& prefs) {
         prefs.SetInt(game::DataInfos::ShopKey(3), 1);
         prefs.SetInt(game::DataInfos::TuoLuoSelect, 3);
@@ -97,7 +97,7 @@ TEST(ExtrasSkillOffer, FirstOfferOfEachSkillIsFreeThenItCostsAVideoForGood) {
     }
 }
 
-TEST(ExtrasSkillOffer, ButtonsOfAnEarlierOfferDoNothingForTheNextOne) {
+TEST(SkillOffer, ButtonsOfAnEarlierOfferDoNothingForTheNextOne) {
     Game game([](eng::Prefs& prefs) { prefs.SetInt("Skill_zhuangjili", 1); });
     GameMainUI& main = game.main();
     game.WaitForVideo();
@@ -129,7 +129,7 @@ TEST(ExtrasSkillOffer, ButtonsOfAnEarlierOfferDoNothingForTheNextOne) {
     EXPECT_FALSE(panel->visible());
 }
 
-TEST(ExtrasSkillOffer, ASkillTakenAtHomeServesTheNextMatchOnly) {
+TEST(SkillOffer, ASkillTakenAtHomeServesTheNextMatchOnly) {
     // 0: no skill taken; the volume skill alone changes the start size.
     for (int roll : {0, 1, 2, 3}) {
         SCOPED_TRACE(roll);

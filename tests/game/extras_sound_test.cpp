@@ -19,7 +19,7 @@ eng::AudioSource& Music() {
     return *VibrationManger::GetInstance()->gameObject().GetComponent<eng::AudioSource>();
 }
 
-TEST(ExtrasSound, TheFirstFrameFollowsTheSavedSoundSwitch) {
+TEST(SoundSwitches, TheFirstFrameFollowsTheSavedSoundSwitch) {
     for (int saved : {0, 1}) {
         SCOPED_TRACE(saved);
         Game game(
@@ -30,7 +30,7 @@ TEST(ExtrasSound, TheFirstFrameFollowsTheSavedSoundSwitch) {
     }
 }
 
-TEST(ExtrasSound, SoundOffKeepsTheBattleMusicSilentAndSoundOnResumesEverySource) {
+TEST(SoundSwitches, SoundOffKeepsTheBattleMusicSilentAndSoundOnResumesEverySource) {
     Game game;
     VibrationManger& music = *VibrationManger::GetInstance();
     ASSERT_EQ(music.Clips.size(), 2u);
@@ -66,7 +66,7 @@ TEST(ExtrasSound, SoundOffKeepsTheBattleMusicSilentAndSoundOnResumesEverySource)
     EXPECT_TRUE(Music().isPlaying());
 }
 
-TEST(ExtrasSound, HitFeedbackFollowsTheVibrationSwitchOnly) {
+TEST(SoundSwitches, HitFeedbackFollowsTheVibrationSwitchOnly) {
     struct Case {
         int vibration, sound;
         bool feedback;
@@ -85,7 +85,7 @@ TEST(ExtrasSound, HitFeedbackFollowsTheVibrationSwitchOnly) {
     }
 }
 
-TEST(ExtrasSound, TheSwitchesStoreWhatTheirTogglesShow) {
+TEST(SoundSwitches, TheSwitchesStoreWhatTheirTogglesShow) {
     Game game;
     ui::GComponent* settings = game.OpenSettings();
     for (const char* name : {"btn_shengying", "btn_zhengdong"}) {
@@ -108,7 +108,7 @@ TEST(ExtrasSound, TheSwitchesStoreWhatTheirTogglesShow) {
 }
 
 // After a restart the toggles show what was saved, so one tap is enough to switch back.
-TEST(ExtrasSound, TheTogglesShowTheSavedSwitchesAndOneTapFlipsThem) {
+TEST(SoundSwitches, TheTogglesShowTheSavedSwitchesAndOneTapFlipsThem) {
     struct Case {
         int audio, vibration;
     } cases[] = {{0, 1}, {1, 0}, {0, 0}, {1, 1}};
@@ -134,7 +134,7 @@ TEST(ExtrasSound, TheTogglesShowTheSavedSwitchesAndOneTapFlipsThem) {
     }
 }
 
-TEST(ExtrasTips, SeveralTipsShowAtOnceCentredAndEachRemovesItself) {
+TEST(Tips, SeveralTipsShowAtOnceCentredAndEachRemovesItself) {
     Game game;
     game.main().OnSendTips("购买成功");
     game.Seconds(0.5);

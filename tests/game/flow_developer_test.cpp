@@ -108,7 +108,7 @@ TEST(FlowDeveloper, AfterKTheGoldKeyAndLeavingAResultWindowLogInsteadOfCrashing)
         EXPECT_FALSE(InBattle());
 
         auto logged = [&](const std::string& step) {
-            for (const std::string& e : game.errors)
+            for (const std::string& e : game.log.errors())
                 if (e.find(step) != std::string::npos) return true;
             return false;
         };

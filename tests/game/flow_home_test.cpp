@@ -191,7 +191,7 @@ TEST(FlowHome, ANameWithTagsShowsAsTypedOnTheHomeScreenAndTheHeadBar) {
     EXPECT_EQ(game.prefs().GetString(DataInfos::Player_Name), typed);
 }
 
-TEST(FlowPlayerName, LimitAndMarkup) {
+TEST(FlowHome, PlayerNameLimitAndMarkup) {
     struct Case {
         std::string typed, kept;
     } cases[] = {
@@ -212,7 +212,7 @@ TEST(FlowPlayerName, LimitAndMarkup) {
     EXPECT_EQ(ui::StripMarkup(game::HeadBarMarkup("00FF00", "[/color]x")), "[/color]x");
 }
 
-TEST(FlowHome, TipsStackAndRemoveThemselves) {
+TEST(Tips, StackAndRemoveThemselves) {
     FlowGame game;
     ui::GRoot* root = ui::GRoot::inst();
     int before = root->numChildren();

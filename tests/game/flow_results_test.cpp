@@ -160,7 +160,7 @@ TEST(FlowResults, EachKillIsAddedToTheTotalRewardOnce) {
     }
 }
 
-TEST(FlowSound, MusicAndHitFeedbackFollowTheirSwitches) {
+TEST(SoundSwitches, MusicAndHitFeedbackFollowTheirSwitches) {
     struct Case {
         int audio, vibration;
     } cases[] = {{1, 1}, {0, 1}, {1, 0}, {0, 0}};
@@ -186,7 +186,7 @@ TEST(FlowSound, MusicAndHitFeedbackFollowTheirSwitches) {
     }
 }
 
-TEST(FlowSound, SoundOffAtMatchStartKeepsTheBattleMusicSilentUntilSwitchedOn) {
+TEST(SoundSwitches, SoundOffAtMatchStartKeepsTheBattleMusicSilentUntilSwitchedOn) {
     FlowGame game(1, [](eng::Prefs& p) { p.SetInt("data_audio_state", 0); });
     game::VibrationManger* sound = game::VibrationManger::GetInstance();
     auto* music = sound->gameObject().GetComponent<eng::AudioSource>();

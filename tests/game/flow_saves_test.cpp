@@ -10,6 +10,7 @@
 #include "game/data/data_infos.h"
 #include "game/data/player_data.h"
 #include "game/flow/save_notice.h"
+#include "harness/game_harness.h"
 
 namespace {
 
@@ -38,9 +39,10 @@ TEST(FlowSaves, MeaninglessValuesFallBackAndCountersStopAtTheIntRange) {
     EXPECT_TRUE(game.main().play_scene) << "an arena to play on";
     // The missing arena is one error line naming the key and the value.
     int arenaLines = 0;
-    for (const auto& e : game.errors) arenaLines += e.find("SceneSelect") != std::string::npos;
-    EXPECT_EQ(arenaLines, 1) << ::testing::PrintToString(game.errors);
-    EXPECT_TRUE(AnyLineWith(game.errors, "SceneSelect", "999"));
+    for (const auto& e : game.log.errors())
+        arenaLines += e.find("SceneSelect") != std::string::npos;
+    EXPECT_EQ(arenaLines, 1) << ::testing::PrintToString(game.log.errors());
+    EXPECT_TRUE(AnyLineWith(game.log.errors(), "SceneSelect", "999"));
     EXPECT_FALSE(game.engine.quitRequested());
 
     EXPECT_EQ(game.main().playerDatas->player_level, INT_MAX);
@@ -52,24 +54,12 @@ TEST(FlowSaves, MeaninglessValuesFallBackAndCountersStopAtTheIntRange) {
     EXPECT_EQ(prefs.GetInt(DataInfos::Player_Fail_number), INT_MAX);
 }
 
-// The engine of a real game whose saved settings could not be opened for writing.
-class SavingOffGame {
-public:
-    SavingOffGame()
-        : engine(flowtest::Config(7), eng::MakeNullDrivers(false),
-                 eng::Prefs::InMemory("disk full")),
-          stage(engine) {
-        game::RegisterGame(engine);
-        game::BindDataEngine(&engine);
-        engine.scenes().LoadSceneNow("Start");
-        for (int i = 0; i < 10 && !game::GameMainUI::GetInstance(); ++i)
-            engine.Frame(flowtest::kFrame);
-        engine.Frame(flowtest::kFrame);
-    }
-    ~SavingOffGame() { game::BindDataEngine(nullptr); }
-    eng::Engine engine;
-    ui::Stage stage;
-};
+// A real game whose saved settings could not be opened for writing.
+testkit::GameOptions SavingOff() {
+    testkit::GameOptions o;
+    o.prefs = eng::Prefs::InMemory("disk full");
+    return o;
+}
 
 TEST(FlowSaves, SavingOffShowsANoticeOnTheHomeScreen) {
     {
@@ -79,7 +69,8 @@ TEST(FlowSaves, SavingOffShowsANoticeOnTheHomeScreen) {
         ASSERT_NE(notice, nullptr);
         EXPECT_FALSE(notice->visible()) << "no notice while saving works";
     }
-    SavingOffGame game;
+    testkit::GameHarness game(SavingOff());
+    ASSERT_TRUE(game.loaded);
     ui::GComponent* home = game::GameMainUI::gcom_main_ui.get();
     ASSERT_NE(home, nullptr);
     ui::GObject* notice = home->GetChild("save_notice");

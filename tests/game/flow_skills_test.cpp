@@ -29,7 +29,7 @@ int Page(ui::GComponent* panel) {
     return panel->GetController("c1")->selectedIndex();
 }
 
-TEST(FlowSkills, FirstOfferIsFreeLaterOnesCostAVideoAndTheMarkNeverGoesBack) {
+TEST(SkillOffer, FirstOfferIsFreeLaterOnesCostAVideoAndTheMarkNeverGoesBack) {
     FlowGame game;
     game.Seconds(2);  // a rewarded video has loaded
     GameMainUI& main = game.main();
@@ -58,7 +58,7 @@ TEST(FlowSkills, FirstOfferIsFreeLaterOnesCostAVideoAndTheMarkNeverGoesBack) {
     EXPECT_FALSE(main.isSkill_tj);
 }
 
-TEST(FlowSkills, TheButtonsActForTheCurrentOfferOnly) {
+TEST(SkillOffer, TheButtonsActForTheCurrentOfferOnly) {
     FlowGame game;
     GameMainUI& main = game.main();
     ui::GComponent* panel = OfferOf(game, "最大撞击力");

@@ -12,45 +12,31 @@
 #include <sstream>
 
 #include "adsdk/mobile_ads.h"
-#include "engine/core/log.h"
-#include "engine/drivers/null/null_drivers.h"
 #include "engine/replay/replay.h"
 #include "engine/runtime/engine.h"
 #include "game/autoplay/autoplay.h"
 #include "game/battle/input_manager.h"
-#include "game/data/data_engine.h"
 #include "game/flow/game_main_ui.h"
-#include "game/registry.h"
 #include "game/replay/replay_checker.h"
 #include "game/replay/replay_recorder.h"
-#include "uikit/stage.h"
+#include "harness/game_harness.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-constexpr float kFrame = 1.0f / 60.0f;
+using testkit::kFrame;
 
 // One run of the game as the program makes it: engine, stage, game, then the recorder or the
 // checker, then the start scene. Saved settings in memory, the same for both runs.
-struct GameRun {
-    explicit GameRun(uint64_t seed)
-        : engine(Config(seed), eng::MakeNullDrivers(false)), stage(engine) {
-        eng::Log::SetQuiet(true);
-        game::RegisterGame(engine);
-    }
-    ~GameRun() {
-        game::BindDataEngine(nullptr);
-        eng::Log::SetQuiet(false);
-    }
-    static eng::EngineConfig Config(uint64_t seed) {
-        eng::EngineConfig c;
-        c.assetsDir = TUOLUO_ASSETS_DIR;
-        c.seed = seed;
-        return c;
+struct GameRun : testkit::GameHarness {
+    explicit GameRun(uint64_t seed) : GameHarness(Options(seed)) {}
+    static testkit::GameOptions Options(uint64_t seed) {
+        testkit::GameOptions o;
+        o.seed = seed;
+        o.start = false;  // the recorder or checker comes first
+        return o;
     }
     bool Load() { return engine.scenes().LoadSceneNow("Start"); }
-    eng::Engine engine;
-    ui::Stage stage;
 };
 
 class ReplayMatch : public ::testing::Test {

@@ -1,15 +1,16 @@
 // Force and match tuning panels: what each button writes to the saved settings.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
-#include "game/registry.h"
 #include "game/tuning/test.h"
 #include "game/tuning/test_apply.h"
 #include "game/tuning/test_apply_scene_player.h"
+#include "harness/game_harness.h"
 #include "uikit/root.h"
-#include "uikit/stage.h"
 
 namespace {
 
@@ -134,12 +135,12 @@ TEST_F(TuningTest, MatchPanelRefusesAFractionalEnemyNumber) {
 TEST(TuningSceneSwitch, KAndOpenActOnlyInDeveloperModeAndDisposeEveryChild) {
     for (bool developer : {true, false}) {
         SCOPED_TRACE(developer ? "developer mode" : "player's run");
-        eng::EngineConfig config;
-        config.assetsDir = TUOLUO_ASSETS_DIR;
-        config.developerMode = developer;
-        eng::Engine engine(config, eng::MakeNullDrivers(false));
-        ui::Stage stage(engine);
-        game::RegisterGame(engine);
+        testkit::GameOptions options;
+        options.seed = eng::EngineConfig{}.seed;
+        options.developerMode = developer;
+        options.start = false;  // no scene: the switcher works on whatever the root holds
+        testkit::GameHarness harness(std::move(options));
+        eng::Engine& engine = harness.engine;
         ui::GRoot* root = ui::GRoot::inst();
         auto fill = [&] {
             while (root->numChildren() < 5) root->AddChild(ui::New<ui::GComponent>());

@@ -90,7 +90,7 @@ TEST(RenderLoop, ANoteRingingPastTheEndCarriesOnAtTheStart) {
     ExpectCleanSeam(loop.left, "held note");
 }
 
-TEST(Effects, AreShortAndStartAndEndAtSilence) {
+TEST(SoundEffects, AreShortAndStartAndEndAtSilence) {
     struct Case {
         const char* name;
         StereoBuffer (*render)();

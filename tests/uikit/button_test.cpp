@@ -3,8 +3,9 @@
 namespace {
 
 using uitest::UiTest;
+class ButtonTest : public UiTest {};
 
-TEST_F(UiTest, ToggleFlipsBeforeClickListenersRun) {
+TEST_F(ButtonTest, ToggleFlipsBeforeClickListenersRun) {
     ui::GButton* toggle = Main()->GetChild("btn_toggle")->asButton();
     ASSERT_EQ(toggle->mode(), ui::ButtonMode::Check);
     std::vector<bool> seen;
@@ -19,7 +20,7 @@ TEST_F(UiTest, ToggleFlipsBeforeClickListenersRun) {
     EXPECT_EQ(seen.size(), 2u);
 }
 
-TEST_F(UiTest, ClickListenersCanBeAddedRemovedAndCleared) {
+TEST_F(ButtonTest, ClickListenersCanBeAddedRemovedAndCleared) {
     ui::GButton* b = Main()->GetChild("btn_use")->asButton();
     std::string log;
     ui::ListenerId a = b->onClick.Add([&] { log += "a"; });
@@ -41,7 +42,7 @@ TEST_F(UiTest, ClickListenersCanBeAddedRemovedAndCleared) {
               "s");
 }
 
-TEST_F(UiTest, ClickNeedsPressAndReleaseOverTheButton) {
+TEST_F(ButtonTest, ClickNeedsPressAndReleaseOverTheButton) {
     ui::GComponent* main = Main();
     ui::GButton* b = main->GetChild("btn_use")->asButton();
     int clicks = 0;
@@ -61,7 +62,7 @@ TEST_F(UiTest, ClickNeedsPressAndReleaseOverTheButton) {
     EXPECT_EQ(b->title(), "用");
 }
 
-TEST_F(UiTest, ClickPlaysTheDefaultSoundUnlessTheButtonHasItsOwn) {
+TEST_F(ButtonTest, ClickPlaysTheDefaultSoundUnlessTheButtonHasItsOwn) {
     ui::UIConfig::SetButtonSound("ui://Test/Click");
     ui::GComponent* main = Main();
     ui::GButton* b = main->GetChild("btn_use")->asButton();

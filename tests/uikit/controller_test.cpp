@@ -3,8 +3,9 @@
 namespace {
 
 using uitest::UiTest;
+class ControllerTest : public UiTest {};
 
-TEST_F(UiTest, ControllerPagesShowAndHideGatedChildren) {
+TEST_F(ControllerTest, ControllerPagesShowAndHideGatedChildren) {
     ui::GComponent* main = Main();
     ui::Controller* c1 = main->GetController("c1");
     ASSERT_NE(c1, nullptr);
@@ -34,7 +35,7 @@ TEST_F(UiTest, ControllerPagesShowAndHideGatedChildren) {
     EXPECT_EQ(changes, 3);
 }
 
-TEST_F(UiTest, HiddenPageChildrenDoNotCatchThePointer) {
+TEST_F(ControllerTest, HiddenPageChildrenDoNotCatchThePointer) {
     ui::GComponent* main = Main();
     ui::GObject* use = main->GetChild("btn_use");
     ui::GObject* ads = main->GetChild("btn_ads");  // same place, other page

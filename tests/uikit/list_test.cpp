@@ -5,8 +5,9 @@
 namespace {
 
 using uitest::UiTest;
+class ListTest : public UiTest {};
 
-TEST_F(UiTest, VirtualListKeepsOnlyVisibleItemsAndRendersOnScroll) {
+TEST_F(ListTest, VirtualListKeepsOnlyVisibleItemsAndRendersOnScroll) {
     ui::GList* list = Main()->GetChild("list")->asList();
     ASSERT_NE(list, nullptr);
     std::vector<int> rendered;
@@ -42,7 +43,7 @@ TEST_F(UiTest, VirtualListKeepsOnlyVisibleItemsAndRendersOnScroll) {
     EXPECT_LE(list->numChildren(), 4);
 }
 
-TEST_F(UiTest, PlainListMakesEveryItemAndReportsItemClicks) {
+TEST_F(ListTest, PlainListMakesEveryItemAndReportsItemClicks) {
     ui::GList* list = Main()->GetChild("list")->asList();
     int calls = 0;
     list->itemRenderer = [&](int, ui::GObject*) { ++calls; };

@@ -3,6 +3,7 @@
 namespace {
 
 using uitest::UiTest;
+class LoaderTest : public UiTest {};
 
 // Colours of every vertex drawn.
 std::vector<uint32_t> Colours(const eng::DrawList2D& list) {
@@ -11,7 +12,7 @@ std::vector<uint32_t> Colours(const eng::DrawList2D& list) {
     return out;
 }
 
-TEST_F(UiTest, LoaderShowsItemsByUrlAndTints) {
+TEST_F(LoaderTest, LoaderShowsItemsByUrlAndTints) {
     ui::GLoader* l = ui::New<ui::GLoader>();
     l->SetSize(200, 200);
     root()->AddChild(l);
@@ -37,7 +38,7 @@ TEST_F(UiTest, LoaderShowsItemsByUrlAndTints) {
     EXPECT_EQ(l->url(), "ui://Test/none");
 }
 
-TEST_F(UiTest, GalleryShowsOneComponentAloneAtFullScreen) {
+TEST_F(LoaderTest, GalleryShowsOneComponentAloneAtFullScreen) {
     Main();
     ui::GComponent* g = ui::ShowGallery("UI/Test", "Item");
     ASSERT_NE(g, nullptr);

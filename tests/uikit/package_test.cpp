@@ -6,8 +6,9 @@ namespace {
 
 using nlohmann::json;
 using uitest::UiTest;
+class PackageTest : public UiTest {};
 
-TEST_F(UiTest, TheTestPackageLoadsWithoutProblems) {
+TEST_F(PackageTest, TheTestPackageLoadsWithoutProblems) {
     EXPECT_TRUE(pkg->problems().empty()) << pkg->problems().front();
     EXPECT_EQ(ui::UIPackage::AddPackage("UI/Test"), pkg);  // once only
     EXPECT_EQ(ui::UIPackage::GetItemURL("Test", "dot"), "ui://Test/dot");
@@ -16,7 +17,7 @@ TEST_F(UiTest, TheTestPackageLoadsWithoutProblems) {
     EXPECT_EQ(ui::UIPackage::AddPackage("UI/Missing"), nullptr);
 }
 
-TEST_F(UiTest, EveryPackageProblemIsReportedAndTheRestStillLoads) {
+TEST_F(PackageTest, EveryPackageProblemIsReportedAndTheRestStillLoads) {
     struct Case {
         json child;
         const char* problem;  // a piece of the expected problem line
@@ -77,7 +78,7 @@ public:
 };
 int Tip::built = 0;
 
-TEST_F(UiTest, RegisteredClassIsBuiltForItsItemAndCanRemoveItself) {
+TEST_F(PackageTest, RegisteredClassIsBuiltForItsItemAndCanRemoveItself) {
     Tip::built = 0;
     ui::UIObjectFactory::SetPackageItemExtension<Tip>("ui://Test/Tip");
     ui::GObject* a = ui::UIPackage::CreateObject("Test", "Tip");

@@ -3,8 +3,9 @@
 namespace {
 
 using uitest::UiTest;
+class RootTest : public UiTest {};
 
-TEST_F(UiTest, ContentScaleFitsTheDesignToTheScreen) {
+TEST_F(RootTest, ContentScaleFitsTheDesignToTheScreen) {
     struct Case {
         int w, h;
         ui::ScreenMatchMode mode;
@@ -30,7 +31,7 @@ TEST_F(UiTest, ContentScaleFitsTheDesignToTheScreen) {
     }
 }
 
-TEST_F(UiTest, FullScreenComponentsFollowTheRootAndAnchorTheirChildren) {
+TEST_F(RootTest, FullScreenComponentsFollowTheRootAndAnchorTheirChildren) {
     root()->SetContentScaleFactor(1080, 1920);
     ui::GComponent* main = Main();
     main->AddRelation(root(), ui::RelationType::Size);
@@ -67,7 +68,7 @@ Placed At(ui::GObject* o) {
     return {p.x, p.y, o->width(), o->height()};
 }
 
-TEST_F(UiTest, SafeAreaKeepsEdgeChildrenInsideAndLetsLayersCoverTheScreen) {
+TEST_F(RootTest, SafeAreaKeepsEdgeChildrenInsideAndLetsLayersCoverTheScreen) {
     struct Case {
         int w, h;
         eng::EdgeInsets safe;  // pixels
@@ -139,7 +140,7 @@ TEST_F(UiTest, SafeAreaKeepsEdgeChildrenInsideAndLetsLayersCoverTheScreen) {
     }
 }
 
-TEST_F(UiTest, ChildAnchorIsTheDefaultOnlyForChildrenWithoutTheirOwn) {
+TEST_F(RootTest, ChildAnchorIsTheDefaultOnlyForChildrenWithoutTheirOwn) {
     root()->SetContentScaleFactor(1080, 1920);
     ui::GComponent* com = ui::UIPackage::CreateObject("Test", "Edges")->asCom();
     ui::GComponent* panel = com->GetChild("panel")->asCom();

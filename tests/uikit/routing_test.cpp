@@ -3,6 +3,7 @@
 namespace {
 
 using uitest::UiTest;
+class RoutingTest : public UiTest {};
 
 ui::GButton* NewButton(ui::GComponent* parent, float x, float y, float size) {
     ui::GButton* b = ui::New<ui::GButton>();
@@ -12,7 +13,7 @@ ui::GButton* NewButton(ui::GComponent* parent, float x, float y, float size) {
     return b;
 }
 
-TEST_F(UiTest, PressGoesToTheTopMostObjectUnderThePointer) {
+TEST_F(RoutingTest, PressGoesToTheTopMostObjectUnderThePointer) {
     std::string log;
     ui::GButton* low = NewButton(root(), 100, 100, 300);
     low->SetSortingOrder(1);
@@ -33,7 +34,7 @@ TEST_F(UiTest, PressGoesToTheTopMostObjectUnderThePointer) {
     EXPECT_EQ(log, "LHUU");
 }
 
-TEST_F(UiTest, ComponentsCatchThePointerOnlyThroughChildrenUnlessOpaque) {
+TEST_F(RoutingTest, ComponentsCatchThePointerOnlyThroughChildrenUnlessOpaque) {
     ui::GButton* below = NewButton(root(), 0, 0, 500);
     int clicks = 0;
     below->onClick.Add([&] { ++clicks; });
@@ -48,7 +49,7 @@ TEST_F(UiTest, ComponentsCatchThePointerOnlyThroughChildrenUnlessOpaque) {
     EXPECT_EQ(root()->touchTarget(), layer);
 }
 
-TEST_F(UiTest, TheGameStillSeesEveryPress) {
+TEST_F(RoutingTest, TheGameStillSeesEveryPress) {
     ui::GComponent* main = Main();
     ui::GObject* b = main->GetChild("btn_use");
     Press(CenterOf(b));
@@ -58,7 +59,7 @@ TEST_F(UiTest, TheGameStillSeesEveryPress) {
     EXPECT_TRUE(engine->input().GetPointerUp());
 }
 
-TEST_F(UiTest, DisposingFromAClickIsSafeAndHandlesGoEmpty) {
+TEST_F(RoutingTest, DisposingFromAClickIsSafeAndHandlesGoEmpty) {
     ui::GComponent* main = Main();
     ui::Ref<ui::GButton> b = main->GetChild("btn_use")->asButton();
     ui::Ref<ui::GComponent> m = main;
@@ -73,7 +74,7 @@ TEST_F(UiTest, DisposingFromAClickIsSafeAndHandlesGoEmpty) {
     EXPECT_EQ(root()->numChildren(), 0);
 }
 
-TEST_F(UiTest, ClicksBubbleToAncestors) {
+TEST_F(RoutingTest, ClicksBubbleToAncestors) {
     ui::GComponent* main = Main();
     std::string log;
     main->onClick.Add([&] { log += "M"; });

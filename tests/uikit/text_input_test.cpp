@@ -3,8 +3,9 @@
 namespace {
 
 using uitest::UiTest;
+class TextInputTest : public UiTest {};
 
-TEST_F(UiTest, TextInputTakesCjkUpToItsMaxLength) {
+TEST_F(TextInputTest, TextInputTakesCjkUpToItsMaxLength) {
     ui::GComponent* main = Main();
     ui::GTextInput* in = main->GetChild("txt_name")->asTextInput();
     ASSERT_NE(in, nullptr);
@@ -38,7 +39,7 @@ TEST_F(UiTest, TextInputTakesCjkUpToItsMaxLength) {
     EXPECT_EQ(in->text(), "[你好世界");
 }
 
-TEST_F(UiTest, EnterEndsEditingAndInvalidUtf8CannotBreakTheText) {
+TEST_F(TextInputTest, EnterEndsEditingAndInvalidUtf8CannotBreakTheText) {
     ui::GTextInput* in = Main()->GetChild("txt_name")->asTextInput();
     in->SetMaxLength(0);
     int submits = 0;
@@ -54,7 +55,7 @@ TEST_F(UiTest, EnterEndsEditingAndInvalidUtf8CannotBreakTheText) {
     EXPECT_FALSE(in->focused());
 }
 
-TEST_F(UiTest, AFocusedInputShowsABlinkingCaretAtTheInsertionPoint) {
+TEST_F(TextInputTest, AFocusedInputShowsABlinkingCaretAtTheInsertionPoint) {
     ui::GComponent* main = Main();
     for (int i = 0; i < main->numChildren(); ++i) main->GetChildAt(i)->SetVisible(false);
     ui::GTextInput* in = main->GetChild("txt_name")->asTextInput();

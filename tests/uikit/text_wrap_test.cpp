@@ -5,6 +5,7 @@
 namespace {
 
 using uitest::UiTest;
+class TextWrapTest : public UiTest {};
 
 struct Quad {
     float x0, y0, x1, y1;
@@ -28,7 +29,7 @@ std::vector<Quad> GlyphQuads(const eng::DrawList2D& list) {
     return quads;
 }
 
-TEST_F(UiTest, FixedWidthTextWrapsIntoLinesThatStayInsideTheField) {
+TEST_F(TextWrapTest, FixedWidthTextWrapsIntoLinesThatStayInsideTheField) {
     ASSERT_FALSE(stage->fontPath().empty()) << "no CJK font found through fontconfig";
     root()->SetContentScaleFactor(1080, 1920);
     const float kX = 100, kY = 200, kWidth = 400, kHeight = 300;
@@ -100,7 +101,7 @@ TEST_F(UiTest, FixedWidthTextWrapsIntoLinesThatStayInsideTheField) {
     }
 }
 
-TEST_F(UiTest, WrappedCentredLinesCentreOneByOne) {
+TEST_F(TextWrapTest, WrappedCentredLinesCentreOneByOne) {
     root()->SetContentScaleFactor(1080, 1920);
     auto* field = ui::New<ui::GRichTextField>();
     root()->AddChild(field);

@@ -3,6 +3,7 @@
 namespace {
 
 using uitest::UiTest;
+class TransitionTest : public UiTest {};
 
 struct Pop {
     ui::Vec2 scale, xy;
@@ -26,7 +27,7 @@ void ExpectPop(const Pop& got, const Pop& want) {
 const Pop kStart{{0.5f, 0.5f}, {440, 900}, 1.0f, true};
 const Pop kEnd{{1, 1}, {440, 500}, 0.2f, false};
 
-TEST_F(UiTest, TransitionCompletesOnceAfterItsLength) {
+TEST_F(TransitionTest, TransitionCompletesOnceAfterItsLength) {
     ui::GComponent* main = Main();
     ui::Transition* t = main->GetTransition("t0");
     ASSERT_NE(t, nullptr);
@@ -50,7 +51,7 @@ TEST_F(UiTest, TransitionCompletesOnceAfterItsLength) {
     ExpectPop(Read(main->GetChild("pop")), kEnd);
 }
 
-TEST_F(UiTest, ReversedPlayEndsAtTheStartValues) {
+TEST_F(TransitionTest, ReversedPlayEndsAtTheStartValues) {
     ui::GComponent* main = Main();
     ui::Transition* t = main->GetTransition("t0");
     t->Play();
@@ -63,7 +64,7 @@ TEST_F(UiTest, ReversedPlayEndsAtTheStartValues) {
     ExpectPop(Read(main->GetChild("pop")), kStart);
 }
 
-TEST_F(UiTest, ReplayDropsTheOldCallbackAndDisposingOwnerStopsIt) {
+TEST_F(TransitionTest, ReplayDropsTheOldCallbackAndDisposingOwnerStopsIt) {
     ui::GComponent* main = Main();
     ui::Transition* t = main->GetTransition("t0");
     int first = 0, second = 0;

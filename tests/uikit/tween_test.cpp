@@ -5,8 +5,9 @@
 namespace {
 
 using uitest::UiTest;
+class UiTweenTest : public UiTest {};
 
-TEST_F(UiTest, TweensAndDelayedCallsRunInGameTimeAndSurviveEngineKillAll) {
+TEST_F(UiTweenTest, TweensAndDelayedCallsRunInGameTimeAndSurviveEngineKillAll) {
     std::vector<ui::Vec2> values;
     bool done = false;
     ui::GTween::To(ui::Vec2{1, 1}, ui::Vec2{0, 0}, 0.4f)
@@ -28,7 +29,7 @@ TEST_F(UiTest, TweensAndDelayedCallsRunInGameTimeAndSurviveEngineKillAll) {
     EXPECT_EQ(delayed, 1);
 }
 
-TEST_F(UiTest, TweensOfADisposedTargetStopSilently) {
+TEST_F(UiTweenTest, TweensOfADisposedTargetStopSilently) {
     ui::GComponent* main = Main();
     ui::GObject* pop = main->GetChild("pop");
     bool done = false;

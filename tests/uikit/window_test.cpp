@@ -3,6 +3,7 @@
 namespace {
 
 using uitest::UiTest;
+class WindowTest : public UiTest {};
 
 class CountingWindow : public ui::Window {
 public:
@@ -21,7 +22,7 @@ protected:
     void OnUpdate() override { ++updates; }
 };
 
-TEST_F(UiTest, WindowInitRunsOnceAndUpdateOnlyWhileShown) {
+TEST_F(WindowTest, WindowInitRunsOnceAndUpdateOnlyWhileShown) {
     ui::Ref<CountingWindow> w = ui::New<CountingWindow>();
     Frames(2);
     EXPECT_EQ(w->updates, 0);
@@ -44,7 +45,7 @@ TEST_F(UiTest, WindowInitRunsOnceAndUpdateOnlyWhileShown) {
     EXPECT_EQ(w->updates, 5);
 }
 
-TEST_F(UiTest, WindowsStackBySortingOrderAndComeToTheFront) {
+TEST_F(WindowTest, WindowsStackBySortingOrderAndComeToTheFront) {
     ui::GComponent* home = Main();  // sorting order 0, added first
     ui::Ref<CountingWindow> a = ui::New<CountingWindow>();
     ui::Ref<CountingWindow> b = ui::New<CountingWindow>();

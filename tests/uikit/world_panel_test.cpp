@@ -5,8 +5,9 @@
 namespace {
 
 using uitest::UiTest;
+class WorldPanelTest : public UiTest {};
 
-TEST_F(UiTest, WorldPanelIsDrawnWhereItsObjectIsSeen) {
+TEST_F(WorldPanelTest, WorldPanelIsDrawnWhereItsObjectIsSeen) {
     eng::Obj cam = engine->world().CreateObject("cam");
     cam->AddComponent<eng::Camera>()->isMain = true;  // at the origin, looking along +z
     eng::Obj holder = engine->world().CreateObject("HeadBar");
@@ -42,7 +43,7 @@ TEST_F(UiTest, WorldPanelIsDrawnWhereItsObjectIsSeen) {
     EXPECT_EQ(bounds()[4], 0);
 }
 
-TEST_F(UiTest, WorldPanelWithFixedYawIgnoresItsParentsSpinButKeepsTiltScaleAndPlace) {
+TEST_F(WorldPanelTest, WorldPanelWithFixedYawIgnoresItsParentsSpinButKeepsTiltScaleAndPlace) {
     eng::Obj top = engine->world().CreateObject("top");
     top->transform().SetLocalPosition({1, 2, 3});
     top->transform().SetLocalScale({1.5f, 1.5f, 1.5f});

@@ -274,10 +274,93 @@ void Painter::FillRect(const Affine& m, Vec2 xy, Vec2 size, Color c, float radiu
     Polygon(m, pts, std::vector<Color>(pts.size(), c));
 }
 
+namespace {
+
+// A shape's outline in local coordinates, grown outwards by `grow` (shadow layers are
+// grown copies), with the point its fan starts from.
+struct ShapeOutline {
+    const Shape& s;
+    Vec2 rxy, rsize;  // rect
+    Vec2 ec, er;      // ellipse centre and radii
+    bool pie;
+    float ps;
+
+    ShapeOutline(const Shape& shape, Vec2 boxXY, Vec2 boxSize, float pixelScale)
+        : s(shape),
+          rxy(shape.hasRect ? shape.xy : boxXY),
+          rsize(shape.hasRect ? shape.size : boxSize),
+          ec(shape.hasEllipse ? shape.center
+                              : Vec2{boxXY.x + boxSize.x * 0.5f, boxXY.y + boxSize.y * 0.5f}),
+          er(shape.hasEllipse ? shape.radii : Vec2{boxSize.x * 0.5f, boxSize.y * 0.5f}),
+          pie(shape.endAngle - shape.startAngle < 359.99f),
+          ps(pixelScale) {}
+
+    std::vector<Vec2> Points(float grow, Vec2* c) const {
+        if (s.kind == ShapeKind::Rect) {
+            *c = {rxy.x + rsize.x * 0.5f, rxy.y + rsize.y * 0.5f};
+            return RoundRectPoints({rxy.x - grow, rxy.y - grow},
+                                   {rsize.x + 2 * grow, rsize.y + 2 * grow}, s.radius + grow, ps);
+        }
+        if (s.kind == ShapeKind::Ellipse) {
+            std::vector<Vec2> out =
+                EllipsePoints(ec, {er.x + grow, er.y + grow}, s.startAngle, s.endAngle, ps);
+            if (pie) out.insert(out.begin(), ec);
+            *c = ec;
+            return out;
+        }
+        *c = {};
+        return s.points;
+    }
+};
+
+// Soft shadow: grown outlines, faint, largest first.
+void DrawShadow(Painter& p, const Affine& m, const ShapeOutline& outline, Color color) {
+    const Shape& s = outline.s;
+    const int layers = 5;
+    color.a /= static_cast<float>(layers) * 0.6f;
+    for (int l = layers; l >= 1; --l) {
+        float grow = s.shadowBlur * (static_cast<float>(l) / layers - 0.35f);
+        Vec2 c;
+        std::vector<Vec2> sp = outline.Points(grow, &c);
+        for (auto& pt : sp) pt = pt + s.shadowOffset;
+        p.Polygon(m, sp, std::vector<Color>(sp.size(), color));
+    }
+}
+
+// The gradient's colour at each outline point and at `center` (a polygon's centre becomes
+// the middle of its bounds).
+Color GradientColors(const Shape& s, const std::vector<Vec2>& pts, Color from, Color to,
+                     Vec2* center, std::vector<Color>* colors) {
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (auto& p : pts) {
+        minX = std::min(minX, p.x), minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+    }
+    Vec2 mid{(minX + maxX) * 0.5f, (minY + maxY) * 0.5f};
+    if (s.kind == ShapeKind::Polygon) *center = mid;
+    Vec2 c = *center;
+    float maxD = 1e-6f;
+    for (auto& p : pts) maxD = std::max(maxD, std::hypot(p.x - c.x, p.y - c.y));
+    auto at = [&](Vec2 p) {
+        switch (s.gradientDir) {
+            case GradientDir::Vertical:
+                return Mix(from, to, (p.y - minY) / std::max(maxY - minY, 1e-6f));
+            case GradientDir::Horizontal:
+                return Mix(from, to, (p.x - minX) / std::max(maxX - minX, 1e-6f));
+            case GradientDir::Radial:
+                return Mix(from, to, std::hypot(p.x - c.x, p.y - c.y) / maxD);
+        }
+        return from;
+    };
+    for (size_t i = 0; i < pts.size(); ++i) (*colors)[i] = at(pts[i]);
+    return at(c);
+}
+
+}  // namespace
+
 void Painter::DrawShape(const Shape& s, const Affine& m, float alpha, Vec2 boxXY, Vec2 boxSize) {
     float a = alpha * s.alpha;
     if (a <= 0) return;
-    float ps = PixelScale(m) * rasterScale_;
     auto withAlpha = [&](Color c) { return c.WithAlpha(c.a * a); };
 
     if (s.kind == ShapeKind::Line) {
@@ -285,88 +368,38 @@ void Painter::DrawShape(const Shape& s, const Affine& m, float alpha, Vec2 boxXY
         return;
     }
 
-    std::vector<Vec2> pts;
+    ShapeOutline outline(s, boxXY, boxSize, PixelScale(m) * rasterScale_);
     Vec2 center;
-    bool fanFromCenter = true;
-    Vec2 rxy = s.hasRect ? s.xy : boxXY, rsize = s.hasRect ? s.size : boxSize;
-    Vec2 ec =
-        s.hasEllipse ? s.center : Vec2{boxXY.x + boxSize.x * 0.5f, boxXY.y + boxSize.y * 0.5f};
-    Vec2 er = s.hasEllipse ? s.radii : Vec2{boxSize.x * 0.5f, boxSize.y * 0.5f};
-    bool pie = s.endAngle - s.startAngle < 359.99f;
-    auto outline = [&](float grow, std::vector<Vec2>* out, Vec2* c) {
-        if (s.kind == ShapeKind::Rect) {
-            *out = RoundRectPoints({rxy.x - grow, rxy.y - grow},
-                                   {rsize.x + 2 * grow, rsize.y + 2 * grow}, s.radius + grow, ps);
-            *c = {rxy.x + rsize.x * 0.5f, rxy.y + rsize.y * 0.5f};
-        } else if (s.kind == ShapeKind::Ellipse) {
-            *out = EllipsePoints(ec, {er.x + grow, er.y + grow}, s.startAngle, s.endAngle, ps);
-            if (pie) out->insert(out->begin(), ec);
-            *c = ec;
-        } else {
-            *out = s.points;
-            *c = {};
-        }
-    };
-    outline(0, &pts, &center);
-    if (s.kind == ShapeKind::Polygon) fanFromCenter = false;
-
-    if (s.hasShadow && s.kind != ShapeKind::Polygon) {
-        const int layers = 5;
-        Color sc = withAlpha(s.shadowColor);
-        sc.a /= static_cast<float>(layers) * 0.6f;
-        for (int l = layers; l >= 1; --l) {
-            float grow = s.shadowBlur * (static_cast<float>(l) / layers - 0.35f);
-            std::vector<Vec2> sp;
-            Vec2 c;
-            outline(grow, &sp, &c);
-            for (auto& p : sp) p = p + s.shadowOffset;
-            Polygon(m, sp, std::vector<Color>(sp.size(), sc));
-        }
-    }
+    std::vector<Vec2> pts = outline.Points(0, &center);
+    if (s.hasShadow && s.kind != ShapeKind::Polygon)
+        DrawShadow(*this, m, outline, withAlpha(s.shadowColor));
 
     if (s.hasFill || s.hasGradient) {
         std::vector<Color> colors(pts.size(), withAlpha(s.fill));
         Color centerColor = withAlpha(s.fill);
-        if (s.hasGradient) {
-            Color from = withAlpha(s.gradientFrom), to = withAlpha(s.gradientTo);
-            float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-            for (auto& p : pts) {
-                minX = std::min(minX, p.x), minY = std::min(minY, p.y);
-                maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
-            }
-            Vec2 mid{(minX + maxX) * 0.5f, (minY + maxY) * 0.5f};
-            if (s.kind == ShapeKind::Polygon) center = mid;
-            float maxD = 1e-6f;
-            for (auto& p : pts) maxD = std::max(maxD, std::hypot(p.x - center.x, p.y - center.y));
-            auto at = [&](Vec2 p) {
-                switch (s.gradientDir) {
-                    case GradientDir::Vertical:
-                        return Mix(from, to, (p.y - minY) / std::max(maxY - minY, 1e-6f));
-                    case GradientDir::Horizontal:
-                        return Mix(from, to, (p.x - minX) / std::max(maxX - minX, 1e-6f));
-                    case GradientDir::Radial:
-                        return Mix(from, to, std::hypot(p.x - center.x, p.y - center.y) / maxD);
-                }
-                return from;
-            };
-            for (size_t i = 0; i < pts.size(); ++i) colors[i] = at(pts[i]);
-            centerColor = at(center);
-        }
-        if (fanFromCenter && pts.size() >= 2) {
-            Begin(0);
-            uint32_t c = AddVertex(m.Apply(center), 0, 0, Rgba(centerColor, 1));
-            uint32_t base = static_cast<uint32_t>(out_.vertices.size());
-            for (size_t i = 0; i < pts.size(); ++i)
-                AddVertex(m.Apply(pts[i]), 0, 0, Rgba(colors[i], 1));
+        if (s.hasGradient)
+            centerColor = GradientColors(s, pts, withAlpha(s.gradientFrom), withAlpha(s.gradientTo),
+                                         &center, &colors);
+        if (s.kind != ShapeKind::Polygon && pts.size() >= 2) {
             size_t n = pts.size();
-            size_t segs = (s.kind == ShapeKind::Ellipse && pie) ? n - 1 : n;
-            for (size_t i = 0; i < segs; ++i)
-                Tri(c, base + static_cast<uint32_t>(i), base + static_cast<uint32_t>((i + 1) % n));
+            Fan(m, center, centerColor, pts, colors,
+                (s.kind == ShapeKind::Ellipse && outline.pie) ? n - 1 : n);
         } else {
             Polygon(m, pts, colors);
         }
     }
     if (s.strokeWidth > 0) Stroke(m, pts, true, s.strokeWidth, withAlpha(s.strokeColor));
+}
+
+void Painter::Fan(const Affine& m, Vec2 center, Color centerColor, const std::vector<Vec2>& pts,
+                  const std::vector<Color>& colors, size_t segs) {
+    Begin(0);
+    uint32_t c = AddVertex(m.Apply(center), 0, 0, Rgba(centerColor, 1));
+    uint32_t base = static_cast<uint32_t>(out_.vertices.size());
+    for (size_t i = 0; i < pts.size(); ++i) AddVertex(m.Apply(pts[i]), 0, 0, Rgba(colors[i], 1));
+    size_t n = pts.size();
+    for (size_t i = 0; i < segs; ++i)
+        Tri(c, base + static_cast<uint32_t>(i), base + static_cast<uint32_t>((i + 1) % n));
 }
 
 Vec2 Painter::TextOrigin(const TextLayout& layout, Vec2 box, const TextStyle& st) {

@@ -86,6 +86,9 @@ private:
     void Begin(eng::TextureId tex);
     uint32_t AddVertex(Vec2 px, float u, float v, uint32_t rgba);
     void Tri(uint32_t a, uint32_t b, uint32_t c);
+    // Triangles from `center` to each of the first `segs` edges of the outline.
+    void Fan(const Affine& m, Vec2 center, Color centerColor, const std::vector<Vec2>& pts,
+             const std::vector<Color>& colors, size_t segs);
     void Glyphs(const TextLayout& layout, const Affine& m, float alpha, Vec2 box,
                 const TextStyle& st, Vec2 offset, const Color* override);
     static float PixelScale(const Affine& m);

@@ -59,6 +59,9 @@ struct Stage::Impl {
     void FlushDisposed();
     void Late();
     void RouteInput();
+    void PointerDown(Vec2 p);  // p in root coordinates
+    void PointerMove(Vec2 p);
+    void PointerUp(Vec2 p);
     void UpdateWindows();
     void DrawAll();
     void Click(GObject* target);

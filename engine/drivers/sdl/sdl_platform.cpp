@@ -98,30 +98,18 @@ void SdlPlatform::SetAway(unsigned reason, bool on, InputEvents& out) {
     if (was != is) out.push_back({is ? InputEventType::Suspend : InputEventType::Resume, 0, 0, {}});
 }
 
+namespace {
+constexpr int kDown = static_cast<int>(InputEventType::PointerDown);
+constexpr int kMove = static_cast<int>(InputEventType::PointerMove);
+constexpr int kUp = static_cast<int>(InputEventType::PointerUp);
+}  // namespace
+
 void SdlPlatform::Translate(const SDL_Event& e, InputEvents& out) {
     if (sink_) sink_->OnSdlEvent(e);
-    int ww = 0, wh = 0, dw = 0, dh = 0;
-    auto fromWindow = [&](float x, float y) {
-        SDL_GetWindowSize(window_, &ww, &wh);
-        SDL_GL_GetDrawableSize(window_, &dw, &dh);
-        return WindowToDrawable(x, y, ww, wh, dw, dh);
-    };
-    auto fromFinger = [&](float nx, float ny) {
-        SDL_GL_GetDrawableSize(window_, &dw, &dh);
-        return Vec2{nx * static_cast<float>(dw), (1 - ny) * static_cast<float>(dh)};
-    };
-    auto quit = [&] {
-        if (!quitSent_) out.push_back({InputEventType::Quit, 0, 0, {}});
-        quitSent_ = true;
-    };
-    constexpr int kDown = static_cast<int>(InputEventType::PointerDown);
-    constexpr int kMove = static_cast<int>(InputEventType::PointerMove);
-    constexpr int kUp = static_cast<int>(InputEventType::PointerUp);
-
     switch (e.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
-            quit();
+            Quit(out);
             break;
         // A phone sends the app to the background; a browser hides the tab.
         case SDL_APP_WILLENTERBACKGROUND:
@@ -133,40 +121,85 @@ void SdlPlatform::Translate(const SDL_Event& e, InputEvents& out) {
             SetAway(kBackground, false, out);
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit();
-            // Without focus the release may never arrive; a press must not stay held.
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && (mouseDown_ || finger_ >= 0)) {
-                mouseDown_ = false;
-                finger_ = -1;
-                Pointer(kUp, last_, out);
-            }
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_MINIMIZED:
-                    SetAway(kMinimised, true, out);
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED:
-                    SetAway(kMinimised, false, out);
-                    break;
-                case SDL_WINDOWEVENT_HIDDEN:
-                    SetAway(kHidden, true, out);
-                    break;
-                case SDL_WINDOWEVENT_SHOWN:
-                    SetAway(kHidden, false, out);
-                    break;
-#ifndef __EMSCRIPTEN__
-                // In a browser a visible page keeps playing when another window has focus.
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    SetAway(kUnfocused, true, out);
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    SetAway(kUnfocused, false, out);
-                    break;
-#endif
-                default:
-                    break;
-            }
+            TranslateWindow(e.window, out);
             break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+            TranslateMouse(e, out);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            TranslateFinger(e.tfinger, out);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+        case SDL_TEXTEDITING:
+            TranslateKeys(e, out);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlPlatform::Quit(InputEvents& out) {
+    if (!quitSent_) out.push_back({InputEventType::Quit, 0, 0, {}});
+    quitSent_ = true;
+}
+
+Vec2 SdlPlatform::FromWindow(float x, float y) const {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    return WindowToDrawable(x, y, ww, wh, dw, dh);
+}
+
+Vec2 SdlPlatform::FromFinger(float nx, float ny) const {
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    return Vec2{nx * static_cast<float>(dw), (1 - ny) * static_cast<float>(dh)};
+}
+
+void SdlPlatform::TranslateWindow(const SDL_WindowEvent& w, InputEvents& out) {
+    if (w.event == SDL_WINDOWEVENT_CLOSE) Quit(out);
+    // Without focus the release may never arrive; a press must not stay held.
+    if (w.event == SDL_WINDOWEVENT_FOCUS_LOST && (mouseDown_ || finger_ >= 0)) {
+        mouseDown_ = false;
+        finger_ = -1;
+        Pointer(kUp, last_, out);
+    }
+    switch (w.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+            SetAway(kMinimised, true, out);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            SetAway(kMinimised, false, out);
+            break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            SetAway(kHidden, true, out);
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            SetAway(kHidden, false, out);
+            break;
+#ifndef __EMSCRIPTEN__
+        // In a browser a visible page keeps playing when another window has focus.
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            SetAway(kUnfocused, true, out);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            SetAway(kUnfocused, false, out);
+            break;
+#endif
+        default:
+            break;
+    }
+}
+
+void SdlPlatform::TranslateMouse(const SDL_Event& e, InputEvents& out) {
+    switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             // Touches also arrive as mouse events; the finger events already carry them.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
@@ -174,7 +207,7 @@ void SdlPlatform::Translate(const SDL_Event& e, InputEvents& out) {
                 break;
             mouseDown_ = true;
             Pointer(kDown,
-                    fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                    FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
                     out);
             break;
         case SDL_MOUSEBUTTONUP:
@@ -182,29 +215,43 @@ void SdlPlatform::Translate(const SDL_Event& e, InputEvents& out) {
                 !mouseDown_)
                 break;
             mouseDown_ = false;
-            Pointer(kUp, fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+            Pointer(kUp, FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
                     out);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || finger_ >= 0) break;
             Pointer(kMove,
-                    fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+                    FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
                     out);
             break;
+        default:
+            break;
+    }
+}
+
+void SdlPlatform::TranslateFinger(const SDL_TouchFingerEvent& f, InputEvents& out) {
+    switch (f.type) {
         case SDL_FINGERDOWN:
-            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || finger_ >= 0 || mouseDown_) break;
-            finger_ = e.tfinger.fingerId;
-            Pointer(kDown, fromFinger(e.tfinger.x, e.tfinger.y), out);
+            if (f.touchId == SDL_MOUSE_TOUCHID || finger_ >= 0 || mouseDown_) break;
+            finger_ = f.fingerId;
+            Pointer(kDown, FromFinger(f.x, f.y), out);
             break;
         case SDL_FINGERMOTION:
-            if (e.tfinger.fingerId != finger_ || finger_ < 0) break;
-            Pointer(kMove, fromFinger(e.tfinger.x, e.tfinger.y), out);
+            if (f.fingerId != finger_ || finger_ < 0) break;
+            Pointer(kMove, FromFinger(f.x, f.y), out);
             break;
         case SDL_FINGERUP:
-            if (e.tfinger.fingerId != finger_ || finger_ < 0) break;
+            if (f.fingerId != finger_ || finger_ < 0) break;
             finger_ = -1;
-            Pointer(kUp, fromFinger(e.tfinger.x, e.tfinger.y), out);
+            Pointer(kUp, FromFinger(f.x, f.y), out);
             break;
+        default:
+            break;
+    }
+}
+
+void SdlPlatform::TranslateKeys(const SDL_Event& e, InputEvents& out) {
+    switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             bool down = e.type == SDL_KEYDOWN;

@@ -14,6 +14,8 @@
 
 struct SDL_Window;
 union SDL_Event;
+struct SDL_WindowEvent;
+struct SDL_TouchFingerEvent;
 
 namespace eng {
 
@@ -58,6 +60,15 @@ public:
 private:
     explicit SdlPlatform(SDL_Window* window);
     void Pointer(int type, Vec2 at, InputEvents& out);
+    void Quit(InputEvents& out);  // one Quit event per pump
+    // Translate's parts, by the kind of event.
+    void TranslateWindow(const SDL_WindowEvent& w, InputEvents& out);
+    void TranslateMouse(const SDL_Event& e, InputEvents& out);
+    void TranslateFinger(const SDL_TouchFingerEvent& f, InputEvents& out);
+    void TranslateKeys(const SDL_Event& e, InputEvents& out);
+    // Window points / normalised finger coordinates to drawable pixels.
+    Vec2 FromWindow(float x, float y) const;
+    Vec2 FromFinger(float nx, float ny) const;
     void UpdateTextInput();
 
     SDL_Window* window_;
