@@ -186,6 +186,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (!shot.empty()) {
+        g_engine->renderDevice()->KeepFrames(true);
         g_engine->Frame(1.0f / 60);
         if (!g_engine->renderDevice()->Screenshot(shot, &error))
             std::printf("screenshot failed: %s\n", error.c_str());

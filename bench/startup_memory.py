@@ -20,7 +20,12 @@ one run so the figures share the machine's state.
 Windowed parts need a display (run under xvfb-run). Prints one JSON object.
 
   bench/startup_memory.py --bin build/perf-rel [--runs 15] [--matches 100]
-                          [--windowed-matches 0] [--no-frame]
+                          [--windowed-matches 0] [--no-frame] [--before OTHER_BUILD]
+
+With --windowed-matches N (N >= 20) RSS is read after every match, and the budget gives the
+growth from match 10 to N, the least-squares slope over those matches and their range. With
+--before, a second build's windowed start and drawn frame are taken in the same interleaved
+runs, so a before/after shares the machine's load.
 """
 import argparse
 import json
@@ -52,7 +57,7 @@ def rss_kib(pid):
     return 0
 
 
-def startup(tuoluo, bare, runs, windowed, env):
+def startup(tuoluo, bare, runs, windowed, env, before=None):
     out = {}
     modes = [("headless", lambda d: [tuoluo, "--headless", "--frames", "3", "--data-dir", d])]
     kept = tempfile.mkdtemp(prefix="tuoluo-start-kept-")
@@ -63,6 +68,8 @@ def startup(tuoluo, bare, runs, windowed, env):
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
         modes.append(("windowed_again", lambda d: [tuoluo, "--frames", "3", "--data-dir", kept]))
         modes.append(("bare_window", lambda d: [bare, "1"]))
+        if before:
+            modes.append(("windowed_before", lambda d: [before, "--frames", "3", "--data-dir", d]))
     samples = {name: [] for name, _ in modes}
     rss = {name: 0 for name, _ in modes}
     # Interleaved, so a change in the machine's load touches every mode alike.
@@ -94,7 +101,7 @@ def autoplay_memory(tuoluo, matches, headless, env, level=0):
     summary = None
     for line in proc.stdout:
         m = re.match(r"match (\d+):", line)
-        if m and int(m.group(1)) in (10, 100, matches):
+        if m:
             at[int(m.group(1))] = rss_kib(proc.pid)
         if line.startswith("{"):
             summary = json.loads(line)
@@ -106,6 +113,14 @@ def autoplay_memory(tuoluo, matches, headless, env, level=0):
         result["rss_at_10_mib"] = round(at[10] / 1024, 1)
         result["rss_at_end_mib"] = round(at[matches] / 1024, 1)
         result["growth_10_to_end_mib"] = round((at[matches] - at[10]) / 1024, 2)
+    if matches >= 20 and all(n in at for n in range(10, matches + 1)):
+        # Flat means no trend: the least-squares slope over matches 10 to N, and the spread.
+        xs = list(range(10, matches + 1))
+        ys = [at[n] / 1024 for n in xs]
+        mx, my = statistics.mean(xs), statistics.mean(ys)
+        slope = sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sum((x - mx) ** 2 for x in xs)
+        result["slope_10_to_end_mib_per_match"] = round(slope, 4)
+        result["range_10_to_end_mib"] = [round(min(ys), 1), round(max(ys), 1)]
     if 100 in at and matches > 100:
         result["rss_at_100_mib"] = round(at[100] / 1024, 1)
         result["growth_100_to_end_mib"] = round((at[matches] - at[100]) / 1024, 2)
@@ -126,12 +141,23 @@ def shipped_audio_bytes(assets):
     return total
 
 
-def drawn_frame_us(bench):
-    out = subprocess.run([bench, "--benchmark_filter=BM_BattleFrameDrawn/",
-                          "--benchmark_repetitions=5", "--benchmark_format=json"],
-                         capture_output=True, text=True, check=True).stdout
-    runs = [b for b in json.loads(out)["benchmarks"] if b.get("aggregate_name") == "median"]
-    return round(runs[0]["cpu_time"] / 1000.0, 1) if runs else None
+def drawn_frame_us(bench, before=None, pairs=3):
+    """Median CPU time of BM_BattleFrameDrawn; with a second program, both in turn."""
+    def once(program):
+        out = subprocess.run([program, "--benchmark_filter=BM_BattleFrameDrawn/",
+                              "--benchmark_repetitions=5", "--benchmark_format=json"],
+                             capture_output=True, text=True, check=True).stdout
+        runs = [b for b in json.loads(out)["benchmarks"] if b.get("aggregate_name") == "median"]
+        return runs[0]["cpu_time"] if runs else None
+    after, earlier = [], []
+    for _ in range(pairs if before else 1):
+        after.append(once(bench))
+        if before:
+            earlier.append(once(before))
+    result = {"drawn_frame_us": round(statistics.median(after), 1)}
+    if before:
+        result["drawn_frame_before_us"] = round(statistics.median(earlier), 1)
+    return result
 
 
 def main():
@@ -142,6 +168,8 @@ def main():
     ap.add_argument("--windowed-matches", type=int, default=0)
     ap.add_argument("--steady-matches", type=int, default=200)
     ap.add_argument("--no-frame", action="store_true", help="skip the drawn frame benchmark")
+    ap.add_argument("--before", help="another build dir, timed in the same interleaved runs "
+                    "(windowed start and home-screen RSS, drawn frame) for a before/after")
     ap.add_argument("--steady-level", type=int, default=54,
                     help="also play from this level, where every match has 20 enemies (0: no)")
     args = ap.parse_args()
@@ -149,7 +177,9 @@ def main():
     bare = os.path.join(args.bin, "bench/bare_window")
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     windowed = bool(os.environ.get("DISPLAY"))
-    report = {"nproc": os.cpu_count(), "startup": startup(tuoluo, bare, args.runs, windowed, env)}
+    before = os.path.join(args.before, "apps/tuoluo/tuoluo") if args.before else None
+    report = {"nproc": os.cpu_count(), "load_before": os.getloadavg(),
+              "startup": startup(tuoluo, bare, args.runs, windowed, env, before)}
     if windowed:
         _, peak = timed([bare, "1"], env)
         report["bare_window_peak_rss_mib"] = round(peak / 1024, 1)
@@ -172,10 +202,20 @@ def main():
                                                 st["bare_window"]["median_s"], 2)
         budget["home_rss_over_bare_mib"] = round(st["windowed"]["peak_rss_mib"] -
                                                  st["bare_window"]["peak_rss_mib"], 1)
-    if "growth_10_to_end_mib" in report.get("windowed_autoplay", {}):
-        budget["windowed_growth_10_to_end_mib"] = report["windowed_autoplay"]["growth_10_to_end_mib"]
+        if before:
+            budget["before_start_over_bare"] = round(st["windowed_before"]["median_s"] /
+                                                     st["bare_window"]["median_s"], 2)
+            budget["before_home_rss_over_bare_mib"] = round(
+                st["windowed_before"]["peak_rss_mib"] - st["bare_window"]["peak_rss_mib"], 1)
+    played = report.get("windowed_autoplay", {})
+    for key in ("growth_10_to_end_mib", "slope_10_to_end_mib_per_match", "range_10_to_end_mib"):
+        if key in played:
+            budget["windowed_" + key] = played[key]
     if not args.no_frame:
-        budget["drawn_frame_us"] = drawn_frame_us(os.path.join(args.bin, "bench/battle_bench"))
+        budget.update(drawn_frame_us(os.path.join(args.bin, "bench/battle_bench"),
+                                     os.path.join(args.before, "bench/battle_bench")
+                                     if args.before else None))
+    report["load_after"] = os.getloadavg()
     report["budget"] = budget
     print(json.dumps(report, indent=1))
 

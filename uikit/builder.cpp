@@ -262,6 +262,7 @@ void ReadButton(const json& j, GButton* b, const Reader& r, bool useTitle) {
     }
     if (j.contains("selected")) b->SetSelected(r.Bool(j, "selected", false));
     if (useTitle && j.contains("title")) b->SetTitle(r.String(j, "title"));
+    if (useTitle && j.contains("titleId")) b->SetTitleId(r.String(j, "titleId"));
     if (useTitle && j.contains("icon")) b->SetIcon(r.String(j, "icon"));
 }
 
@@ -269,12 +270,13 @@ const std::initializer_list<std::string_view> kCommon = {
     "kind",  "name",    "xy",        "size",         "scale",  "pivot",    "rotation",
     "alpha", "visible", "touchable", "sortingOrder", "anchor", "visibleOn"};
 const std::initializer_list<std::string_view> kComponentDef = {
-    "src",         "opaque",      "overflow",    "extension", "button", "children",
-    "controllers", "transitions", "childAnchor", "mode",      "title",  "icon",
-    "selected",    "sound",       "downEffect",  "downScale"};
+    "src",         "opaque",      "overflow",    "extension",  "button",   "children",
+    "controllers", "transitions", "childAnchor", "mode",       "title",    "titleId",
+    "icon",        "selected",    "sound",       "downEffect", "downScale"};
 const std::initializer_list<std::string_view> kText = {
-    "text",        "fontSize",      "color",  "align", "valign", "autoSize",    "singleLine",
-    "lineSpacing", "letterSpacing", "stroke", "ubb",   "prompt", "promptColor", "maxLength"};
+    "text",     "fontSize",   "color",       "align",         "valign",
+    "autoSize", "singleLine", "lineSpacing", "letterSpacing", "stroke",
+    "ubb",      "prompt",     "promptId",    "promptColor",   "maxLength"};
 
 // A component or button child: from an item (src) or defined inline.
 GObject* BuildComposite(const json& c, const Reader& r, Ctx& ctx, bool wantButton) {
@@ -408,18 +410,23 @@ GObject* BuildText(const ChildDef& d, ChildKind kind) {
         r.CheckKeys(c, kCommon, kText);
         auto* in = t->asTextInput();
         in->SetPromptText(r.String(c, "prompt"));
+        if (c.contains("promptId")) in->SetPromptId(r.String(c, "promptId"));
         in->SetPromptColor(r.ColorOf(c, "promptColor", Color::Hex(0x90A4AE)));
         in->SetMaxLength(r.Int(c, "maxLength", 0));
         if (!d.hasSize) r.Problem("an input needs \"size\"");
     } else {
         r.CheckKeys(c, kCommon,
-                    {"text", "fontSize", "color", "align", "valign", "autoSize", "singleLine",
-                     "lineSpacing", "letterSpacing", "stroke", "ubb"});
+                    {"text", "textId", "fontSize", "color", "align", "valign", "autoSize",
+                     "singleLine", "lineSpacing", "letterSpacing", "stroke", "ubb"});
         t->SetUBBEnabled(r.Bool(c, "ubb", true));
     }
     ReadTextStyle(c, t, r, d.hasSize);  // autoSize first: a fixed size must not be overwritten
     t->SetSize(d.size.x, d.size.y);
     t->SetText(r.String(c, "text"));
+    if (c.contains("textId")) {
+        if (c.contains("text")) r.Problem("\"text\" and \"textId\" both given");
+        t->SetTextId(r.String(c, "textId"));
+    }
     return t;
 }
 

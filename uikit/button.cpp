@@ -2,6 +2,7 @@
 
 #include "uikit/internal/stage_impl.h"
 #include "uikit/loader.h"
+#include "uikit/package.h"
 #include "uikit/text_field.h"
 
 namespace ui {
@@ -21,6 +22,15 @@ std::string GButton::title() const {
 void GButton::SetTitle(std::string_view title) {
     titleFallback_ = std::string(title);
     if (GObject* t = GetChild("title")) t->SetText(title);
+}
+
+void GButton::SetTitleId(std::string id) {
+    if (GTextField* t = GetTextField()) {
+        t->SetTextId(std::move(id));
+        titleFallback_ = t->text();
+    } else {
+        titleFallback_ = UIConfig::Text(id);
+    }
 }
 
 std::string GButton::icon() const {

@@ -20,6 +20,8 @@ public:
 
     std::string title() const;
     void SetTitle(std::string_view title);
+    // The title as UIConfig::Text(id), kept up to date (GTextField::SetTextId).
+    void SetTitleId(std::string id);
     std::string text() const override { return title(); }
     void SetText(std::string_view text) override { SetTitle(text); }
     std::string icon() const override;

@@ -8,6 +8,7 @@
 #include "uikit/internal/builder.h"
 #include "uikit/internal/reader.h"
 #include "uikit/internal/stage_impl.h"
+#include "uikit/text_field.h"
 
 namespace ui {
 
@@ -207,6 +208,32 @@ void UIConfig::SetSoundVolume(float volume) {
 }
 float UIConfig::soundVolume() {
     return detail::CurrentStage().soundVolume;
+}
+void UIConfig::SetTextSource(std::function<std::string(std::string_view)> source) {
+    detail::CurrentStage().textSource = std::move(source);
+}
+std::string UIConfig::Text(std::string_view id) {
+    auto* s = detail::CurrentStageOrNull();
+    return s && s->textSource ? s->textSource(id) : std::string(id);
+}
+std::string UIConfig::Format(std::string_view pattern, const std::vector<std::string>& args) {
+    std::string out;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '{' && i + 2 < pattern.size() && pattern[i + 2] == '}' &&
+            pattern[i + 1] >= '0' && pattern[i + 1] <= '9') {
+            auto n = static_cast<size_t>(pattern[i + 1] - '0');
+            if (n < args.size()) {
+                out += args[n];
+                i += 2;
+                continue;
+            }
+        }
+        out += pattern[i];
+    }
+    return out;
+}
+void UIConfig::RefreshTexts() {
+    GTextField::RefreshBoundTexts();
 }
 
 }  // namespace ui

@@ -89,6 +89,14 @@ public:
     // Multiplies every UI sound's volume (0 mutes them).
     static void SetSoundVolume(float volume);
     static float soundVolume();
+    // Where texts given by id come from (the package's "textId", "titleId", "promptId" and
+    // GTextField::SetTextId). Without a source an id shows as itself.
+    static void SetTextSource(std::function<std::string(std::string_view id)> source);
+    static std::string Text(std::string_view id);
+    // `pattern` with {0} … {9} replaced by args; a place without an argument stays as written.
+    static std::string Format(std::string_view pattern, const std::vector<std::string>& args);
+    // Every text shown by id takes the source's text again (after a change of language).
+    static void RefreshTexts();
 };
 
 }  // namespace ui

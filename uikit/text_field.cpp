@@ -1,23 +1,70 @@
 #include "uikit/text_field.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "uikit/internal/paint_cache.h"
 #include "uikit/internal/painter.h"
 #include "uikit/internal/stage_impl.h"
 #include "uikit/internal/text_layout.h"
+#include "uikit/package.h"
 
 namespace ui {
+
+namespace {
+// Fields showing a text by id; they leave it when destroyed.
+std::unordered_set<GTextField*>& BoundTexts() {
+    static std::unordered_set<GTextField*> fields;
+    return fields;
+}
+}  // namespace
 
 GTextField::GTextField() {
     SetTouchable(false);
 }
-GTextField::~GTextField() = default;
+GTextField::~GTextField() {
+    if (bound_) BoundTexts().erase(this);
+}
 
 void GTextField::SetText(std::string_view text) {
+    if (!textId_.empty()) {
+        textId_.clear();
+        Bind(false);
+    }
     if (text == text_) return;
     text_ = std::string(text);
     Invalidate();
+}
+
+void GTextField::SetTextId(std::string id, std::vector<std::string> args) {
+    textId_ = std::move(id);
+    textArgs_ = std::move(args);
+    Bind(!textId_.empty());
+    ResolveTexts();
+}
+
+void GTextField::Bind(bool bound) {
+    if (bound == bound_) return;
+    bound_ = bound;
+    if (bound)
+        BoundTexts().insert(this);
+    else
+        BoundTexts().erase(this);
+}
+
+void GTextField::ResolveTexts() {
+    if (textId_.empty()) return;
+    std::string shown = UIConfig::Format(UIConfig::Text(textId_), textArgs_);
+    if (shown == text_) return;
+    text_ = std::move(shown);
+    Invalidate();
+}
+
+void GTextField::RefreshBoundTexts() {
+    // Resolving may build or free nothing, but copy in case a listener does.
+    std::vector<GTextField*> fields(BoundTexts().begin(), BoundTexts().end());
+    for (GTextField* f : fields)
+        if (BoundTexts().count(f) && !f->isDisposed()) f->ResolveTexts();
 }
 
 void GTextField::SetFontSize(float size) {

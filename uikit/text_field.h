@@ -21,7 +21,12 @@ public:
     ~GTextField() override;
 
     std::string text() const override { return text_; }
+    // A text set here replaces one shown by id.
     void SetText(std::string_view text) override;
+    // Shows UIConfig::Text(id) with {0}, {1} … replaced by `args` (markup in them is kept:
+    // escape what must show as typed), now and after every UIConfig::RefreshTexts(); "" unbinds.
+    void SetTextId(std::string id, std::vector<std::string> args = {});
+    const std::string& textId() const { return textId_; }
 
     float fontSize() const { return fontSize_; }
     void SetFontSize(float size);
@@ -55,6 +60,7 @@ public:
     // ---- used inside the toolkit ----
     void Draw(detail::Painter& painter, const detail::Affine& toTarget, float alpha) override;
     const detail::TextLayout& layout() const;
+    static void RefreshBoundTexts();
 
 protected:
     void OnSizeChanged(Vec2 oldSize) override;
@@ -65,6 +71,10 @@ protected:
     virtual bool displayMarkup() const { return ubbEnabled(); }
     void Invalidate();
     void UpdateAutoSize();
+    // Takes the texts bound by id from the text source again.
+    virtual void ResolveTexts();
+    // Keeps this field in the list RefreshBoundTexts() walks while any id is bound.
+    void Bind(bool bound);
 
     std::string text_;
     float fontSize_ = 40;
@@ -80,6 +90,9 @@ protected:
     bool ubb_ = true;
 
 private:
+    std::string textId_;
+    std::vector<std::string> textArgs_;
+    bool bound_ = false;
     mutable std::unique_ptr<detail::TextLayout> layout_;
     mutable bool dirty_ = true;
     mutable float layoutRevision_ = 0;  // counts layouts, for the paint cache's key

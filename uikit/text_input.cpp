@@ -7,6 +7,7 @@
 #include "uikit/internal/stage_impl.h"
 #include "uikit/internal/text_layout.h"
 #include "uikit/internal/utf8.h"
+#include "uikit/package.h"
 
 namespace ui {
 
@@ -101,6 +102,26 @@ void GTextInput::HandleKey(std::string_view key) {
         Invalidate();
         onChanged.Call();
     }
+}
+
+void GTextInput::SetPromptText(std::string prompt) {
+    promptId_.clear();
+    Bind(!textId().empty());
+    prompt_ = std::move(prompt);
+    Invalidate();
+}
+
+void GTextInput::SetPromptId(std::string id) {
+    promptId_ = std::move(id);
+    Bind(!promptId_.empty() || !textId().empty());
+    ResolveTexts();
+}
+
+void GTextInput::ResolveTexts() {
+    GTextField::ResolveTexts();
+    if (promptId_.empty()) return;
+    prompt_ = UIConfig::Text(promptId_);
+    Invalidate();
 }
 
 void GTextInput::OnDisposed() {

@@ -19,7 +19,9 @@ public:
     void SetText(std::string_view text) override;  // cut to maxLength; caret to the end
 
     const std::string& promptText() const { return prompt_; }
-    void SetPromptText(std::string prompt) { prompt_ = std::move(prompt); }
+    void SetPromptText(std::string prompt);
+    // The prompt as UIConfig::Text(id), kept up to date like GTextField::SetTextId.
+    void SetPromptId(std::string id);
     Color promptColor() const { return promptColor_; }
     void SetPromptColor(Color c) { promptColor_ = c; }
     // Most code points the text may hold; 0: no limit.
@@ -58,9 +60,11 @@ protected:
     }
     bool displayMarkup() const override { return false; }
     void OnDisposed() override;
+    void ResolveTexts() override;
 
 private:
     std::string prompt_;
+    std::string promptId_;
     Color promptColor_ = Color::Hex(0x90A4AE);
     int maxLength_ = 0;
     int caret_ = 0;

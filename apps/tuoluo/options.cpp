@@ -1,5 +1,6 @@
 #include "apps/tuoluo/options.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <string_view>
@@ -156,6 +157,22 @@ bool ParseOptions(int argc, char** argv, Options* out, std::string* error) {
                 return false;
             }
             (ads ? out->autoplayAds : out->autoplaySkill) = std::string(v);
+        } else if (arg == "--lang") {
+            if (!value(&v)) return false;
+            if (v != "zh" && v != "en") {
+                *error = "--lang expects zh or en, got \"" + std::string(v) + "\"";
+                return false;
+            }
+            out->language = std::string(v);
+        } else if (arg == "--locales") {
+            if (!value(&v)) return false;
+            std::vector<std::string> list;
+            for (size_t start = 0; start <= v.size();) {
+                size_t end = std::min(v.find(',', start), v.size());
+                if (end > start) list.emplace_back(v.substr(start, end - start));
+                start = end + 1;
+            }
+            out->locales = std::move(list);
         } else if (arg == "--prefs-set") {
             if (!value(&v)) return false;
             PrefsAssignment a;
@@ -196,6 +213,8 @@ std::string UsageText() {
            "  --font FILE             draw text with this font file instead of the system's\n"
            "  --size WxH              window size in points (default 540x960; resizable)\n"
            "  --safe-area T,R,B,L     pretend a notched screen: safe-area insets in pixels\n"
+           "  --lang zh|en            the game's language for this run (over the saved one)\n"
+           "  --locales LIST          preferred locales instead of the system's (zh-CN,en)\n"
            "  --verbose               every log line on the terminal (all go to tuoluo.log)\n";
 }
 

@@ -40,6 +40,8 @@ struct Options {
     std::string autoplayJson;  // one JSON line per bot match
     std::string autoplayAds = "never";    // the bot's rewarded-video policy: never | always
     std::string autoplaySkill = "offer";  // offer (as offered) | none | zjl | hzl | tj
+    std::string language;                 // --lang: zh | en for this run; empty: chosen
+    std::optional<std::vector<std::string>> locales;  // --locales: instead of the system's
     bool help = false;
 };
 

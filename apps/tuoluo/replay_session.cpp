@@ -145,6 +145,8 @@ int RunReplay(const Options& options) {
     config.seed = header.seed;
     config.headless = headless;
     eng::Engine engine(config, std::move(drivers));
+    if (!options.screenshot.empty() && engine.renderDevice())
+        engine.renderDevice()->KeepFrames(true);
     int w = engine.platform().DrawableWidth(), h = engine.platform().DrawableHeight();
     if (w != header.width || h != header.height)
         eng::Log::Error("Replay", "the window is " + std::to_string(w) + "x" + std::to_string(h) +

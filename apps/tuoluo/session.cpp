@@ -17,10 +17,12 @@
 #include "engine/core/log.h"
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/drivers/sdl/sdl_drivers.h"
+#include "engine/drivers/sdl/sdl_locales.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_device.h"
 #include "engine/runtime/engine.h"
 #include "game/autoplay/autoplay.h"
+#include "game/lang/language_setting.h"
 #include "game/registry.h"
 #include "game/replay/replay_recorder.h"
 #include "uikit/gallery.h"
@@ -38,9 +40,11 @@ bool MakeDrivers(const Options& options, eng::Drivers* drivers, bool* headless) 
         eng::WindowOptions window;
         window.gles = options.gles;
         window.dataDir = options.dataDir;
+        // Panels open only in developer mode; without it ImGui would only cost start-up
+        // (its cursors, its GL state) and, on software WebGL, a frame's worth of drawing.
+        window.devui = options.dev;
 #ifdef __EMSCRIPTEN__
-        window.gles = true;          // WebGL 2 is OpenGL ES 3.0
-        window.devui = options.dev;  // ImGui costs a software WebGL frame dearly
+        window.gles = true;  // WebGL 2 is OpenGL ES 3.0
 #endif
         if (options.width > 0) window.width = options.width, window.height = options.height;
         std::string error;
@@ -127,7 +131,15 @@ bool Session::Start() {
     config.seed = options_.seed;
     config.headless = headless_;
     config.developerMode = options_.dev;
+    config.language = options_.language;
+    if (options_.locales)
+        config.preferredLocales = *options_.locales;
+    else
+        config.preferredLocales = eng::SdlPreferredLocales();
     engine_ = std::make_unique<eng::Engine>(config, std::move(drivers), std::move(prefs_));
+    // The picture asked for is read back after the last frame, so frames are kept for it.
+    if (!options_.screenshot.empty() && engine_->renderDevice())
+        engine_->renderDevice()->KeepFrames(true);
     if (options_.safeArea) engine_->platform().SetSafeAreaInsets(*options_.safeArea);
 
     ui::StageOptions stageOptions;
@@ -154,6 +166,8 @@ bool Session::Start() {
     if (!options_.prefabGallery.empty()) {
         if (!ShowPrefabGallery(*engine_, options_.prefabGallery)) return exitCode_ = 1, false;
     } else if (!options_.uiGallery.empty()) {
+        // The package's texts by id, in the language the game would speak.
+        game::UseLanguage(*engine_, game::StartLanguage(*engine_));
         if (!ui::ShowGallery("UI/TuoLuo", options_.uiGallery)) return exitCode_ = 1, false;
     } else if (!engine_->scenes().LoadSceneNow(engine_->scenes().buildList().front())) {
         eng::Log::Error("Main", "the start scene is missing; cannot start");

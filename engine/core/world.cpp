@@ -91,9 +91,25 @@ std::vector<Obj> World::FindAllWithTag(std::string_view tag) const {
     return out;
 }
 
+size_t World::NextKindId() {
+    static size_t next = 0;
+    return next++;
+}
+
+World::Kind& World::BuildKind(size_t id, bool (*matches)(Component*)) const {
+    if (id >= kinds_.size()) kinds_.resize(id + 1);
+    Kind& kind = kinds_[id];
+    kind.matches = matches;
+    for (Component* c : components_)
+        if (c && matches(c)) kind.items.push_back(c);
+    return kind;
+}
+
 void World::OnComponentAdded(Component* c) {
     c->seq_ = nextSeq_++;
     components_.push_back(c);
+    for (Kind& kind : kinds_)
+        if (kind.matches && kind.matches(c)) kind.items.push_back(c);
     updateList_.push_back(c);
     updateListDirty_ = true;
     pendingStart_.push_back(c);
@@ -294,6 +310,18 @@ void World::DestroyNow(GameObject* root) {
     for (GameObject* go : order)
         for (auto& c : go->components_)
             if (c->awoken_) c->OnDestroy();
+    if (std::any_of(kinds_.begin(), kinds_.end(), [](const Kind& k) { return !k.items.empty(); })) {
+        std::vector<Component*> gone;
+        for (GameObject* go : order)
+            for (auto& c : go->components_) gone.push_back(c.get());
+        std::sort(gone.begin(), gone.end());
+        for (Kind& kind : kinds_)
+            kind.items.erase(
+                std::remove_if(
+                    kind.items.begin(), kind.items.end(),
+                    [&](Component* c) { return std::binary_search(gone.begin(), gone.end(), c); }),
+                kind.items.end());
+    }
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         GameObject* go = *it;
         for (auto& c : go->components_) {

@@ -38,6 +38,11 @@ public:
     // Every component of type T on an active object, in creation order.
     template <class T>
     std::vector<T*> FindActive() const;
+    // Every live component that is a T (or derives from one), in creation order. Built on the
+    // first call for a T and kept up to date as components come and go, so scans made every
+    // frame (renderers, panels, cameras) test no types.
+    template <class T>
+    const std::vector<Component*>& ComponentsOf() const;
     size_t objectCount() const { return live_; }
 
     Engine& engine() const { return *engine_; }
@@ -94,6 +99,18 @@ private:
         Obj obj;
         double due;
     };
+    // Components of one type, for ComponentsOf.
+    struct Kind {
+        bool (*matches)(Component*) = nullptr;  // null: not asked for yet in this world
+        std::vector<Component*> items;
+    };
+    static size_t NextKindId();
+    template <class T>
+    static size_t KindId() {
+        static const size_t id = NextKindId();
+        return id;
+    }
+    Kind& BuildKind(size_t id, bool (*matches)(Component*)) const;
     void MarkDestroying(GameObject* go);
     void DestroyNow(GameObject* go);
     void CallAwake(Component* c);
@@ -104,6 +121,7 @@ private:
     std::vector<uint32_t> freeSlots_;
     std::vector<Component*> components_;  // live components in creation order (nullptr = removed)
     std::vector<Component*> updateList_;  // sorted by (updateOrder, seq)
+    mutable std::vector<Kind> kinds_;     // by KindId
     bool updateListDirty_ = false;
     uint64_t activityEpoch_ = 1;
     std::vector<Component*> pendingStart_;
@@ -118,13 +136,18 @@ private:
 };
 
 template <class T>
+const std::vector<Component*>& World::ComponentsOf() const {
+    size_t id = KindId<T>();
+    if (id < kinds_.size() && kinds_[id].matches) return kinds_[id].items;
+    return BuildKind(id, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }).items;
+}
+
+template <class T>
 std::vector<T*> World::FindActive() const {
     std::vector<T*> out;
-    for (Component* c : components_)
-        if (c)
-            if (auto* t = dynamic_cast<T*>(c);
-                t && c->gameObject().activeInHierarchy() && !c->gameObject().destroying())
-                out.push_back(t);
+    for (Component* c : ComponentsOf<T>())
+        if (c->gameObject().activeInHierarchy() && !c->gameObject().destroying())
+            out.push_back(static_cast<T*>(c));
     return out;
 }
 

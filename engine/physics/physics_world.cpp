@@ -51,7 +51,13 @@ int Allocate(std::vector<std::unique_ptr<T>>& slots, std::vector<int>& free) {
 PhysicsWorld::Impl::Impl() {
     gCalculateCombinedFrictionCallback = AverageFriction;
     gCalculateCombinedRestitutionCallback = AverageRestitution;
-    config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms (4 MiB,
+    // every page touched at start-up); a battle has a few hundred pairs at most, and past
+    // the pool Bullet allocates one by one.
+    btDefaultCollisionConstructionInfo construction;
+    construction.m_defaultMaxPersistentManifoldPoolSize = 512;
+    construction.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    config = std::make_unique<btDefaultCollisionConfiguration>(construction);
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     dispatcher->setNearCallback(NearCallback);
     SphereCylinderAlgorithm::Register(*dispatcher, sphereCylinder, cylinderSphere);

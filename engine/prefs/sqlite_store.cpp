@@ -90,9 +90,11 @@ SqliteStore::Opened SqliteStore::Open(const std::string& path) {
     } else {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, kOpenBusyMs);
-        // Checks read only, so a damaged file is moved aside exactly as it was found.
-        ok = store->QuickCheck() && store->CheckSchema(true) && store->Configure() &&
-             store->Prepare();
+        // Checks read only, so a damaged file is moved aside exactly as it was found. A new
+        // file gets its tables after WAL is on: one commit to the log instead of two synced
+        // rollback-journal transactions.
+        ok = store->QuickCheck() && store->CheckSchema() && store->Configure() &&
+             (!store->empty_ || store->CreateSchema()) && store->Prepare();
     }
     Opened out;
     if (ok) ok = store->Load(&out);
@@ -130,7 +132,7 @@ SqliteStore::Opened SqliteStore::Read(const std::string& path) {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, kOpenBusyMs);
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        ok = store->QuickCheck() && store->CheckSchema(false);
+        ok = store->QuickCheck() && store->CheckSchema();
     }
     if (ok && !store->empty_) ok = store->Load(&out);
     Opened finished = Finish(std::move(store), ok, false);
@@ -199,7 +201,7 @@ bool SqliteStore::QuickCheck() {
     return true;
 }
 
-bool SqliteStore::CheckSchema(bool create) {
+bool SqliteStore::CheckSchema() {
     Statement count;
     int rc =
         sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_schema", -1, &count.stmt, nullptr);
@@ -209,7 +211,7 @@ bool SqliteStore::CheckSchema(bool create) {
     // An empty database is a new file, or one whose creation was cut short.
     if (sqlite3_column_int64(count.stmt, 0) == 0) {
         empty_ = true;
-        return !create || CreateSchema();
+        return true;
     }
 
     // "No such table" and the like mean the file is not a store of ours: damage. Anything

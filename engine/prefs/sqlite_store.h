@@ -49,7 +49,7 @@ private:
     explicit SqliteStore(sqlite3* db) : db_(db) {}
     static Opened Finish(std::unique_ptr<SqliteStore> store, bool ok, bool keep);
     bool QuickCheck();
-    bool CheckSchema(bool create);
+    bool CheckSchema();
     bool CreateSchema();
     bool Configure();
     bool Prepare();

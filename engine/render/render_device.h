@@ -119,7 +119,10 @@ public:
     // One frame: the 3D view, then every 2D list in order, then present.
     virtual void Render(const Frame3D& frame, const std::vector<const DrawList2D*>& overlays) = 0;
     // Writes the last presented frame to a PNG file; false with a reason in *error on failure.
+    // A device may draw straight to the window, where nothing is left to read after the frame
+    // is presented: ask for KeepFrames(true) before the frames to be shot are drawn.
     virtual bool Screenshot(const std::string& pngPath, std::string* error) = 0;
+    virtual void KeepFrames(bool) {}
 };
 
 }  // namespace eng

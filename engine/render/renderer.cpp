@@ -25,15 +25,13 @@ Renderer::~Renderer() = default;
 
 Camera* Renderer::mainCamera() const {
     Camera* first = nullptr;
-    Camera* main = nullptr;
-    engine_->world().ForEachComponent([&](Component* c) {
-        if (main) return;
-        auto* cam = dynamic_cast<Camera*>(c);
-        if (!cam || !Visible(cam)) return;
-        if (cam->isMain) main = cam;
+    for (Component* c : engine_->world().ComponentsOf<Camera>()) {
+        auto* cam = static_cast<Camera*>(c);
+        if (!Visible(cam)) continue;
+        if (cam->isMain) return cam;
         if (!first) first = cam;
-    });
-    return main ? main : first;
+    }
+    return first;
 }
 
 Frame3D Renderer::BuildFrame() const {
@@ -46,39 +44,29 @@ Frame3D Renderer::BuildFrame() const {
                        : 1.0f;
 
     double now = engine_->time().time;
-    bool lit = false;
+    const World& world = engine_->world();
+    // The world keeps a list per kind, so each pass touches only what it draws.
+    for (Component* c : world.ComponentsOf<MeshRenderer>())
+        if (Visible(c)) frame.items.push_back(static_cast<MeshRenderer*>(c)->MakeDrawItem());
+    for (Component* c : world.ComponentsOf<ShadowCaster>())
+        if (Visible(c))
+            if (auto b = static_cast<ShadowCaster*>(c)->MakeShadow()) frame.shadows.push_back(*b);
     TrailStrip strip;
-    // One pass over the components keeps this linear in the scene size; the camera is
-    // picked in the same pass, by the rule of mainCamera().
-    Camera* firstCamera = nullptr;
-    Camera* markedCamera = nullptr;
-    engine_->world().ForEachComponent([&](Component* c) {
-        if (auto* m = dynamic_cast<MeshRenderer*>(c)) {
-            if (Visible(m)) frame.items.push_back(m->MakeDrawItem());
-        } else if (auto* s = dynamic_cast<ShadowCaster*>(c)) {
-            if (Visible(s))
-                if (auto b = s->MakeShadow()) frame.shadows.push_back(*b);
-        } else if (auto* t = dynamic_cast<TrailRenderer*>(c)) {
-            if (Visible(t) && t->MakeStrip(now, &strip)) frame.trails.push_back(strip);
-        } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
-            // Stop() leaves live particles to finish; a disabled or hidden system neither
-            // simulates nor draws, or its particles would hang frozen in the air.
-            if (Visible(p)) p->AppendParticles(frame.particles);
-        } else if (auto* l = dynamic_cast<Light*>(c)) {
-            if (!lit && Visible(l)) {
-                frame.light = l->ToDirectionalLight();
-                lit = true;
-            }
-        } else if (auto* cam = dynamic_cast<Camera*>(c)) {
-            if (!markedCamera && Visible(cam)) {
-                if (cam->isMain) markedCamera = cam;
-                if (!firstCamera) firstCamera = cam;
-            }
-        }
-    });
+    for (Component* c : world.ComponentsOf<TrailRenderer>())
+        if (Visible(c) && static_cast<TrailRenderer*>(c)->MakeStrip(now, &strip))
+            frame.trails.push_back(strip);
+    // Stop() leaves live particles to finish; a disabled or hidden system neither simulates
+    // nor draws, or its particles would hang frozen in the air.
+    for (Component* c : world.ComponentsOf<ParticleSystem>())
+        if (Visible(c)) static_cast<ParticleSystem*>(c)->AppendParticles(frame.particles);
+    for (Component* c : world.ComponentsOf<Light>()) {
+        if (!Visible(c)) continue;
+        frame.light = static_cast<Light*>(c)->ToDirectionalLight();
+        break;
+    }
 
     CameraView view;
-    if (Camera* cam = markedCamera ? markedCamera : firstCamera) {
+    if (Camera* cam = mainCamera()) {
         view = cam->view();
         frame.skyTop = cam->skyTop;
         frame.skyBottom = cam->skyBottom;

@@ -52,6 +52,11 @@ struct EngineConfig {
     // Developer tools (tuning panels, debug keys, scene switcher). Off in a player's run; the
     // program turns it on with --dev, a web page with ?dev=1.
     bool developerMode = false;
+    // The user's preferred locales, most preferred first (the program asks the system; a web
+    // page passes the browser's); empty: unknown.
+    std::vector<std::string> preferredLocales;
+    // A language for this run only (--lang), over the player's and the system's; empty: none.
+    std::string language;
 };
 
 struct Drivers {

@@ -193,8 +193,8 @@ void AdsManager::AdvClosed(AdvType atype) {
     if (atype == AdvType::Video_RewardedAd && advRewarCall) Tip(kTipVideoNotFinished);
 }
 
-void AdsManager::Tip(const char* message) {
-    if (onTip) onTip(message);
+void AdsManager::Tip(const char* textId) {
+    if (onTip) onTip(textId);
 }
 
 void AdsManager::AdvReward(AdvType atype, bool isload) {

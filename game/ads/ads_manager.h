@@ -27,11 +27,12 @@ public:
     static AdsManager* Instance;
 
     AdvLoadEvent LoadEvent;
-    // Shows a short message to the player (the game scene sets it; empty: nothing shown).
-    std::function<void(const std::string& message)> onTip;
+    // Shows a short message to the player, given by its text id (the game scene sets it and
+    // says it in the player's language; empty: nothing shown).
+    std::function<void(const std::string& textId)> onTip;
 
-    static constexpr const char* kTipVideoNotReady = "视频加载中，请稍后再试";
-    static constexpr const char* kTipVideoNotFinished = "视频未看完，没有奖励";
+    static constexpr const char* kTipVideoNotReady = "ads.video_not_ready";
+    static constexpr const char* kTipVideoNotFinished = "ads.video_not_finished";
     // Waits before the retries of a failed load: the first, then doubled up to the last.
     static constexpr float kFirstRetrySeconds = 2;
     static constexpr float kMaxRetrySeconds = 64;
@@ -76,7 +77,7 @@ protected:
 
 private:
     void OnOpenScene(float time);
-    void Tip(const char* message);
+    void Tip(const char* textId);
     // After a load of `atype` ended: back to the first wait on success, else one retry.
     void ScheduleRetry(AdvType atype, bool loaded);
 

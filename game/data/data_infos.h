@@ -18,6 +18,8 @@ struct DataInfos {
     inline static const std::string Skill_zhuangjili = "Skill_zhuangjili";
     inline static const std::string Skill_houzuoli = "Skill_houzuoli";
     inline static const std::string Skill_tiji = "Skill_tiji";
+    // "zh" or "en"; absent until the player chooses in the settings.
+    inline static const std::string Language = "Language";
 
     // "TuoLuoShopId_" + n: ownership of top n (0 not owned, 1 bought, 2 on trial).
     static std::string ShopKey(int top) { return TuoLuoShopId_ + std::to_string(top); }

@@ -58,12 +58,14 @@ struct Reader {
 bool Read(Reader& r, NameBase& rec) {
     r.Int("ID", rec.ID);
     r.Text("Name_zh", rec.Name_zh);
+    r.Text("Name_en", rec.Name_en);
     return r.problem.empty();
 }
 
 bool Read(Reader& r, TuoLuoBase& rec) {
     r.Int("ID", rec.ID);
     r.Text("Name", rec.Name);
+    r.Text("Name_en", rec.Name_en);
     r.Int("Start", rec.Start);
     r.Text("Color", rec.Color);
     r.Int("Gold", rec.Gold);

@@ -8,6 +8,7 @@ namespace game {
 struct NameBase {
     int ID = 0;
     std::string Name_zh;
+    std::string Name_en;  // shown when the game speaks English
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@ namespace game {
 struct TuoLuoBase {
     int ID = 0;
     std::string Name;
+    std::string Name_en;      // shown when the game speaks English
     int Start = 0;            // star grade, the shop's "c_star" page
     std::string Color;        // six hex digits, no '#'
     int Gold = 0;             // price

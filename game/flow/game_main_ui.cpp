@@ -19,6 +19,8 @@
 #include "game/data/player_data.h"
 #include "game/flow/player_name.h"
 #include "game/flow/save_notice.h"
+#include "game/lang/language_setting.h"
+#include "game/lang/strings.h"
 #include "game/ui/battle_ui.h"
 #include "game/ui/failed_ui.h"
 #include "game/ui/select_ui.h"
@@ -97,6 +99,8 @@ void GameMainUI::Start() {
 
     ui::GRoot* root = ui::GRoot::inst();
     root->SetContentScaleFactor(1080, 1920, ui::ScreenMatchMode::MatchWidthOrHeight);
+    // Before the package builds anything: its texts are looked up by id.
+    UseLanguage(engine(), StartLanguage(engine()));
     ui::UIPackage::AddPackage("UI/TuoLuo");
     ui::UIConfig::SetButtonSound("ui://TuoLuo/Button");
     ui::UIObjectFactory::SetPackageItemExtension<TipBoxUI>("ui://TuoLuo/TipBoxUI");
@@ -166,8 +170,8 @@ void GameMainUI::Start() {
 
     // The ads tell the player through tips when a video is not ready or not watched to the end.
     if (AdsManager::Instance)
-        AdsManager::Instance->onTip = [](const std::string& message) {
-            if (instance) instance->OnSendTips(message);
+        AdsManager::Instance->onTip = [](const std::string& textId) {
+            if (instance) instance->OnSendTips(Strings::Text(textId));
         };
 
     // Listeners outlive this object when the scene goes; they go through the instance.
@@ -195,8 +199,8 @@ void GameMainUI::OnRefreshData() {
         txt_gold->SetText(std::to_string(MoneyDataChange::OnGetTotalGold()));
         txt_level->SetText(std::to_string(playerDatas->player_level - 1) + "s" +
                            std::to_string(prefs.GetInt(DataInfos::Player_Fail_number)) + "b");
-        txt_name->SetText(prefs.GetString(DataInfos::Player_Name));
-        txt_dengji->SetText("Level：" + std::to_string(playerDatas->player_level));
+        ShowHomeName();
+        txt_dengji->SetTextId("home.level", {std::to_string(playerDatas->player_level)});
     }
 
     // A trial top lasts until the next refresh: back to top 1.
@@ -206,6 +210,23 @@ void GameMainUI::OnRefreshData() {
         prefs.SetInt(key, 0);
         prefs.SetInt(DataInfos::TuoLuoSelect, 1);
     }
+}
+
+std::string GameMainUI::HomeNameText() const {
+    std::string name = engine().prefs().GetString(DataInfos::Player_Name);
+    // The name the game starts with is a prompt to type one: say it in the player's language.
+    return name == InitData::kDefaultPlayerName ? Strings::Text("home.name_placeholder") : name;
+}
+
+void GameMainUI::ShowHomeName() {
+    if (txt_name) txt_name->SetText(HomeNameText());
+}
+
+void GameMainUI::OnLanguage(Language language) {
+    ChooseLanguageSetting(engine(), language);
+    // What is not shown by id: the name's prompt, and the shop's top name if it is open.
+    ShowHomeName();
+    if (gcom_selectui && gcom_selectui->isShowing()) gcom_selectui->OnSelect();
 }
 
 void GameMainUI::ChangeGold() {

@@ -9,6 +9,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/object.h"
+#include "game/lang/language.h"
 #include "uikit/object.h"
 #include "uikit/tween.h"
 
@@ -97,6 +98,8 @@ public:
     void OnChangeName();
     void OnSelectTuoLuo();
     void OnSet();
+    // The settings' language switch: saved, and every text on screen changes at once.
+    void OnLanguage(Language language);
 
     // ---- player's top and arena ----
     void OnScene();
@@ -146,6 +149,9 @@ private:
     ui::Tweener maxUpDelay_;
     int creditedKills_ = 0;  // kills of this match already in "Player_total_reward"
     void OnConfirmName();
+    // The home name label: the saved name, or the prompt to type one while there is none.
+    std::string HomeNameText() const;
+    void ShowHomeName();
     void OnBack();  // the back key: closes the top-most window or panel
     // Matchmaking steps.
     void SetMatchProgress(int joined, int count);

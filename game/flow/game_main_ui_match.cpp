@@ -22,6 +22,7 @@
 #include "game/flow/player_name.h"
 #include "game/flow/top_physics.h"
 #include "game/flow/vibration_manger.h"
+#include "game/lang/record_names.h"
 #include "game/ui/ui_lookup.h"
 #include "uikit/button.h"
 #include "uikit/markup.h"
@@ -52,7 +53,7 @@ void GameMainUI::OnEnterGame() {
 
     OnResetData();
     if (VibrationManger* music = VibrationManger::GetInstance()) music->OnChangeBackMusic(1);
-    if (txt_name->text() != prefs.GetString(DataInfos::Player_Name))
+    if (txt_name->text() != HomeNameText())
         prefs.SetString(DataInfos::Player_Name, LimitPlayerName(txt_name->text()));
     OnPlayer();
 
@@ -85,7 +86,7 @@ void GameMainUI::StopMatchmaking() {
 
 void GameMainUI::SetMatchProgress(int joined, int count) {
     FindText(battle_panel.get(), "txt_pipei")
-        ->SetText("正在匹配" + std::to_string(joined) + "/" + std::to_string(count));
+        ->SetTextId("match.progress", {std::to_string(joined), std::to_string(count)});
 }
 
 void GameMainUI::SpawnEnemy(const std::vector<eng::Vec3>& spawns, int index, int count) {
@@ -125,11 +126,11 @@ void GameMainUI::SpawnEnemy(const std::vector<eng::Vec3>& spawns, int index, int
         int records = static_cast<int>(InitData::cfg_nameBase_list.size());
         int key = eng.random().RangeInclusive(1, std::max(1, records - 2));
         const NameBase* record = InitData::FindName(key);
-        std::string name = record ? record->Name_zh : std::string();
+        std::string name = record ? EnemyName(*record) : std::string();
         title->SetText(ui::EscapeMarkup(name));
         SetMatchProgress(index + 1, count);
         FindText(battle_panel.get(), "txt_jiaru")
-            ->SetText("[color=#CCFF00]" + ui::EscapeMarkup(name) + "[/color] 加入战斗");
+            ->SetTextId("match.joined", {ui::EscapeMarkup(name)});
     }
     t.SetLocalScale(t.localScale() * 1.5f);
     enemy_list.push_back(enemy);
@@ -137,7 +138,7 @@ void GameMainUI::SpawnEnemy(const std::vector<eng::Vec3>& spawns, int index, int
 
 void GameMainUI::OnAllJoined() {
     enemy_total_number = static_cast<int>(enemy_list.size());
-    FindText(battle_panel.get(), "txt_jiaru")->SetText("开始战斗");
+    FindText(battle_panel.get(), "txt_jiaru")->SetTextId("match.start");
 }
 
 void GameMainUI::PlayHomeExit() {
@@ -161,12 +162,11 @@ void GameMainUI::PlayHomeExit() {
 }
 
 void GameMainUI::OnBattleStart() {
-    eng::Prefs& prefs = engine().prefs();
     bool home = !HomeScreenGone("OnBattleStart");
     if (home) gcom_main_ui->SetVisible(false);
     eng::Log::Info("GameMainUI", "开始游戏==");
     if (CameraManage* camera = CameraManage::GetInstance()) camera->OnMoveActionToGame();
-    if (home) txt_name->SetText(prefs.GetString(DataInfos::Player_Name));
+    if (home) ShowHomeName();
     if (panelPlayerName) {
         eng::Transform& bar = panelPlayerName->transform();
         bar.SetLocalEulerAngles({90, 0, 0});
@@ -206,9 +206,7 @@ void GameMainUI::OnShowMax() {
         // A later announcement reuses the object: all of it plays again.
         PlayFromStart(effect_shengli);
     }
-    FindText(max_up.get(), "n2")
-        ->SetText("根据你的实力，我们已经为您开启[size=80][color=#FF0000] " +
-                  std::to_string(level / 3 + 2) + " [/color][/size]人联机，请尽情享受战斗吧");
+    FindText(max_up.get(), "n2")->SetTextId("bigger.text", {std::to_string(level / 3 + 2)});
     ui::Ref<ui::GComponent> panel = max_up;
     maxUpDelay_ = ui::GTween::DelayedCall(1.0f).OnComplete([panel] {
         if (panel) panel->SetVisible(true);

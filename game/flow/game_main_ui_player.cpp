@@ -104,11 +104,12 @@ void GameMainUI::OnPlayer() {
     headBar->transform().SetLocalPosition({0, 0.15f, 0});
     if (ui::GComponent* bar = panel->ui()) {
         ui::GObject* title = bar->GetChild("title");
-        // Until the player has named the top, the bar stays empty rather than showing the
-        // placeholder the name starts with.
+        // Until the player has named the top there is no bar: neither the placeholder the name
+        // starts with nor an empty pill.
         std::string name = eng.prefs().GetString(DataInfos::Player_Name);
         if (name == InitData::kDefaultPlayerName || IsBlankName(name)) {
             title->SetText("");
+            bar->SetVisible(false);
         } else {
             const TuoLuoBase* record = InitData::FindTuoLuo(selected);
             title->SetText(HeadBarMarkup(record ? record->Color : "FFFFFF", name));

@@ -22,7 +22,7 @@ namespace game {
 namespace {
 
 struct Skill {
-    const char* text;
+    const char* textId;
     const char* freeMark;
     bool GameMainUI::*flag;
     const std::string& rewardEvent;
@@ -30,9 +30,9 @@ struct Skill {
 
 const Skill& SkillOfRoll(int roll) {
     static const Skill skills[] = {
-        {"最大撞击力", "Skill_zhuangjili", &GameMainUI::isSkill_zjl, DataEvets::skill_zjl_get},
-        {"最小后坐力", "Skill_houzuoli", &GameMainUI::isSkill_hzl, DataEvets::skill_hzl_get},
-        {"最大体积", "Skill_tiji", &GameMainUI::isSkill_tj, DataEvets::skill_tj_get},
+        {"skill.zjl", "Skill_zhuangjili", &GameMainUI::isSkill_zjl, DataEvets::skill_zjl_get},
+        {"skill.hzl", "Skill_houzuoli", &GameMainUI::isSkill_hzl, DataEvets::skill_hzl_get},
+        {"skill.tj", "Skill_tiji", &GameMainUI::isSkill_tj, DataEvets::skill_tj_get},
     };
     return skills[roll - 1];
 }
@@ -51,7 +51,7 @@ void GameMainUI::ShowTeShuUI() {
     FindLoader(panel, "icon")
         ->SetURL("ui://TuoLuo/tl" + std::to_string(eng.prefs().GetInt(DataInfos::TuoLuoSelect)));
     const Skill& skill = SkillOfRoll(eng.random().RangeInclusive(1, 3));
-    FindText(panel, "decs")->SetText(skill.text);
+    FindText(panel, "decs")->SetTextId(skill.textId);
 
     ui::GButton* use = FindButton(panel, "btn_use");
     ui::GButton* ads = FindButton(panel, "btn_ads");

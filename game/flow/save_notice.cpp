@@ -25,8 +25,9 @@ SaveNotice::SaveNotice(ui::GComponent* home) {
     panel_->AddChild(back);
     text_ = ui::New<ui::GTextField>();
     text_->SetName("txt_save_notice");
-    text_->SetAutoSize(ui::AutoSizeType::None);
-    text_->SetSize(kWidth, kHeight);
+    text_->SetAutoSize(ui::AutoSizeType::Shrink);  // longer in some languages
+    text_->SetSize(kWidth - kHeight, kHeight);     // clear of the pill's round ends
+    text_->SetPosition(kHeight / 2, 0);
     text_->SetFontSize(40);
     text_->SetColor(eng::Color::Hex(0xFFD54F));
     text_->SetAlign(ui::AlignType::Center);
@@ -43,7 +44,7 @@ void SaveNotice::Update(const eng::Prefs& prefs) {
     if (prefs.saving() == shown_ || !panel_) return;
     shown_ = prefs.saving();
     panel_->SetVisible(shown_ != eng::Prefs::Saving::On);
-    text_->SetText(shown_ == eng::Prefs::Saving::Off ? kOffText : kRetryingText);
+    text_->SetTextId(shown_ == eng::Prefs::Saving::Off ? kOffText : kRetryingText);
 }
 
 bool SaveNotice::visible() const {

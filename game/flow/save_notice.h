@@ -14,8 +14,9 @@ namespace game {
 
 class SaveNotice {
 public:
-    static constexpr const char* kOffText = "无法保存进度：本次游戏的进度不会被保存";
-    static constexpr const char* kRetryingText = "暂时无法保存进度，正在重试…";
+    // Text ids.
+    static constexpr const char* kOffText = "save.off";
+    static constexpr const char* kRetryingText = "save.retrying";
 
     // Adds the line, hidden, near the top of `home`.
     explicit SaveNotice(ui::GComponent* home);

@@ -30,8 +30,9 @@ void BattleUI::Showing() {
 void BattleUI::FrameStep() {
     GameMainUI* main = GameMainUI::GetInstance();
     if (!main) return;
-    if (txt_duishou) txt_duishou->SetText("敌人：" + std::to_string(main->enemy_total_number));
-    if (txt_jisha) txt_jisha->SetText("击杀：" + std::to_string(main->fire_enemy_number));
+    if (txt_duishou)
+        txt_duishou->SetTextId("battle.enemies", {std::to_string(main->enemy_total_number)});
+    if (txt_jisha) txt_jisha->SetTextId("battle.kills", {std::to_string(main->fire_enemy_number)});
 }
 
 }  // namespace game

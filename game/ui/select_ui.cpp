@@ -11,6 +11,8 @@
 #include "game/data/init_data.h"
 #include "game/data/money_data_change.h"
 #include "game/flow/game_main_ui.h"
+#include "game/lang/record_names.h"
+#include "game/lang/strings.h"
 #include "game/ui/ui_lookup.h"
 #include "uikit/button.h"
 #include "uikit/controller.h"
@@ -31,8 +33,8 @@ eng::Engine& Engine() {
     return ui::Stage::current()->engine();
 }
 
-void SendTip(const std::string& msg) {
-    if (GameMainUI* main = GameMainUI::GetInstance()) main->OnSendTips(msg);
+void SendTip(const char* textId) {
+    if (GameMainUI* main = GameMainUI::GetInstance()) main->OnSendTips(Strings::Text(textId));
 }
 
 }  // namespace
@@ -109,7 +111,8 @@ void SelectUI::OnSelect() {
         c2->SetSelectedIndex(1);
     }
     ui::GComponent* content = contentPane();
-    FindText(content, "txt_name")->SetText("[color=#" + top->Color + "]" + top->Name + "[/color]");
+    FindText(content, "txt_name")
+        ->SetText("[color=#" + top->Color + "]" + TopName(*top) + "[/color]");
     content->GetController("c_star")->SetSelectedIndex(top->Start);
     FindChild(content, "bar_zjl")->asProgress()->SetValue(top->Star1 * 100 / 5);
     FindChild(content, "bar_hzl")->asProgress()->SetValue(top->Star2 * 100 / 5);
@@ -139,7 +142,7 @@ void SelectUI::OnUse() {
 
 void SelectUI::OnTrial() {
     if (ShopState(shopid - 1) != 1) {
-        SendTip("购买前一个陀螺，才能试用");
+        SendTip("shop.try_needs_previous");
         return;
     }
     if (AdsManager::Instance) AdsManager::Instance->GameShowReward(DataEvets::ads_shop_item);
@@ -154,19 +157,19 @@ void SelectUI::AdsFinish() {
 
 void SelectUI::OnBuy() {
     if (ShopState(shopid - 1) != 1) {
-        SendTip("请先购买前一个陀螺");
+        SendTip("shop.buy_previous_first");
         return;
     }
     const TuoLuoBase* top = InitData::FindTuoLuo(shopid);
     if (!top) return;
     int price = top->Gold;
     if (MoneyDataChange::OnGetTotalGold() < price) {
-        SendTip("金币不足");
+        SendTip("shop.no_gold");
         return;
     }
     Engine().prefs().SetInt(DataInfos::ShopKey(shopid), 1);
     MoneyDataChange::OnGoldChange(-price);
-    SendTip("购买成功");
+    SendTip("shop.bought");
     if (AdsManager::Instance)
         AdsManager::Instance->GameSendTestEvent(DataEvets::shop_buy_ + std::to_string(shopid), "");
     OnSelect();

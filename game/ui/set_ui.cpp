@@ -4,7 +4,9 @@
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "game/data/player_data_info.h"
+#include "game/flow/game_main_ui.h"
 #include "game/flow/vibration_manger.h"
+#include "game/lang/strings.h"
 #include "game/ui/ui_lookup.h"
 #include "uikit/button.h"
 #include "uikit/stage.h"
@@ -29,6 +31,19 @@ void SetUI::SetUp() {
     sound->onClick.Add([this, sound] { OnSoundSwitch(sound->selected()); });
     ui::Ref<ui::GButton> vibration = FindButton(content, "btn_zhengdong");
     vibration->onClick.Add([this, vibration] { OnVibrationSwitch(vibration->selected()); });
+    FindButton(content, "btn_lang_zh")->onClick.Add([this] { OnLanguageButton(Language::zh); });
+    FindButton(content, "btn_lang_en")->onClick.Add([this] { OnLanguageButton(Language::en); });
+}
+
+void SetUI::OnLanguageButton(Language language) {
+    if (GameMainUI* main = GameMainUI::GetInstance()) main->OnLanguage(language);
+    ShowLanguage();
+}
+
+void SetUI::ShowLanguage() {
+    ui::GComponent* content = contentPane();
+    FindButton(content, "btn_lang_zh")->SetSelected(Strings::current() == Language::zh);
+    FindButton(content, "btn_lang_en")->SetSelected(Strings::current() == Language::en);
 }
 
 void SetUI::Showing() {
@@ -38,6 +53,7 @@ void SetUI::Showing() {
         ->SetSelected(Prefs().GetInt(PlayerDataInfo::data_audio_state) != 1);
     FindButton(content, "btn_zhengdong")
         ->SetSelected(Prefs().GetInt(PlayerDataInfo::data_vibration_state) != 1);
+    ShowLanguage();
 }
 
 void SetUI::OnSoundSwitch(bool selected) {

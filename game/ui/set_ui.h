@@ -1,7 +1,9 @@
-// The settings window: the sound and vibration switches. Each switch is a toggle button
-// whose selected state means off; a click stores the new state in the saved settings.
+// The settings window: the sound and vibration switches and the language. Each switch is a
+// toggle button whose selected state means off; a click stores the new state in the saved
+// settings. The language is a pair of radio buttons; a click changes every text at once.
 #pragma once
 
+#include "game/lang/language.h"
 #include "game/ui/game_window.h"
 
 namespace game {
@@ -18,6 +20,9 @@ protected:
 private:
     void OnSoundSwitch(bool selected);
     void OnVibrationSwitch(bool selected);
+    void OnLanguageButton(Language language);
+    // The radio buttons show the language spoken.
+    void ShowLanguage();
 };
 
 }  // namespace game

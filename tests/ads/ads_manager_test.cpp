@@ -1,7 +1,9 @@
 // The facade as the screens use it: rewards by event name, the banner, and what happens when
 // no ad is ready or a show fails.
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "game/ads/admob_module.h"
 #include "game/ads/admob_video_rewarded_ad_comp.h"
 #include "game/ads/ads_manager.h"
+#include "game/lang/strings.h"
 
 namespace {
 
@@ -183,8 +186,15 @@ TEST_F(Facade, ValuesOutsideTheFormatsDoNothing) {
 TEST_F(Facade, EachVideoThatCannotPayOutTellsThePlayerWhy) {
     const std::string notReady = AdsManager::kTipVideoNotReady;
     const std::string notFinished = AdsManager::kTipVideoNotFinished;
-    EXPECT_EQ(notReady, "视频加载中，请稍后再试");
-    EXPECT_EQ(notFinished, "视频未看完，没有奖励");
+    // The tips go out as text ids; the game shows them in the player's language.
+    game::Strings::Table zh;
+    std::string problem;
+    std::ifstream file(std::string(TUOLUO_ASSETS_DIR) + "/Strings/zh.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    ASSERT_TRUE(game::Strings::Parse(text.str(), &zh, &problem)) << problem;
+    EXPECT_EQ(zh[notReady], "视频加载中，请稍后再试");
+    EXPECT_EQ(zh[notFinished], "视频未看完，没有奖励");
     enum class Before { Nothing, LoadFails, Expire };
     struct Case {
         const char* name;

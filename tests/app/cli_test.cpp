@@ -242,6 +242,30 @@ TEST_F(CliTest, ScreenShapeOptionsTakeSizesAndInsetsAndRefuseAnythingElse) {
     }
 }
 
+// --lang picks the language of one run and is never saved; --locales stands in for the
+// system's list.
+TEST_F(CliTest, LanguageOptionsAreCheckedAndNeverSaved) {
+    struct Case {
+        const char* args;
+        int code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--lang en --locales zh-CN,en", 0, ""},     {"--lang zh --locales ''", 0, ""},
+        {"--lang fr", 2, "--lang expects zh or en"}, {"--lang", 2, "--lang needs a value"},
+        {"--locales", 2, "--locales needs a value"},
+    };
+    for (const Case& c : cases) {
+        Result r = Tuoluo(Headless(3) + " " + c.args);
+        EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.out;
+        if (c.code != 0) {
+            EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+        } else {
+            EXPECT_FALSE(Dump(dir_).contains("Language")) << c.args;
+        }
+    }
+}
+
 TEST_F(CliTest, BadArgumentsAreRefusedBeforeAnythingIsTouched) {
     for (const char* args : {"--frames 0", "--autoplay 3000000000", "--data-dir ''",
                              "--prefs-set Player_Name:text=0123456789abc",

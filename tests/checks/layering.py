@@ -62,7 +62,7 @@ RULES = [
     ("tests/content",    ENGINE + " engine/drivers/null " + UPPER + " tests/content", "", "gtest"),
     ("tests/fuzz",       ENGINE + " engine/drivers/null " + UPPER + " tests/fuzz", "", "gtest"),
     ("tests/display",    ENGINE + " " + DRIVERS + " " + UPPER + " tests/display tests/render", "",
-                                                                          "gtest stb"),
+                                                                          "gtest stb GL"),
     ("tests/app",        "",                                                 "",    "SQLite gtest"),
     ("tests/tools",      "tools/sfxgen",                                     "",    "gtest"),
 ]

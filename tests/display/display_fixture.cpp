@@ -72,6 +72,8 @@ void DisplayTest::Open(bool gles, const std::string& dataDir) {
     eng::EngineConfig config;
     config.headless = false;
     engine_ = std::make_unique<eng::Engine>(config, std::move(drivers));
+    // Shoot() reads frames back after they are presented.
+    engine_->renderDevice()->KeepFrames(true);
 }
 
 void DisplayTest::Frames(int n) {

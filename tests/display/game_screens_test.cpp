@@ -17,12 +17,18 @@
 #include "game/data/player_data.h"
 #include "game/flow/game_main_ui.h"
 #include "game/registry.h"
+#include "game/ui/battle_ui.h"
+#include "game/ui/failed_ui.h"
 #include "game/ui/select_ui.h"
+#include "game/ui/set_ui.h"
+#include "game/ui/success_ui.h"
 #include "game/ui/ui_lookup.h"
 #include "uikit/button.h"
+#include "uikit/controller.h"
 #include "uikit/list.h"
 #include "uikit/root.h"
 #include "uikit/stage.h"
+#include "uikit/text_field.h"
 #include "uikit/text_input.h"
 #include "uikit/world_panel.h"
 
@@ -35,7 +41,7 @@ constexpr int kW = 540, kH = 960;  // design units are twice these pixels
 
 class GameScreensTest : public dt::DisplayTest {
 protected:
-    void OpenGame(const std::function<void(eng::Prefs&)>& before) {
+    void OpenGame(const std::function<void(eng::Prefs&)>& before, const char* language = "") {
         eng::WindowOptions options;
         options.width = kW;
         options.height = kH;
@@ -48,7 +54,9 @@ protected:
         config.headless = false;
         config.assetsDir = TUOLUO_ASSETS_DIR;
         config.seed = 7;
+        config.language = language;
         engine_ = std::make_unique<eng::Engine>(config, std::move(drivers));
+        engine_->renderDevice()->KeepFrames(true);
         stage_ = std::make_unique<ui::Stage>(*engine_);
         game::RegisterGame(*engine_);
         game::BindDataEngine(engine_.get());
@@ -107,7 +115,10 @@ TEST_F(GameScreensTest, AnnouncementIsAnOpaqueCardWithTheSentenceInLines) {
 }
 
 TEST_F(GameScreensTest, BattleOfFiveAfterHitsShowsEveryNameBarFacingTheCamera) {
-    OpenGame([](eng::Prefs& p) { p.SetInt(DataInfos::Player_level, 9); });
+    OpenGame([](eng::Prefs& p) {
+        p.SetInt(DataInfos::Player_level, 9);
+        p.SetString(DataInfos::Player_Name, "Rex");  // an unnamed top has no bar
+    });
     ASSERT_EQ(engine_->prefs().GetInt("data_vibration_state"), 1);  // hits are counted
     // The bot presses start and steers into the nearest enemy until several hits are in.
     std::ostringstream out;
@@ -236,6 +247,81 @@ TEST_F(GameScreensTest, RenameFieldTakesATapAndBlinksItsCaret) {
     dt::Image second = Shoot("game_rename_caret_b");
     EXPECT_GT(count(first, second, true), 20);
     EXPECT_LT(count(first, second, false), 10) << "changed pixels on the card off the field";
+}
+
+// Every screen in English, kept as build/display_shots/en_*.png to look at: each draws its
+// texts with the font (no glyph missing) and a label of each shows ink in its field.
+TEST_F(GameScreensTest, EnglishScreensDrawTheirTextsWithTheFont) {
+    OpenGame(
+        [](eng::Prefs& p) {
+            p.SetInt(DataInfos::Player_level, 3);
+            p.SetInt(DataInfos::Player_total_gold, 12500);
+        },
+        "en");
+    Frames(60);
+    // Pixels of the field unlike its top-left corner: glyphs drawn there.
+    auto ink = [&](const dt::Image& img, ui::GObject* field) {
+        ui::Vec2 p0 = field->LocalToGlobal({0, 0}), p1 = field->LocalToGlobal(field->size());
+        dt::Rgb corner = img.At(Px(p0 + ui::Vec2{2, 2}));
+        int n = 0;
+        for (float y = p0.y; y < p1.y; y += 2)
+            for (float x = p0.x; x < p1.x; x += 2)
+                n += std::abs(img.At(Px({x, y})).Sum() - corner.Sum()) > 150;
+        return n;
+    };
+    auto shot = [&](const char* name, ui::GObject* label) {
+        SCOPED_TRACE(name);
+        Frames(2);
+        dt::Image img = Shoot(std::string("en_") + name);
+        EXPECT_FALSE(stage_->missedGlyphs());
+        ASSERT_NE(label, nullptr);
+        EXPECT_GT(ink(img, label), 10) << label->name() << " \"" << label->text() << "\"";
+    };
+    shot("home", game::FindButton(home(), "btn_game")->GetTextField());
+    game::FindButton(home(), "btn_name")->FireClick();
+    shot("rename", game::FindChild(home(), "caption"));
+    game::FindCom(home(), "name_panel")->SetVisible(false);
+
+    main().OnSet();
+    shot("settings", game::FindChild(GameMainUI::gcom_setui->contentPane(), "lbl_language"));
+    GameMainUI::gcom_setui->Hide();
+
+    main().OnSelectTuoLuo();
+    main().OnSendTips("Not enough gold");
+    Frames(20);
+    shot("shop_tip", game::FindChild(GameMainUI::gcom_selectui->contentPane(), "lbl_hzl"));
+    GameMainUI::gcom_selectui->Hide();
+    Frames(120);  // the tip has gone
+
+    ui::GComponent* offer = game::FindCom(home(), "teshu_ui");
+    game::FindText(offer, "decs")->SetTextId("skill.hzl");
+    offer->GetController("c1")->SetSelectedIndex(1);
+    offer->SetVisible(true);
+    shot("skill_offer", game::FindChild(offer, "decs"));
+    offer->SetVisible(false);
+
+    main().OnShowMax();
+    Frames(70);
+    shot("announcement", game::FindChild(home(), "n2"));
+    game::FindCom(home(), "max_up")->SetVisible(false);
+
+    game::FindButton(home(), "btn_game")->FireClick();
+    Frames(50);
+    shot("matchmaking", game::FindChild(home(), "txt_jiaru"));
+    auto inBattle = [] {
+        auto* input = game::InputManager::GetInstance();
+        return input && input->isBattle;
+    };
+    ASSERT_TRUE(RunUntil(inBattle, 20));
+    Frames(30);
+    shot("battle", game::FindChild(GameMainUI::gcom_battleui->contentPane(), "txt_duishou"));
+
+    main().fire_enemy_number = 3;
+    GameMainUI::EnsureSuccessUI()->Show();
+    shot("victory", game::FindChild(GameMainUI::gcom_successui->contentPane(), "label1"));
+    GameMainUI::gcom_successui->Hide();
+    GameMainUI::EnsureFailedUI()->Show();
+    shot("defeat", game::FindChild(GameMainUI::gcom_failedui->contentPane(), "btn_ads"));
 }
 
 }  // namespace

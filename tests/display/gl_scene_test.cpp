@@ -1,5 +1,10 @@
 // The OpenGL renderer on a real context: what ends up in the screenshot.
 #include "display_fixture.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
 
@@ -55,6 +60,69 @@ TEST_P(GlSceneTest, ThreePrimitivesShowTheirColoursWhereTheyStand) {
     EXPECT_NEAR(top.r, 0x7F, 6);
     EXPECT_NEAR(top.g, 0xD3, 6);
     EXPECT_NEAR(bottom.r, 0xE8, 6);
+}
+
+// Without a screenshot to take, frames go straight to the window; what lands there must be the
+// picture the kept frames give.
+TEST_P(GlSceneTest, FramesDrawnStraightToTheWindowMatchKeptFrames) {
+    Open(GetParam());
+    if (HasFatalFailure()) return;
+    MakeCamera({0, 1.5f, -4}, Color::Hex(0x7FD3FF));
+    camera_->transform().SetLocalEulerAngles({20, 0, 0});
+    eng::Obj top = Make("top", {0, 0.3f, 0});
+    top->transform().SetLocalScale({0.8f, 0.4f, 0.8f});
+    Mesh(top, Primitive::Cylinder, Color::Hex(0xFF3030));
+    eng::Obj glass = Make("glass", {0.5f, 0.3f, -0.5f});
+    glass->transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+    Mesh(glass, Primitive::Sphere, Color{0.2f, 0.9f, 0.3f, 0.5f});
+    eng::Obj floor = Make("floor", {0, 0, 0});
+    floor->transform().SetLocalScale({3, 1, 3});
+    Mesh(floor, Primitive::Disc, Color::Hex(0xC0C0C0));
+
+    float w = static_cast<float>(dt::kWidth), h = static_cast<float>(dt::kHeight);
+    eng::DrawList2D panel;
+    uint32_t blue = 0x80FF4020;  // half see-through
+    panel.vertices = {{0, 0, 0, 0, blue}, {w, 0, 1, 0, blue}, {w, h / 3, 1, 1, blue}};
+    panel.indices = {0, 1, 2};
+    eng::DrawCmd2D cmd;
+    cmd.clip[2] = w * 0.75f;  // clipped on the right
+    cmd.indexCount = 3;
+    panel.commands = {cmd};
+    engine_->AddHook(eng::HookPhase::Draw2D, [&] { engine_->overlays().push_back(&panel); });
+
+    // Read back before the frame is presented, from whatever the frame was drawn into.
+    std::vector<uint8_t> drawn(static_cast<size_t>(dt::kWidth) * dt::kHeight * 4);
+    device().SetAfterOverlays([&] {
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, dt::kWidth, dt::kHeight, GL_RGBA, GL_UNSIGNED_BYTE, drawn.data());
+    });
+    device().KeepFrames(false);
+    Frames(2);
+    ASSERT_TRUE(device().drawsToWindow());
+    std::string error;
+    EXPECT_FALSE(device().Screenshot("/tmp/tuoluo-never.png", &error));
+    EXPECT_NE(error.find("window"), std::string::npos) << error;
+    std::vector<uint8_t> direct = drawn;
+
+    device().KeepFrames(true);
+    Frames(1);
+    EXPECT_FALSE(device().drawsToWindow());
+    device().SetAfterOverlays(nullptr);
+    dt::Image kept = Shoot(GetParam() ? "straight_vs_kept_gles" : "straight_vs_kept");
+    ASSERT_EQ(kept.rgba.size(), direct.size());
+    // The window's pixel format (BGRX on X) may round a blend by one step differently.
+    int worst = 0, red = 0;
+    for (int y = 0; y < dt::kHeight; ++y) {
+        for (int x = 0; x < dt::kWidth; ++x) {
+            dt::Rgb k = kept.At(x, y);
+            const uint8_t* d = &direct[(static_cast<size_t>(y) * dt::kWidth + x) * 4];
+            worst =
+                std::max({worst, std::abs(k.r - d[0]), std::abs(k.g - d[1]), std::abs(k.b - d[2])});
+            if (dt::Dominant(k, 0)) ++red;
+        }
+    }
+    EXPECT_LE(worst, 1);
+    EXPECT_GT(red, 500);  // the top is in the picture, not only sky
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, GlSceneTest, ::testing::Values(false, true),

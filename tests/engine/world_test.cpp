@@ -187,6 +187,58 @@ TEST_F(WorldTest, SceneChangeKeepsOnlySurvivors) {
     EXPECT_FALSE(engine_.scenes().LoadScene(7));
 }
 
+class LoudProbe : public Probe {};
+class Other : public eng::Component {};
+
+// Components of a type as a scan of every component with dynamic_cast finds them.
+template <class T>
+std::vector<eng::Component*> Scan(const eng::World& world) {
+    std::vector<eng::Component*> out;
+    world.ForEachComponent([&](eng::Component* c) {
+        if (dynamic_cast<T*>(c)) out.push_back(c);
+    });
+    return out;
+}
+
+TEST_F(WorldTest, ComponentsOfATypeStayTheScanThroughAddsDestroysAndSceneChanges) {
+    eng::World& world = engine_.world();
+    auto same = [&](const char* when) {
+        EXPECT_EQ(world.ComponentsOf<Probe>(), Scan<Probe>(world)) << when;
+        EXPECT_EQ(world.ComponentsOf<LoudProbe>(), Scan<LoudProbe>(world)) << when;
+        EXPECT_EQ(world.ComponentsOf<Other>(), Scan<Other>(world)) << when;
+    };
+    same("first ask, nothing yet");
+    ASSERT_TRUE(engine_.scenes().LoadSceneNow("Three"));  // created in one batch
+    same("after a scene load");
+    Probe* a = Spawn("a");
+    Probe* b = Spawn("b");
+    b->object()->AddComponent<Other>();
+    Obj c = world.CreateObject("c", b->object());
+    c->AddComponent<LoudProbe>()->id = "c";
+    Spawn("d");
+    same("after adding");
+    EXPECT_EQ(world.ComponentsOf<Probe>().size(), 7u);  // a subclass counts as its base
+
+    world.Destroy(b->object());
+    same("destroy is not yet done");
+    Frames(1);
+    same("after a parent and its child left");
+    EXPECT_EQ(world.ComponentsOf<Other>().size(), 0u);
+
+    a->object()->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(world.ComponentsOf<Probe>().size(), 5u) << "inactive objects stay listed";
+    EXPECT_EQ(world.FindActive<Probe>().size(), 4u);
+
+    world.DontDestroyOnLoad(a->object());
+    world.DestroyAllButPersistent();
+    same("after a scene change");
+    EXPECT_EQ(world.ComponentsOf<Probe>(), std::vector<eng::Component*>{a});
+
+    eng::Engine second(Config(), eng::MakeNullDrivers(false));
+    EXPECT_TRUE(second.world().ComponentsOf<Probe>().empty()) << "each world has its own lists";
+}
+
 TEST_F(WorldTest, EventBusCallsListenersInOrderOfAdding) {
     std::string order;
     engine_.events().AddListener("go", [&] { order += "a"; });

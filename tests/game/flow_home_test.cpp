@@ -20,9 +20,12 @@ using flowtest::FlowGame;
 using game::DataInfos;
 using game::GameMainUI;
 
+ui::GComponent* HeadBar(GameMainUI& main) {
+    return main.player->transform().Find("HeadBar")->GetComponent<ui::WorldPanel>()->ui();
+}
+
 std::string HeadBarText(GameMainUI& main) {
-    auto* panel = main.player->transform().Find("HeadBar")->GetComponent<ui::WorldPanel>();
-    return panel->ui()->GetChild("title")->text();
+    return HeadBar(main)->GetChild("title")->text();
 }
 
 void Rename(FlowGame& game, const std::string& name) {
@@ -119,11 +122,14 @@ TEST(FlowHome, TheHeadBarShowsNoPlaceholderAndTheSavedNameOnceThereIsOne) {
     {
         FlowGame fresh;
         EXPECT_EQ(HeadBarText(fresh.main()), "") << "a fresh install has no name to show";
+        EXPECT_FALSE(HeadBar(fresh.main())->visible()) << "nor an empty pill over the top";
         Rename(fresh, "小明");
         EXPECT_EQ(ui::StripMarkup(HeadBarText(fresh.main())), "小明");
+        EXPECT_TRUE(HeadBar(fresh.main())->visible());
     }
     FlowGame returning(7, [](eng::Prefs& p) { p.SetString(DataInfos::Player_Name, "阿强"); });
     EXPECT_EQ(ui::StripMarkup(HeadBarText(returning.main())), "阿强");
+    EXPECT_TRUE(HeadBar(returning.main())->visible());
 }
 
 // A confirm with nothing to call the top is no rename: the panel stays open, nothing is

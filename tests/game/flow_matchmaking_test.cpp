@@ -103,7 +103,7 @@ TEST(FlowMatchmaking, EnemyNamesComeFromAllButTheLastTwoRecords) {
     std::vector<game::TuoLuoBase> tops;
     for (auto& [id, n] : game::InitData::cfg_nameBase_list) saved.push_back(n);
     for (auto& [id, t] : game::InitData::cfg_tuoluobase_list) tops.push_back(t);
-    for (int id = 1; id <= 4; ++id) names.push_back({id, "name" + std::to_string(id)});
+    for (int id = 1; id <= 4; ++id) names.push_back({id, "name" + std::to_string(id), ""});
     game::InitData::ClearTables();
     game::InitData::AddNames(names, "test");
     game::InitData::AddTuoLuos(tops, "test");

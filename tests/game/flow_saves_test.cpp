@@ -78,7 +78,7 @@ TEST(FlowSaves, SavingOffShowsANoticeOnTheHomeScreen) {
     EXPECT_TRUE(notice->visible());
     ui::GObject* text = notice->asCom()->GetChild("txt_save_notice");
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->text(), game::SaveNotice::kOffText);
+    EXPECT_EQ(text->text(), "无法保存进度：本次游戏的进度不会被保存");
 }
 
 }  // namespace

@@ -161,8 +161,9 @@ void NoVideo(Game& game) {
 }
 
 TEST(RewardButtons, NoVideoThatFailsPaysAndEachSaysWhy) {
-    const std::string notReady = AdsManager::kTipVideoNotReady;
-    const std::string notFinished = AdsManager::kTipVideoNotFinished;
+    // As the player reads them, in the game's reference language.
+    const std::string notReady = "视频加载中，请稍后再试";
+    const std::string notFinished = "视频未看完，没有奖励";
     for (const Button& button : Buttons()) {
         for (Video video :
              {Video::NotReady, Video::ClosedEarly, Video::FailsToShow, Video::Watched}) {

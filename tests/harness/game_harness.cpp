@@ -15,6 +15,8 @@ eng::EngineConfig ConfigOf(const GameOptions& o) {
     config.assetsDir = o.assetsDir;  // dataDir stays empty: in-memory saved settings
     config.seed = o.seed;
     config.developerMode = o.developerMode;
+    config.preferredLocales = o.preferredLocales;
+    config.language = o.language;
     return config;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
@@ -27,6 +28,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct GameOptions {
     uint64_t seed = 7;
     bool developerMode = false;  // as --dev gives it
+    // The system's preferred locales (none: unknown) and --lang ("": not given).
+    std::vector<std::string> preferredLocales;
+    std::string language;
     std::string assetsDir = TUOLUO_ASSETS_DIR;
     // Runs on the fresh saved settings before the start scene loads (a returning player).
     std::function<void(eng::Prefs&)> before;

@@ -313,5 +313,26 @@ TEST_F(PhysicsTest, ABodyOfSeveralCollidersTakesTheMaterialOfItsFirst) {
     EXPECT_NEAR(ball->transform().position().x, 9 / (2 * 0.4f * 9.81f), 0.04f);
 }
 
+// The contact pools are sized for a battle; a scene with more touching pairs than they hold
+// must still rest every body and report every first touch.
+TEST_F(PhysicsTest, MoreTouchingPairsThanThePoolsHoldAllRestAndReport) {
+    Floor();
+    std::vector<Obj> balls;
+    for (int x = 0; x < 26; ++x)
+        for (int z = 0; z < 26; ++z)
+            balls.push_back(Ball("Ball",
+                                 {-9.5f + static_cast<float>(x) * 0.75f, 0.4f,
+                                  -9.5f + static_cast<float>(z) * 0.75f},
+                                 0.3f));
+    Steps(60);
+    int resting = 0, touched = 0;
+    for (Obj& b : balls) {
+        resting += std::abs(b->transform().position().y - 0.3f) < 0.01f;
+        touched += ProbeOf(b).Count("Floor") == 1;
+    }
+    EXPECT_EQ(resting, 676);
+    EXPECT_EQ(touched, 676);
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -118,3 +118,28 @@ TEST_F(TextWrapTest, WrappedCentredLinesCentreOneByOne) {
 }
 
 }  // namespace
+
+// Punctuation that may not start a line takes a Latin word down with it whole: "fight!" never
+// splits into "figh" and "t!".
+TEST_F(UiTest, ClosingPunctuationTakesTheWholeWordToTheNextLine) {
+    ASSERT_FALSE(stage->fontPath().empty()) << "no CJK font found through fontconfig";
+    auto* measure = ui::New<ui::GTextField>();
+    root()->AddChild(measure);
+    measure->SetFontSize(40);
+    for (const char* word : {"fight", "end", "yes"}) {
+        SCOPED_TRACE(word);
+        const std::string fits = std::string("one two ") + word;
+        measure->SetText(fits);  // autoSize both: as wide as its text
+        auto* field = ui::New<ui::GTextField>();
+        root()->AddChild(field);
+        field->SetFontSize(40);
+        field->SetAutoSize(ui::AutoSizeType::None);
+        field->SetSize(measure->textSize().x + 0.5f, 400);
+        for (const char* mark : {"!", ".", ",", "?"}) {
+            field->SetText(fits + mark);
+            const ui::detail::TextLayout& layout = field->layout();
+            ASSERT_EQ(layout.lines.size(), 2u) << mark;
+            EXPECT_EQ(layout.lines[1].count, std::string(word).size() + 1) << mark;
+        }
+    }
+}

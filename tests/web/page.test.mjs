@@ -219,3 +219,20 @@ describe('autoplay', () => {
     }
   });
 });
+
+describe('language', () => {
+  test("the browser's languages pick English, and ?lang=zh keeps the Chinese", async () => {
+    for (const [query, languages, want] of [['', ['en-GB', 'en'], 'Play'],
+                                            ['?lang=zh', ['en-GB', 'en'], '开始游戏']]) {
+      const { page, context } = await phonePage(browser);
+      await page.evaluateOnNewDocument((l) => {
+        Object.defineProperty(navigator, 'languages', { get: () => l });
+        Object.defineProperty(navigator, 'language', { get: () => l[0] });
+      }, languages);
+      await page.goto(server.url + query, { waitUntil: 'load' });
+      const start = await waitShown(page, 'btn_game', 60000);
+      assert.equal(start.text, want, `${languages} ${query}`);
+      await context.close();
+    }
+  });
+});

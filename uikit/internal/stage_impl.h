@@ -36,6 +36,7 @@ struct Stage::Impl {
     std::map<std::string, UIObjectFactory::Creator, std::less<>> extensions;
     std::string buttonSound;
     float soundVolume = 1;
+    std::function<std::string(std::string_view)> textSource;
 
     detail::TweenManager tweens;
     std::vector<Transition*> playing;

@@ -87,7 +87,10 @@ TextLayout LayoutText(Font* font, const std::vector<TextRun>& runs, const Layout
                 // At the last break when this glyph is inside a word, else right here;
                 // closing punctuation takes the glyph before it along to the new line.
                 size_t cut = out.glyphs.size();
-                if (IsWordChar(cp) && lastBreak != SIZE_MAX && lastBreak > line.first)
+                // Punctuation closing a Latin word ("fight!") goes down with the whole word.
+                bool inWord = IsWordChar(cp) || (OneOf(kNoLineStart, cp) && cut > line.first &&
+                                                 IsWordChar(out.glyphs[cut - 1].cp));
+                if (inWord && lastBreak != SIZE_MAX && lastBreak > line.first)
                     cut = lastBreak;
                 else if (OneOf(kNoLineStart, cp) && cut - 1 > line.first)
                     cut -= 1;

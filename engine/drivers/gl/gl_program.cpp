@@ -83,6 +83,9 @@ bool Program::Build(std::string* error) {
     glAttachShader(p, f);
     if (cached) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(p);
+    // Detached, the shader objects and their compiled forms are freed now, not with the program.
+    glDetachShader(p, v);
+    glDetachShader(p, f);
     glDeleteShader(v);
     glDeleteShader(f);
     GLint ok = 0;

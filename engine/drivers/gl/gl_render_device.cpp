@@ -63,7 +63,11 @@ struct GlRenderDevice::Impl {
     Target frame, multisample;
     int targetWidth = 0, targetHeight = 0;
     std::function<void()> afterOverlays;
-    uint64_t frames = 0;
+    // Frames go straight to the window unless they must be read back after presenting
+    // (screenshots) or smoothed (a multisample target is resolved through `frame`).
+    bool keepFrames = false;
+    bool windowDepth = false;
+    uint64_t keptFrames = 0;
 
     ~Impl() {
         if (!context) return;
@@ -97,6 +101,8 @@ struct GlRenderDevice::Impl {
         return true;
     }
 
+    bool Direct() const { return !keepFrames && samples == 0 && windowDepth; }
+
     // (Re)creates the off-screen targets at the drawable's size, which changes on resize.
     bool EnsureTargets(int w, int h, std::string* error) {
         if (frame.fbo && w == targetWidth && h == targetHeight) return true;
@@ -128,8 +134,14 @@ void GlRenderDevice::SetWindowAttributes(bool gles) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    // Depth and smoothing live in the off-screen targets; the window only shows the result.
+#ifdef __EMSCRIPTEN__
+    // WebGL always smooths through a multisample target that carries its own depth.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#else
+    // A frame drawn without smoothing goes straight to the window, which then needs depth.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+#endif
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 }
 
@@ -166,6 +178,9 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(SDL_Window* window,
     impl->samples = IsSoftwareRenderer(impl->renderer)
                         ? 0
                         : std::clamp(options.msaaSamples, 0, static_cast<int>(maxSamples));
+    int depthBits = 0;
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits);
+    impl->windowDepth = depthBits >= 16;
 
     impl->programs = std::make_unique<gl::ProgramCache>(options.programCacheDir);
     impl->scene = std::make_unique<gl::ScenePasses>();
@@ -247,9 +262,24 @@ void GlRenderDevice::Render(const Frame3D& frame, const std::vector<const DrawLi
     Impl& d = *impl_;
     FrameSize size = DrawableSize();
     if (size.width <= 0 || size.height <= 0) return;  // minimised
-    if (!d.EnsureTargets(size.width, size.height, nullptr)) return;
     int w = size.width, h = size.height;
+    auto texture = [&d](TextureId id, bool* alphaOnly) { return d.TextureFor(id, alphaOnly); };
 
+    if (d.Direct()) {
+        // No off-screen copy: on a software rasteriser the copy's pass and its targets cost
+        // as much as a simple frame.
+        if (d.frame.fbo) d.frame.Release(), d.multisample.Release(), d.targetWidth = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        d.scene->Draw(frame, w, h);
+        d.overlay->Draw(overlays, w, h, texture);
+        if (d.afterOverlays) d.afterOverlays();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        SDL_GL_SwapWindow(d.window);
+        d.keptFrames = 0;
+        return;
+    }
+
+    if (!d.EnsureTargets(w, h, nullptr)) return;
     glBindFramebuffer(GL_FRAMEBUFFER, d.samples > 0 ? d.multisample.fbo : d.frame.fbo);
     d.scene->Draw(frame, w, h);
     if (d.samples > 0) {
@@ -258,8 +288,7 @@ void GlRenderDevice::Render(const Frame3D& frame, const std::vector<const DrawLi
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, d.frame.fbo);
-    d.overlay->Draw(overlays, w, h,
-                    [&d](TextureId id, bool* alphaOnly) { return d.TextureFor(id, alphaOnly); });
+    d.overlay->Draw(overlays, w, h, texture);
     if (d.afterOverlays) {
         d.afterOverlays();
         glBindFramebuffer(GL_FRAMEBUFFER, d.frame.fbo);
@@ -270,12 +299,16 @@ void GlRenderDevice::Render(const Frame3D& frame, const std::vector<const DrawLi
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(d.window);
-    ++d.frames;
+    ++d.keptFrames;
 }
 
 bool GlRenderDevice::Screenshot(const std::string& pngPath, std::string* error) {
     Impl& d = *impl_;
-    if (d.frames == 0 || !d.frame.fbo) {
+    if (d.Direct() && !d.keptFrames) {
+        if (error) *error = "frames go straight to the window; keep them before drawing";
+        return false;
+    }
+    if (d.keptFrames == 0 || !d.frame.fbo) {
         if (error) *error = "no frame has been drawn yet";
         return false;
     }
@@ -297,6 +330,14 @@ bool GlRenderDevice::Screenshot(const std::string& pngPath, std::string* error) 
         return false;
     }
     return true;
+}
+
+void GlRenderDevice::KeepFrames(bool keep) {
+    impl_->keepFrames = keep;
+}
+
+bool GlRenderDevice::drawsToWindow() const {
+    return impl_->Direct();
 }
 
 void GlRenderDevice::SetAfterOverlays(std::function<void()> draw) {

@@ -1,6 +1,7 @@
 // The OpenGL renderer: GL 3.3 core on the desktop, GLES 3.0 when asked (phones), one set of
-// shaders for both. Each frame is drawn into an off-screen frame buffer and then copied to
-// the window, so Screenshot() can read the last frame after it has been presented.
+// shaders for both. Frames are drawn straight to the window; with smoothing (a multisample
+// target) or when frames are kept for Screenshot() they go through an off-screen frame buffer
+// that is then copied to the window.
 //
 // This header stays free of GL and SDL headers; only the window handle is named.
 #pragma once
@@ -41,6 +42,9 @@ public:
     void DestroyTexture(TextureId id) override;
     void Render(const Frame3D& frame, const std::vector<const DrawList2D*>& overlays) override;
     bool Screenshot(const std::string& pngPath, std::string* error) override;
+    void KeepFrames(bool keep) override;
+    // True while frames go straight to the window (no off-screen copy).
+    bool drawsToWindow() const;
 
     // Runs after the overlays, before the frame is presented (the developer UI draws there).
     void SetAfterOverlays(std::function<void()> draw);

@@ -13,6 +13,14 @@
   const FULL_FONT = '/fonts/full.ttc';
   const t0 = performance.now();
   window.tuoluoTimings = { start: t0 };
+  // Before the game runs (and can read the player's choice) the page speaks as the game
+  // would for a new player: ?lang, else the browser's first language.
+  const languages = navigator.languages || [navigator.language || ''];
+  const pageLang = params.get('lang') || (/^zh([-_]|$)/i.test(languages[0] || 'zh') ? 'zh' : 'en');
+  if (pageLang === 'en') {
+    document.documentElement.lang = 'en';
+    document.getElementById('problem-title').textContent = 'The game cannot start';
+  }
 
   function problem(text) {
     loading.hidden = true;
@@ -38,6 +46,9 @@
   if (params.has('frames')) args.push('--frames', params.get('frames'));
   if (params.get('prefs-dump') === '1') args.push('--prefs-dump');
   if (params.get('dev') === '1') args.push('--dev');
+  // The browser's languages are the system's; ?lang=zh|en picks one for this visit.
+  args.push('--locales', languages.join(','));
+  if (params.has('lang')) args.push('--lang', params.get('lang'));
   for (const set of params.getAll('prefs-set')) args.push('--prefs-set', set);
 
   if (!headless && !document.createElement('canvas').getContext('webgl2')) {
