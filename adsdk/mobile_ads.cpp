@@ -1,7 +1,7 @@
 #include "adsdk/mobile_ads.h"
 
 #include "adsdk/sim/network.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 
 namespace ads {
 

@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/json_reader.h"
-#include "engine/core/engine.h"
 #include "engine/core/internal/world_internals.h"
 #include "engine/core/log.h"
+#include "engine/runtime/engine.h"
 
 namespace eng {
 

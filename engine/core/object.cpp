@@ -1,6 +1,5 @@
 #include "engine/core/object.h"
 
-#include "engine/core/engine.h"
 #include "engine/core/internal/world_internals.h"
 #include "engine/core/world.h"
 

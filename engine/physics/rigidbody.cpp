@@ -4,9 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/instantiate.h"
 #include "engine/assets/json_reader.h"
-#include "engine/core/engine.h"
 #include "engine/physics/internal/physics_impl.h"
+#include "engine/runtime/engine.h"
 
 namespace eng {
 

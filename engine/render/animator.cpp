@@ -5,8 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/instantiate.h"
 #include "engine/assets/json_reader.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 
 namespace eng {
 

@@ -1,8 +1,9 @@
 #include "game/battle/input_manager.h"
 
+#include "engine/assets/instantiate.h"
 #include "engine/assets/json_reader.h"
-#include "engine/core/engine.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/runtime/engine.h"
 #include "game/battle/update_order.h"
 #include "game/flow/game_main_ui.h"
 

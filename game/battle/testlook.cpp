@@ -2,10 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/instantiate.h"
 #include "engine/assets/json_reader.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/collision.h"
+#include "engine/runtime/engine.h"
 #include "game/battle/update_order.h"
 
 namespace game {

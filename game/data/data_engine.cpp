@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/runtime/engine.h"
 
 namespace game {
 

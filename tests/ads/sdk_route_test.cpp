@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "adsdk/mobile_ads.h"
-#include "engine/core/engine.h"
 #include "engine/drivers/null/null_drivers.h"
+#include "engine/runtime/engine.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "engine/assets/instantiate.h"
 #include "engine/assets/json_reader.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/drivers/null/null_drivers.h"
+#include "engine/runtime/engine.h"
 
 namespace {
 

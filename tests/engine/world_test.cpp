@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/assets/json_reader.h"
-#include "engine/core/destroy_after.h"
-#include "engine/core/engine.h"
 #include "engine/core/internal/world_internals.h"
 #include "engine/drivers/null/null_drivers.h"
+#include "engine/runtime/engine.h"
+#include "engine/scene/destroy_after.h"
 
 namespace {
 

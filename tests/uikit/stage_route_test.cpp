@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "engine/core/engine.h"
 #include "engine/drivers/null/null_drivers.h"
+#include "engine/runtime/engine.h"
 #include "uikit/ui.h"
 
 namespace {

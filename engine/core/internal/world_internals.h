@@ -38,7 +38,7 @@ struct WorldInternals {
     static void BeginBatch(World& w) { w.BeginBatch(); }
     static void EndBatch(World& w) { w.EndBatch(); }
     static void RunStarts(World& w) { w.RunStarts(); }
-    static void RunUpdates(World& w) { w.RunUpdates(); }
+    static void RunUpdates(World& w, const UpdateHooks& hooks) { w.RunUpdates(hooks); }
     static void RunTimers(World& w, double now) { w.RunTimers(now); }
     static void FlushDestroyed(World& w, double now) { w.FlushDestroyed(now); }
     static void DestroyAllButPersistent(World& w) { w.DestroyAllButPersistent(); }

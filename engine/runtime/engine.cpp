@@ -1,9 +1,8 @@
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 
 #include <algorithm>
 
 #include "engine/audio/audio.h"
-#include "engine/core/destroy_after.h"
 #include "engine/core/internal/world_internals.h"
 #include "engine/core/log.h"
 #include "engine/devui/devui.h"
@@ -14,6 +13,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_components.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/destroy_after.h"
 
 namespace eng {
 
@@ -37,7 +37,7 @@ Engine::Engine(EngineConfig config, Drivers drivers, std::unique_ptr<Prefs> pref
         prefs_ = std::move(opened.prefs);
         if (!prefs_) prefs_ = Prefs::InMemory(opened.error);
     }
-    world_ = std::make_unique<World>(this);
+    world_ = std::make_unique<World>(this, time_);
     physics_ = std::make_unique<PhysicsWorld>(this);
     renderer_ = std::make_unique<Renderer>(this, drivers_.render.get());
     audio_ = std::make_unique<Audio>(drivers_.audio.get(), config_.assetsDir);
@@ -103,7 +103,7 @@ void Engine::Frame(float deltaSeconds) {
 
     // 3-4. Starts, then updates.
     detail::WorldInternals::RunStarts(*world_);
-    detail::WorldInternals::RunUpdates(*world_);
+    detail::WorldInternals::RunUpdates(*world_, updateHooks_);
 
     // 5. Timed calls, routines, tweens, late hooks.
     detail::WorldInternals::RunTimers(*world_, time_.time);

@@ -17,9 +17,7 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/registry.h"
 #include "engine/audio/audio_device.h"
-#include "engine/core/platform.h"
 #include "engine/core/random.h"
-#include "engine/core/scene_manager.h"
 #include "engine/core/services.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -27,7 +25,9 @@
 #include "engine/events/event_bus.h"
 #include "engine/haptics/haptics_device.h"
 #include "engine/input/input.h"
+#include "engine/platform/platform.h"
 #include "engine/render/render_device.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/tween/tween.h"
 
 namespace eng {
@@ -108,9 +108,6 @@ public:
     void AddHook(HookPhase phase, std::function<void()> fn, int order = 0);
     // Runs among component updates at the given order value (after components of equal order).
     void AddUpdateHook(int order, std::function<void()> fn);
-    const std::vector<std::pair<int, std::function<void()>>>& updateHooks() const {
-        return updateHooks_;
-    }
     // 2D lists drawn over the 3D view each frame, in order; filled by Draw2D hooks.
     std::vector<const DrawList2D*>& overlays() { return overlays_; }
 
@@ -161,7 +158,7 @@ private:
     std::unique_ptr<Haptics> haptics_;
     std::unique_ptr<DevUi> devui_;
     std::vector<std::pair<int, std::function<void()>>> inputHooks_, lateHooks_, draw2DHooks_;
-    std::vector<std::pair<int, std::function<void()>>> updateHooks_;
+    UpdateHooks updateHooks_;
     std::vector<const DrawList2D*> overlays_;
     InputTap inputTap_;
     bool quit_ = false;

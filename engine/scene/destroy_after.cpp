@@ -1,4 +1,4 @@
-#include "engine/core/destroy_after.h"
+#include "engine/scene/destroy_after.h"
 
 #include "engine/assets/json_reader.h"
 #include "engine/core/world.h"
