@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/assets.h"
+#include "engine/assets/json_reader.h"
 #include "engine/core/log.h"
 #include "engine/runtime/engine.h"
 
@@ -27,20 +28,23 @@ std::string Strings::AssetPath(Language language) {
     return std::string("Strings/") + LanguageCode(language);
 }
 
-bool Strings::Parse(std::string_view json, Table* out, std::string* problem) {
+bool Strings::Parse(std::string_view json, Table* out, const eng::JsonReader& reader) {
     nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
     if (!doc.is_object()) {
-        *problem = "not a JSON object";
+        reader.Problem("not a JSON object");
         return false;
     }
+    bool clean = true;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
+        // One bad text costs only itself: its id falls back to the reference table.
+        std::string text = reader.String(doc, it.key(), {});
         if (!it.value().is_string()) {
-            *problem = "\"" + it.key() + "\" is not a string";
-            return false;
+            clean = false;
+            continue;
         }
-        (*out)[it.key()] = it.value().get<std::string>();
+        (*out)[it.key()] = std::move(text);
     }
-    return true;
+    return clean;
 }
 
 void Strings::Use(eng::Engine& engine, Language language) {
@@ -49,12 +53,14 @@ void Strings::Use(eng::Engine& engine, Language language) {
         for (Language l : {Language::zh, Language::en}) {
             std::string path = AssetPath(l);
             std::optional<std::string> text = engine.assets().LoadText(path);
-            std::string problem = "missing";
+            eng::JsonReader reader(
+                path, "", [](const eng::JsonProblem& p) { eng::Log::Error("Strings", p.Line()); });
             Table table;
-            if (text && Parse(*text, &table, &problem))
-                Mutable(l) = std::move(table);
+            if (!text)
+                reader.Problem("missing");
             else
-                eng::Log::Error("Strings", path + ": " + problem);
+                Parse(*text, &table, reader);
+            Mutable(l) = std::move(table);
         }
     }
     current_ = language;

@@ -12,7 +12,8 @@
 
 namespace eng {
 class Engine;
-}
+class JsonReader;
+}  // namespace eng
 
 namespace game {
 
@@ -32,8 +33,9 @@ public:
     static const Table& table(Language language);
     // Asset path of a language's table.
     static std::string AssetPath(Language language);
-    // Parses a table file: an object of id -> text; false with a reason on anything else.
-    static bool Parse(std::string_view json, Table* out, std::string* problem);
+    // Parses a table file, an object of id -> text, into `out`: every text it can, each problem
+    // to `reader`'s sink. True when the file had none.
+    static bool Parse(std::string_view json, Table* out, const eng::JsonReader& reader);
 
 private:
     static Language current_;

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/json_reader.h"
 #include "engine/core/log.h"
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/prefs/prefs.h"
@@ -46,8 +47,10 @@ Strings::Table ReadTable(const char* code) {
     std::stringstream text;
     text << file.rdbuf();
     Strings::Table table;
-    std::string problem;
-    EXPECT_TRUE(Strings::Parse(text.str(), &table, &problem)) << code << ": " << problem;
+    std::string problems;
+    eng::JsonReader reader(code, "",
+                           [&](const eng::JsonProblem& p) { problems += p.Line() + "\n"; });
+    EXPECT_TRUE(Strings::Parse(text.str(), &table, reader)) << problems;
     return table;
 }
 
@@ -84,6 +87,24 @@ TEST(StringTables, EveryIdHasBothLanguagesWithTheSameMarkup) {
 
 // Every id the package shows and every id the game's code asks for is in the tables, and
 // every name a table record shows has its English.
+TEST(StringTables, ABadTextCostsOnlyItself) {
+    std::vector<std::string> problems;
+    eng::JsonReader reader("Strings/en", "",
+                           [&](const eng::JsonProblem& p) { problems.push_back(p.Line()); });
+    Strings::Table table;
+    EXPECT_FALSE(Strings::Parse(R"({"a": "A", "b": 3, "c": "C"})", &table, reader));
+    EXPECT_EQ(table, (Strings::Table{{"a", "A"}, {"c", "C"}}));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("Strings/en"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("\"b\""), std::string::npos) << problems[0];
+
+    problems.clear();
+    table.clear();
+    EXPECT_FALSE(Strings::Parse("[1, 2]", &table, reader));
+    EXPECT_TRUE(table.empty());
+    EXPECT_EQ(problems.size(), 1u);
+}
+
 TEST(StringTables, PackageCodeAndRecordsNameOnlyTextsThatExist) {
     Strings::Table zh = ReadTable("zh");
     std::ifstream file(std::string(TUOLUO_ASSETS_DIR) + "/UI/TuoLuo.json");
