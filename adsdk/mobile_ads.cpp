@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "adsdk/sim/network.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 
 namespace ads {
 

@@ -11,10 +11,10 @@
 #include <climits>
 #include <memory>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/prefs/prefs.h"
+#include "engine/runtime/engine.h"
 #include "game/battle/input_manager.h"
 #include "game/data/data_engine.h"
 #include "game/data/data_infos.h"

@@ -1,8 +1,8 @@
 // Cost of the engine's own frame: objects with updating components, no physics or drawing.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/engine.h"
 #include "engine/drivers/null/null_drivers.h"
+#include "engine/runtime/engine.h"
 
 namespace {
 

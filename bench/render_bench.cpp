@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/engine.h"
 #include "engine/drivers/gl/gl_render_device.h"
 #include "engine/drivers/sdl/sdl_drivers.h"
 #include "engine/render/camera.h"
@@ -19,6 +18,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/shadow_caster.h"
 #include "engine/render/trail_renderer.h"
+#include "engine/runtime/engine.h"
 
 namespace {
 

@@ -1,6 +1,10 @@
 # Warnings and sanitizers for our own targets only (not for system libraries).
 function(tuoluo_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(TUOLUO_STRICT_WARNINGS)
+    # Third-party headers come in as system includes, so only our own code answers to these.
+    target_compile_options(${target} PRIVATE -Wshadow -Wconversion -Werror)
+  endif()
   if(TUOLUO_SANITIZE)
     # GCC 12 reports std::function inside std::regex as maybe-uninitialized once the
     # sanitizers change its inlining; a known false positive, not in our code.

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
 #include "engine/render/render_components.h"
+#include "engine/runtime/engine.h"
 #include "game/data/data_engine.h"
 
 namespace game {

@@ -70,7 +70,7 @@ void GImage::Draw(detail::Painter& painter, const detail::Affine& m, float alpha
     const auto id = reinterpret_cast<uintptr_t>(item_);
     const std::initializer_list<float> key = {static_cast<float>(id & 0xffffff),
                                               static_cast<float>((id >> 24) & 0xffffff),
-                                              static_cast<float>(id >> 48),
+                                              static_cast<float>(uint64_t{id} >> 48),
                                               color_.r,
                                               color_.g,
                                               color_.b,

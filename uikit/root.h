@@ -8,7 +8,7 @@
 // screen, so anchored children never end up under a notch or off the screen.
 #pragma once
 
-#include "engine/core/platform.h"
+#include "engine/platform/platform.h"
 #include "uikit/component.h"
 
 namespace ui {

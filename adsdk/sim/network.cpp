@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "adsdk/sim/overlay.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 
 namespace ads::sim {
 

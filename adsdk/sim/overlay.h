@@ -7,7 +7,7 @@
 
 #include "adsdk/ad_types.h"
 #include "adsdk/sim/draw2d.h"
-#include "engine/core/platform.h"
+#include "engine/platform/platform.h"
 
 namespace ads::sim {
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "engine/assets/instantiate.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/runtime/engine.h"
 
 namespace app {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/platform.h"
+#include "engine/platform/platform.h"
 
 namespace app {
 

@@ -13,19 +13,16 @@
 #include "apps/tuoluo/prefs_tool.h"
 #include "apps/tuoluo/replay_header.h"
 #include "apps/tuoluo/session.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/drivers/null/null_drivers.h"
+#include "engine/drivers/sdl/sdl_drivers.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_device.h"
 #include "engine/replay/replay.h"
+#include "engine/runtime/engine.h"
 #include "game/registry.h"
 #include "game/replay/replay_checker.h"
 #include "uikit/stage.h"
-
-#if TUOLUO_HAS_WINDOW
-#include "engine/drivers/sdl/sdl_drivers.h"
-#endif
 
 namespace app {
 
@@ -106,7 +103,6 @@ bool SeedStore(const ReplayHeader& header, const std::string& dir, std::string* 
 bool MakeReplayDrivers(const Options& options, const ReplayHeader& header, eng::Drivers* drivers,
                        bool* headless) {
     *headless = true;
-#if TUOLUO_HAS_WINDOW
     if (!options.headless) {
         eng::WindowOptions window;
         window.width = header.width;
@@ -119,7 +115,6 @@ bool MakeReplayDrivers(const Options& options, const ReplayHeader& header, eng::
         }
         eng::Log::Info("Replay", "no window (" + error + "); checking headless instead");
     }
-#endif
     *drivers = eng::MakeNullDrivers(false, header.width, header.height);
     return true;
 }

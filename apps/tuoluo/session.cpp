@@ -14,22 +14,19 @@
 #include "apps/tuoluo/prefs_tool.h"
 #include "apps/tuoluo/replay_header.h"
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/drivers/null/null_drivers.h"
+#include "engine/drivers/sdl/sdl_drivers.h"
+#include "engine/drivers/sdl/sdl_locales.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_device.h"
+#include "engine/runtime/engine.h"
 #include "game/autoplay/autoplay.h"
 #include "game/lang/language_setting.h"
 #include "game/registry.h"
 #include "game/replay/replay_recorder.h"
 #include "uikit/gallery.h"
 #include "uikit/stage.h"
-
-#if TUOLUO_HAS_WINDOW
-#include "engine/drivers/sdl/sdl_drivers.h"
-#include "engine/drivers/sdl/sdl_locales.h"
-#endif
 
 namespace app {
 
@@ -39,7 +36,6 @@ constexpr int kDemoMatches = 3;
 
 bool MakeDrivers(const Options& options, eng::Drivers* drivers, bool* headless) {
     *headless = options.headless;
-#if TUOLUO_HAS_WINDOW
     if (!options.headless) {
         eng::WindowOptions window;
         window.gles = options.gles;
@@ -56,9 +52,6 @@ bool MakeDrivers(const Options& options, eng::Drivers* drivers, bool* headless) 
         eng::Log::Warning("Main", "no window (" + error + "); running headless instead");
         *headless = true;
     }
-#else
-    *headless = true;
-#endif
     // Headless, nothing would show what is drawn: no render device, no draw work.
     *drivers = options.width > 0 ? eng::MakeNullDrivers(false, options.width, options.height)
                                  : eng::MakeNullDrivers(false);
@@ -139,11 +132,10 @@ bool Session::Start() {
     config.headless = headless_;
     config.developerMode = options_.dev;
     config.language = options_.language;
-    if (options_.locales) config.preferredLocales = *options_.locales;
-#if TUOLUO_HAS_WINDOW
+    if (options_.locales)
+        config.preferredLocales = *options_.locales;
     else
         config.preferredLocales = eng::SdlPreferredLocales();
-#endif
     engine_ = std::make_unique<eng::Engine>(config, std::move(drivers), std::move(prefs_));
     // The picture asked for is read back after the last frame, so frames are kept for it.
     if (!options_.screenshot.empty() && engine_->renderDevice())

@@ -1,6 +1,5 @@
 #include "engine/core/object.h"
 
-#include "engine/core/engine.h"
 #include "engine/core/world.h"
 
 namespace eng {

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace eng {
 
-World::World(Engine* engine) : engine_(engine) {}
+World::World(Engine* engine, const Time& time) : engine_(engine), time_(&time) {}
 
 World::~World() {
     // Tear down roots first so OnDestroy hooks still see a consistent tree.
@@ -44,7 +43,7 @@ void World::Destroy(Obj obj, float delay) {
     GameObject* go = obj.get();
     if (!go || go->destroying_) return;
     if (delay <= 0) MarkDestroying(go);
-    pendingDestroy_.push_back({obj, engine_->time().time + std::max(0.0f, delay)});
+    pendingDestroy_.push_back({obj, time_->time + std::max(0.0f, delay)});
 }
 
 void World::MarkDestroying(GameObject* go) {
@@ -155,7 +154,7 @@ void World::RunStarts() {
     }
 }
 
-void World::RunUpdates() {
+void World::RunUpdates(const UpdateHooks& hooks) {
     if (updateListDirty_) {
         updateList_.erase(std::remove(updateList_.begin(), updateList_.end(), nullptr),
                           updateList_.end());
@@ -170,7 +169,6 @@ void World::RunUpdates() {
         std::inplace_merge(updateList_.begin(), sortedEnd, updateList_.end(), before);
         updateListDirty_ = false;
     }
-    auto& hooks = engine_->updateHooks();
     size_t hook = 0;
     // Components added during this loop wait for their Start in the next frame.
     size_t count = updateList_.size();
@@ -192,8 +190,7 @@ void World::RunUpdates() {
 }
 
 void World::AddTimer(Component* owner, std::function<void()> fn, double delay, double period) {
-    timers_.push_back(
-        {owner->object(), owner, std::move(fn), engine_->time().time + delay, period});
+    timers_.push_back({owner->object(), owner, std::move(fn), time_->time + delay, period});
 }
 
 void World::CancelTimers(Component* owner) {
@@ -204,8 +201,7 @@ void World::CancelTimers(Component* owner) {
 void World::AddRoutine(Component* owner, std::function<float()> step) {
     float wait = step();
     if (wait < 0) return;
-    routines_.push_back({owner->object(), std::move(step), engine_->time().time + wait,
-                         engine_->time().frameCount});
+    routines_.push_back({owner->object(), std::move(step), time_->time + wait, time_->frameCount});
 }
 
 void World::RunTimers(double now) {
@@ -243,14 +239,14 @@ void World::RunTimers(double now) {
             r.step = nullptr;
             continue;
         }
-        if (r.due > now + 1e-9 || r.frame == engine_->time().frameCount) continue;
+        if (r.due > now + 1e-9 || r.frame == time_->frameCount) continue;
         auto step = std::move(r.step);
         float wait = step();  // may start other routines (push_back invalidates r)
         Routine& again = routines_[i];
         if (wait >= 0) {
             again.step = std::move(step);
             again.due = now + wait;
-            again.frame = engine_->time().frameCount;
+            again.frame = time_->frameCount;
         }
     }
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(),

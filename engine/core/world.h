@@ -8,12 +8,18 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/time.h"
 
 namespace eng {
 
+// Calls from layers above the engine that run among component updates: (order, call), sorted
+// by order.
+using UpdateHooks = std::vector<std::pair<int, std::function<void()>>>;
+
 class World {
 public:
-    explicit World(Engine* engine);
+    // `time` is the engine's game clock: delayed destroys, timed calls and routines run on it.
+    World(Engine* engine, const Time& time);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -46,7 +52,9 @@ public:
     void BeginBatch();
     void EndBatch();
     void RunStarts();
-    void RunUpdates();
+    // Component updates in ascending update order, each hook before the components of a
+    // greater order.
+    void RunUpdates(const UpdateHooks& hooks);
     void RunTimers(double now);
     void FlushDestroyed(double now);
     // Destroys every object that is not marked to survive scene changes, at once.
@@ -108,6 +116,7 @@ private:
     void CallAwake(Component* c);
 
     Engine* engine_;
+    const Time* time_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<Component*> components_;  // live components in creation order (nullptr = removed)

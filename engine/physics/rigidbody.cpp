@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/instantiate.h"
-#include "engine/core/engine.h"
 #include "engine/physics/physics_impl.h"
+#include "engine/runtime/engine.h"
 
 namespace eng {
 

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/instantiate.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/runtime/engine.h"
 
 namespace eng {
 
@@ -126,7 +126,7 @@ void ParticleSystem::Simulate(float dt) {
         float step = std::min(remaining, std::max(0.0f, duration - elapsed_));
         emitDebt_ += rate * step;
         int n = static_cast<int>(emitDebt_);
-        emitDebt_ -= n;
+        emitDebt_ -= static_cast<float>(n);
         Emit(n);
         elapsed_ += step;
         remaining -= step;

@@ -1,6 +1,5 @@
 #include "engine/render/renderer.h"
 
-#include "engine/core/engine.h"
 #include "engine/devui/devui.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -8,6 +7,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/shadow_caster.h"
 #include "engine/render/trail_renderer.h"
+#include "engine/runtime/engine.h"
 
 namespace eng {
 

@@ -1,8 +1,26 @@
 #include "game/ads/admob_banner_ad_comp.h"
 
+#include "adsdk/ad_types.h"
 #include "adsdk/banner_view.h"
 
 namespace game {
+
+namespace {
+
+// The banner position crosses to the SDK as its number: both enumerations must agree member
+// by member.
+constexpr bool Same(AdPosition ours, ads::AdPosition sdk) {
+    return static_cast<int>(ours) == static_cast<int>(sdk);
+}
+static_assert(Same(AdPosition::Top, ads::AdPosition::Top) &&
+              Same(AdPosition::Bottom, ads::AdPosition::Bottom) &&
+              Same(AdPosition::TopLeft, ads::AdPosition::TopLeft) &&
+              Same(AdPosition::TopRight, ads::AdPosition::TopRight) &&
+              Same(AdPosition::BottomLeft, ads::AdPosition::BottomLeft) &&
+              Same(AdPosition::BottomRight, ads::AdPosition::BottomRight) &&
+              Same(AdPosition::Center, ads::AdPosition::Center));
+
+}  // namespace
 
 Admob_BannerAd_Comp::Admob_BannerAd_Comp(AdmobModule& module)
     : AdUnitComp(module, AdvType::BannerAd, "Admob_BannerAd_Comp") {}

@@ -4,9 +4,9 @@
 #include <iterator>
 
 #include "adsdk/mobile_ads.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "engine/runtime/engine.h"
 #include "game/ads/ad_units.h"
 #include "game/ads/admob_module.h"
 

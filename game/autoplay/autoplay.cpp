@@ -6,10 +6,10 @@
 #include <ostream>
 #include <sstream>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/prefs/prefs.h"
+#include "engine/runtime/engine.h"
 #include "game/battle/input_manager.h"
 #include "game/battle/move_enemy.h"
 #include "game/data/data_infos.h"

@@ -1,10 +1,10 @@
 #include "game/battle/camera_manage.h"
 
 #include "engine/assets/instantiate.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/runtime/engine.h"
 #include "game/battle/input_manager.h"
 #include "game/battle/update_order.h"
 #include "game/flow/game_main_ui.h"

@@ -1,7 +1,7 @@
 #include "game/battle/contact_rules.h"
 
 #include "engine/assets/instantiate.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 
 namespace game {
 

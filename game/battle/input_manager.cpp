@@ -1,8 +1,8 @@
 #include "game/battle/input_manager.h"
 
 #include "engine/assets/instantiate.h"
-#include "engine/core/engine.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/runtime/engine.h"
 #include "game/battle/update_order.h"
 #include "game/flow/game_main_ui.h"
 

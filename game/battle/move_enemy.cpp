@@ -5,12 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/instantiate.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
+#include "engine/runtime/engine.h"
 #include "game/battle/contact_rules.h"
 #include "game/battle/input_manager.h"
 #include "game/battle/test_size.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
 #include "engine/physics/collision.h"
+#include "engine/runtime/engine.h"
 #include "game/battle/camera_manage.h"
 #include "game/battle/contact_rules.h"
 #include "game/battle/input_manager.h"

@@ -1,6 +1,6 @@
 #include "game/battle/speed_move.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "game/battle/update_order.h"
 
 namespace game {

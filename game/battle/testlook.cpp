@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/instantiate.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/collision.h"
+#include "engine/runtime/engine.h"
 #include "game/battle/update_order.h"
 
 namespace game {

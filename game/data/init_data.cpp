@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/assets/assets.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "engine/runtime/engine.h"
 #include "game/data/data_engine.h"
 #include "game/data/data_infos.h"
 #include "game/data/json_configs.h"

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "engine/audio/audio.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "engine/runtime/engine.h"
 #include "game/data/data_engine.h"
 #include "game/data/data_infos.h"
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/assets/assets.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
 #include "engine/prefs/prefs.h"
+#include "engine/runtime/engine.h"
 #include "game/data/data_infos.h"
 #include "game/data/init_data.h"
 #include "game/data/player_data_info.h"

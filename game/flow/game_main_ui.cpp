@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "engine/runtime/engine.h"
 #include "game/ads/ads_manager.h"
 #include "game/battle/update_order.h"
 #include "game/data/data_evets.h"

@@ -1,8 +1,8 @@
 // GameMainUI: the two ways home after a match, and tips.
 #include <string>
 
-#include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
+#include "engine/runtime/engine.h"
 #include "game/ads/ads_manager.h"
 #include "game/battle/camera_manage.h"
 #include "game/battle/input_manager.h"

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "engine/assets/instantiate.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/particle_system.h"
+#include "engine/runtime/engine.h"
 #include "game/ads/ads_manager.h"
 #include "game/battle/camera_manage.h"
 #include "game/battle/move_enemy.h"

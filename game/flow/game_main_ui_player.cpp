@@ -2,11 +2,11 @@
 #include <string>
 
 #include "engine/assets/instantiate.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
+#include "engine/runtime/engine.h"
 #include "game/battle/player_coller_tag.h"
 #include "game/data/data_infos.h"
 #include "game/data/init_data.h"

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "engine/assets/instantiate.h"
-#include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
+#include "engine/runtime/engine.h"
 #include "game/ads/ads_manager.h"
 #include "game/data/data_evets.h"
 #include "game/data/data_infos.h"

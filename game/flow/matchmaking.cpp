@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/runtime/engine.h"
 #include "game/battle/test_size.h"
 #include "game/data/player_data.h"
 #include "game/flow/game_main_ui.h"

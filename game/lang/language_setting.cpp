@@ -1,7 +1,7 @@
 #include "game/lang/language_setting.h"
 
-#include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
+#include "engine/runtime/engine.h"
 #include "game/data/data_infos.h"
 #include "game/lang/strings.h"
 #include "uikit/package.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/engine.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/runtime/engine.h"
 #include "game/data/money_data_change.h"
 #include "game/data/player_data.h"
 #include "game/flow/game_main_ui.h"

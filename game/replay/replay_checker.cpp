@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "adsdk/mobile_ads.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "game/replay/match_state.h"
 #include "game/replay/replay_recorder.h"
 

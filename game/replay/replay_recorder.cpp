@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "adsdk/mobile_ads.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "game/replay/match_state.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/tuning/test.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "game/battle/update_order.h"
 #include "uikit/root.h"
 

@@ -1,8 +1,8 @@
 #include "game/tuning/tuning_sheet.h"
 
-#include "engine/core/engine.h"
 #include "engine/devui/devui.h"
 #include "engine/prefs/prefs.h"
+#include "engine/runtime/engine.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
+#include "engine/runtime/engine.h"
 #include "game/ads/ads_manager.h"
 #include "game/battle/camera_manage.h"
 #include "game/battle/input_manager.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "engine/runtime/engine.h"
 #include "game/ads/ads_manager.h"
 #include "game/data/data_evets.h"
 #include "game/data/data_infos.h"

@@ -1,8 +1,8 @@
 #include "game/ui/set_ui.h"
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "engine/runtime/engine.h"
 #include "game/data/player_data_info.h"
 #include "game/flow/game_main_ui.h"
 #include "game/flow/vibration_manger.h"

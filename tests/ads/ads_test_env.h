@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "adsdk/mobile_ads.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/drivers/null/null_drivers.h"
+#include "engine/runtime/engine.h"
 
 namespace adstest {
 

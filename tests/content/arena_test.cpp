@@ -143,7 +143,7 @@ TEST_P(Arena, SpringPadsSitOnTheFloorWhereTopsRoll) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HomeAndBigMatch, Arena, ::testing::Values(2.0f, 2.2f),
-                         [](const auto& info) { return info.param > 2.1f ? "x2_2" : "x2"; });
+                         [](const auto& test) { return test.param > 2.1f ? "x2_2" : "x2"; });
 
 TEST_F(ContentTest, ArenaStartsAtItsHomeScale) {
     eng::Obj arena = Load("Scene_prefab/Scene1");

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/engine.h"
 #include "engine/core/math.h"
+#include "engine/runtime/engine.h"
 
 namespace content_test {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/drivers/null/null_platform.h"
+#include "engine/runtime/engine.h"
 #include "uikit/component.h"
 #include "uikit/list.h"
 #include "uikit/package.h"

@@ -155,7 +155,7 @@ TEST_P(Tops, BodyHasTheColourOfItsShopRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTen, Tops, ::testing::Range(1, 11),
-                         [](const auto& info) { return "b" + std::to_string(info.param); });
+                         [](const auto& test) { return "b" + std::to_string(test.param); });
 
 TEST_F(ContentTest, EveryTopHasItsOwnShapeAndLaterTopsCarryMore) {
     std::set<std::string> shapes;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
 #include "engine/drivers/null/null_drivers.h"
+#include "engine/runtime/engine.h"
 #include "uikit/component.h"
 #include "uikit/controller.h"
 #include "uikit/package.h"

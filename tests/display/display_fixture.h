@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
 #include "engine/drivers/gl/gl_render_device.h"
 #include "engine/drivers/sdl/sdl_drivers.h"
 #include "engine/drivers/sdl/sdl_platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/runtime/engine.h"
 
 namespace dt {
 

@@ -233,7 +233,7 @@ TEST_F(GameScreensTest, RenameFieldTakesATapAndBlinksItsCaret) {
         ui::Vec2 c0 = card->LocalToGlobal({0, 0}), c1 = card->LocalToGlobal(card->size());
         for (int y = 0; y < kH; y += 1)
             for (int x = 0; x < kW; x += 1) {
-                float dx = x * 2.f, dy = (kH - 1 - y) * 2.f;
+                float dx = static_cast<float>(x) * 2.f, dy = static_cast<float>(kH - 1 - y) * 2.f;
                 bool in = dx >= p0.x && dx <= p1.x && dy >= p0.y && dy <= p1.y;
                 bool onCard = dx >= c0.x && dx <= c1.x && dy >= c0.y && dy <= c1.y;
                 if (in != inside || !onCard) continue;

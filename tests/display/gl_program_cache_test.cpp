@@ -97,6 +97,6 @@ TEST_P(GlProgramCacheTest, WithoutAFolderNothingIsKeptAndOnlyWhatIsDrawnIsCompil
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, GlProgramCacheTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "GLES3" : "GL33"; });
+                         [](const auto& test) { return test.param ? "GLES3" : "GL33"; });
 
 }  // namespace

@@ -126,7 +126,7 @@ TEST_P(GlSceneTest, FramesDrawnStraightToTheWindowMatchKeptFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, GlSceneTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "GLES3" : "GL33"; });
+                         [](const auto& test) { return test.param ? "GLES3" : "GL33"; });
 
 class GlEffectsTest : public dt::DisplayTest {};
 

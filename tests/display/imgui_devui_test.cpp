@@ -67,6 +67,6 @@ TEST_P(DevPanelTest, TakesPressesOverItAndDrawsAboveOverlays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, DevPanelTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "GLES3" : "GL33"; });
+                         [](const auto& test) { return test.param ? "GLES3" : "GL33"; });
 
 }  // namespace

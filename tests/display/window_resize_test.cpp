@@ -44,7 +44,8 @@ TEST_F(WindowResizeTest, ResizedWindowKeepsTheFramedSceneAndTheUiFollows) {
         ASSERT_EQ(img.width, c.w);
         ASSERT_EQ(img.height, c.h);
         EXPECT_TRUE(dt::Dominant(img.At(c.w / 2, c.h / 2), 0));
-        eng::Vec3 s = camera_->WorldToScreenPoint({edge, 0, 0}, c.w, c.h);
+        eng::Vec3 s = camera_->WorldToScreenPoint({edge, 0, 0}, static_cast<float>(c.w),
+                                                  static_cast<float>(c.h));
         EXPECT_LT(s.x, c.w) << "the framed side is still in view";
         EXPECT_TRUE(dt::Dominant(img.At(s), 2));
         // The UI root is the window in design units, and the design fits it.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
 #include "engine/drivers/null/null_drivers.h"
+#include "engine/runtime/engine.h"
 
 namespace {
 

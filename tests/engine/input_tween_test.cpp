@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "engine/core/engine.h"
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/input/input.h"
+#include "engine/runtime/engine.h"
 
 namespace {
 

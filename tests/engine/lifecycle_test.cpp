@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio.h"
-#include "engine/core/engine.h"
 #include "engine/drivers/null/null_audio_device.h"
 #include "engine/drivers/null/null_drivers.h"
+#include "engine/runtime/engine.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ TEST(Lifecycle, SuspendStopsGameTimeAndSoundUntilResume) {
     engine.script().At(10, {eng::InputEventType::Resume, 0, 0, {}});
     engine.script().Press(6, {5, 5});  // a touch while away does not reach the game
 
-    float timeAtSuspend = 0;
+    double timeAtSuspend = 0;
     for (int f = 0; f < 20; ++f) {
         engine.Frame(1.0f / 60.0f);
         if (f == 2) timeAtSuspend = engine.time().time;
@@ -26,7 +26,7 @@ TEST(Lifecycle, SuspendStopsGameTimeAndSoundUntilResume) {
             EXPECT_TRUE(audio.suspended()) << "frame " << f;
         }
         if (f >= 3 && f <= 10) {  // the resume frame itself only reads input
-            EXPECT_FLOAT_EQ(engine.time().time, timeAtSuspend) << "frame " << f;
+            EXPECT_DOUBLE_EQ(engine.time().time, timeAtSuspend) << "frame " << f;
             EXPECT_FALSE(engine.input().GetPointerDown()) << "frame " << f;
         }
     }

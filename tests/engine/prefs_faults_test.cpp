@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenFault{"CannotOpen", [](auto& f) { f.openError = SQLITE_CANTOPEN; }, false,
                   "unable to open"},
         OpenFault{"NoPermission", [](auto& f) { f.openError = SQLITE_PERM; }, false, "permission"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 // ---- faults while playing: nothing set is dropped; it is written once writing works ----
 
@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, PrefsWriteFaultTest,
                                                       }},
                                            WriteFault{"LockedOutside",
                                                       [](auto& f) { f.busyLocks = -1; }}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(PrefsFaultTest, ARetryIsDueAfterTheIntervalAndUpdateMakesIt) {
     WriteProgress();
@@ -382,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       "CREATE TABLE entries(key TEXT PRIMARY KEY, value, extra);");
                              },
                              Status::Newer, false, "schema 2"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST_F(PrefsFaultTest, ReadingOnlyCreatesLocksAndMovesNothing) {
     fs::path absent = dir_ / "never";

@@ -220,7 +220,7 @@ TEST_P(PrefsRulesTest, LatestSetWinsEvenWhenValuesLookEqual) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, PrefsRulesTest, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "File" : "InMemory"; });
+                         [](const auto& test) { return test.param ? "File" : "InMemory"; });
 
 TEST_F(PrefsDirTest, OpenCreatesMissingDirectoriesAndInMemoryHasNoPath) {
     fs::path nested = dir_ / "a" / "b";
@@ -279,7 +279,8 @@ TEST_P(PrefsDamageTest, DamagedStoreIsMovedAsideAndReplaced) {
         ASSERT_NE(prefs, nullptr);
         // Enough data for several pages, so cutting the file loses structure.
         for (int n = 0; n < 300; ++n) {
-            prefs->SetString("key" + std::to_string(n), std::string(100, 'a' + n % 26));
+            prefs->SetString("key" + std::to_string(n),
+                             std::string(100, static_cast<char>('a' + n % 26)));
         }
     }
     GetParam().apply(file_);
@@ -343,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"ZeroSchemaVersion",
                [](const fs::path& f) { Exec(f, "UPDATE schema_version SET version = 0;"); }},
         Damage{"NoEntriesTable", [](const fs::path& f) { Exec(f, "DROP TABLE entries;"); }}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 // Decodes what generation wrote key n; each generation writes every key, in order, with a
 // type that depends on the key so all three kinds of write are crossed by the kill.

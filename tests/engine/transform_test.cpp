@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/instantiate.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/drivers/null/null_drivers.h"
+#include "engine/runtime/engine.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/destroy_after.h"
-#include "engine/core/engine.h"
 #include "engine/drivers/null/null_drivers.h"
+#include "engine/runtime/engine.h"
+#include "engine/scene/destroy_after.h"
 
 namespace {
 

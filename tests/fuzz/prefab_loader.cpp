@@ -2,9 +2,9 @@
 #include <string>
 
 #include "engine/assets/instantiate.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/drivers/null/null_drivers.h"
+#include "engine/runtime/engine.h"
 #include "fuzz/fuzz_targets.h"
 
 namespace fuzz {

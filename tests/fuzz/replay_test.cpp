@@ -41,19 +41,14 @@ TEST_P(FuzzReplay, EveryKeptInputRunsClean) {
 }
 
 std::vector<Case> Targets() {
-    std::vector<Case> cases = {{"PrefabLoader", fuzz::PrefabLoader},
-                               {"ReplayFile", fuzz::ReplayFile}};
-#if TUOLUO_FUZZ_GAME
-    cases.push_back({"ConfigTables", fuzz::ConfigTables});
-#endif
-#if TUOLUO_FUZZ_UI
-    cases.push_back({"UiPackage", fuzz::UiPackage});
-    cases.push_back({"Markup", fuzz::Markup});
-#endif
-    return cases;
+    return {{"PrefabLoader", fuzz::PrefabLoader},
+            {"ReplayFile", fuzz::ReplayFile},
+            {"ConfigTables", fuzz::ConfigTables},
+            {"UiPackage", fuzz::UiPackage},
+            {"Markup", fuzz::Markup}};
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::ValuesIn(Targets()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

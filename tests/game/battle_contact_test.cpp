@@ -86,9 +86,10 @@ TEST_F(BattleContact, TheLastTopToTouchADeadTopTakesTheCredit) {
         }
         EXPECT_EQ(main_->enemy_total_number, 4);
         EXPECT_EQ(main_->fire_enemy_number, c.wantKills);
-        EXPECT_FLOAT_EQ(player_->transform().localScale().x, 1 + 0.35f * c.wantKills);
-        EXPECT_FLOAT_EQ(main_->player_attack, 0.12f * c.wantKills);
-        EXPECT_FLOAT_EQ(main_->player_houzuili, 0.12f * c.wantKills);
+        EXPECT_FLOAT_EQ(player_->transform().localScale().x,
+                        1 + 0.35f * static_cast<float>(c.wantKills));
+        EXPECT_FLOAT_EQ(main_->player_attack, 0.12f * static_cast<float>(c.wantKills));
+        EXPECT_FLOAT_EQ(main_->player_houzuili, 0.12f * static_cast<float>(c.wantKills));
         engine_.world().Destroy(a->object());
         engine_.world().Destroy(b->object());
         Frames(1);

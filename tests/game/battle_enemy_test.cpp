@@ -13,7 +13,8 @@ using eng::Vec3;
 // Distinct points away from the origin, so a read past the list's end cannot pass for one.
 std::vector<Vec3> Points(int n) {
     std::vector<Vec3> out;
-    for (int i = 0; i < n; ++i) out.push_back({1.0f + i, 0, 2.0f + i});
+    for (int i = 0; i < n; ++i)
+        out.push_back({1.0f + static_cast<float>(i), 0, 2.0f + static_cast<float>(i)});
     return out;
 }
 

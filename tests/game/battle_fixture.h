@@ -13,6 +13,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/runtime/engine.h"
 #include "game/battle/camera_manage.h"
 #include "game/battle/input_manager.h"
 #include "game/battle/move_enemy.h"

@@ -4,10 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/instantiate.h"
-#include "engine/core/engine.h"
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/physics/collision.h"
 #include "engine/render/animator.h"
+#include "engine/runtime/engine.h"
 #include "game/battle/rotate_vector3.h"
 #include "game/battle/speed_move.h"
 #include "game/battle/test_size.h"

@@ -174,7 +174,7 @@ TEST_F(BattleSteering, ADragSteersHoweverItsStepsShareFrames) {
         EXPECT_NEAR(input_->Direction.z, 0, 1e-3f);
         ExpectNear(Velocity(player_), {kReleaseDv, 0, 0});  // the release pushed along this drag
         Vec3 moved = Pos() - start;
-        EXPECT_GE(moved.x, c.heldFrames * kSlidePerFrame - 1e-4f);
+        EXPECT_GE(moved.x, static_cast<float>(c.heldFrames) * kSlidePerFrame - 1e-4f);
         EXPECT_NEAR(moved.z, 0, 1e-4f);
         body->SetVelocity({});
         Frames(150);

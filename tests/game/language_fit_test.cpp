@@ -259,6 +259,6 @@ TEST_P(ScreensFit, SettingsTipsSaveNoticeAndHeadBars) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit, ::testing::Values("zh", "en"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& test) { return std::string(test.param); });
 
 }  // namespace

@@ -14,10 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/prefs/prefs.h"
+#include "engine/runtime/engine.h"
 #include "game/autoplay/autoplay.h"
 #include "game/data/data_engine.h"
 #include "game/data/data_infos.h"

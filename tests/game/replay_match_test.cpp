@@ -13,6 +13,7 @@
 
 #include "adsdk/mobile_ads.h"
 #include "engine/replay/replay.h"
+#include "engine/runtime/engine.h"
 #include "game/autoplay/autoplay.h"
 #include "game/battle/input_manager.h"
 #include "game/flow/game_main_ui.h"

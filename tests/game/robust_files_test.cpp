@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/drivers/null/null_drivers.h"
+#include "engine/runtime/engine.h"
 #include "game/battle/input_manager.h"
 #include "game/data/data_engine.h"
 #include "game/data/init_data.h"

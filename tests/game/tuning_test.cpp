@@ -3,9 +3,9 @@
 
 #include <utility>
 
-#include "engine/core/engine.h"
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/prefs/prefs.h"
+#include "engine/runtime/engine.h"
 #include "game/tuning/test.h"
 #include "game/tuning/test_apply.h"
 #include "game/tuning/test_apply_scene_player.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
+#include "engine/runtime/engine.h"
 #include "harness/log_capture.h"
 #include "uikit/stage.h"
 

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A top: small sphere above its origin, grown by half.
                       RestCase{"OffsetScaledSphere", false, {0, 0.1f, 0}, 0.1f, 1.5f, false, 0},
                       RestCase{"SphereOnChild", false, {}, 0.5f, 1, true, -0.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PhysicsTest, ImpulseChangesVelocityByItsValueOverMassAtOnce) {
     Obj ball = Ball("Ball", {0, 5, 0}, 0.5f, false);
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Axes, FreezeTest,
                          ::testing::Values(FreezeCase{"Free", false, false, false, true, false},
                                            FreezeCase{"All", true, true, true, false, true},
                                            FreezeCase{"XZ", true, false, true, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PhysicsTest, MovingTheTransformTeleportsTheBodyAndKeepsItsVelocity) {
     Obj ball = Ball("Ball", {0, 5, 0}, 0.5f, false);
@@ -320,7 +320,10 @@ TEST_F(PhysicsTest, MoreTouchingPairsThanThePoolsHoldAllRestAndReport) {
     std::vector<Obj> balls;
     for (int x = 0; x < 26; ++x)
         for (int z = 0; z < 26; ++z)
-            balls.push_back(Ball("Ball", {-9.5f + x * 0.75f, 0.4f, -9.5f + z * 0.75f}, 0.3f));
+            balls.push_back(Ball("Ball",
+                                 {-9.5f + static_cast<float>(x) * 0.75f, 0.4f,
+                                  -9.5f + static_cast<float>(z) * 0.75f},
+                                 0.3f));
     Steps(60);
     int resting = 0, touched = 0;
     for (Obj& b : balls) {

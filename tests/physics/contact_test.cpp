@@ -53,7 +53,8 @@ TEST_F(PhysicsTest, SpheresPushedTogetherOnAFloorTouchOnceWhileTheyRest) {
     Floor();
     std::vector<Obj> row;
     for (int i = 0; i < 5; ++i) {
-        row.push_back(Ball("S" + std::to_string(i), {-4.0f + 2 * i, 0.5f, 0}));
+        row.push_back(
+            Ball("S" + std::to_string(i), {-4.0f + 2.0f * static_cast<float>(i), 0.5f, 0}));
         Body(row.back()).SetVelocity({i < 2 ? 3.0f : i > 2 ? -3.0f : 0, 0, 0});
     }
     Steps(200);
@@ -116,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](Obj b, bool on) { b->GetComponent<eng::Rigidbody>()->SetEnabled(on); }},
         OffCase{"InactiveObject", [](Obj b, bool on) { b->SetActive(on); }},
         OffCase{"InactiveParent", [](Obj b, bool on) { b->transform().parent()->SetActive(on); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct ScaleCase {
     const char* name;
@@ -152,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{"NotEnough", 1.6f, {1.5f, 1.5f, 1.5f}, false, false},
                       ScaleCase{"LargestAbsoluteAxis", 1.45f, {0.5f, 1, -2}, false, true},
                       ScaleCase{"ParentScale", 1.45f, {2, 2, 2}, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PhysicsTest, HooksGoInColliderCreationOrderAndSkipWhatACallbackDestroys) {
     std::vector<std::string> log;
@@ -202,8 +203,8 @@ std::vector<float> RunArena(int steps) {
     };
     for (int i = 0; i < 12; ++i) {
         Obj o = world.CreateObject("Top");
-        o->transform().SetPosition({next() * 4, 0.5f + (i % 3), next() * 4});
-        o->transform().SetLocalScale(Vec3::One() * (1 + 0.3f * (i % 2)));
+        o->transform().SetPosition({next() * 4, 0.5f + static_cast<float>(i % 3), next() * 4});
+        o->transform().SetLocalScale(Vec3::One() * (1 + 0.3f * static_cast<float>(i % 2)));
         auto* rb = o->AddComponent<eng::Rigidbody>();
         rb->freezeRotationX = rb->freezeRotationZ = i % 2 == 0;
         if (i % 4 == 3)

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/runtime/engine.h"
 
 namespace physics_test {
 

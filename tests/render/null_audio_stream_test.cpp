@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "engine/core/engine.h"
 #include "engine/drivers/null/null_audio_device.h"
 #include "engine/drivers/null/null_drivers.h"
+#include "engine/runtime/engine.h"
 #include "test_wav.h"
 
 namespace {

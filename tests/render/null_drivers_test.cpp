@@ -6,12 +6,12 @@
 #include <string>
 
 #include "engine/audio/audio.h"
-#include "engine/core/engine.h"
 #include "engine/drivers/null/null_audio_device.h"
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/drivers/null/null_haptics.h"
 #include "engine/drivers/null/null_render_device.h"
 #include "engine/haptics/haptics.h"
+#include "engine/runtime/engine.h"
 #include "test_wav.h"
 
 namespace {

@@ -82,7 +82,7 @@ TEST_P(PrimitiveMeshTest, HasTheDocumentedSizeAndFacesOutwards) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveMeshTest, ::testing::ValuesIn(kShapes),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ClosedPrimitiveTest, EveryEdgeIsSharedByTwoFacesGoingOppositeWays) {
     // Welded by position, every edge of a closed surface is shared by exactly two triangles,
@@ -91,10 +91,10 @@ TEST(ClosedPrimitiveTest, EveryEdgeIsSharedByTwoFacesGoingOppositeWays) {
                         Primitive::Torus}) {
         SCOPED_TRACE(static_cast<int>(p));
         eng::MeshData mesh = eng::MakePrimitiveMesh(p);
-        auto key = [](Vec3 p) {
+        auto key = [](Vec3 point) {
             auto q = [](float v) { return static_cast<long>(std::lround(v * 10000)); };
-            return std::to_string(q(p.x)) + "," + std::to_string(q(p.y)) + "," +
-                   std::to_string(q(p.z));
+            return std::to_string(q(point.x)) + "," + std::to_string(q(point.y)) + "," +
+                   std::to_string(q(point.z));
         };
         std::map<std::pair<std::string, std::string>, int> edges;
         for (size_t i = 0; i < mesh.indices.size(); i += 3)

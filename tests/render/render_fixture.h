@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "engine/core/engine.h"
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/drivers/null/null_render_device.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
+#include "engine/runtime/engine.h"
 
 namespace rt {
 

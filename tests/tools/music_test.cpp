@@ -56,7 +56,8 @@ TEST_P(MusicLoop, LastsLongEnoughInWholeBarsAndRestartsWithoutAClick) {
     const StereoBuffer& clip = Rendered(GetParam());
     EXPECT_GE(clip.seconds(), 20.0);
     EXPECT_EQ(clip.frames(), LoopFrames(song));
-    const double bars = clip.frames() / (FramesPerBeat(song) * song.beatsPerBar);
+    const double bars =
+        static_cast<double>(clip.frames()) / (FramesPerBeat(song) * song.beatsPerBar);
     EXPECT_NEAR(bars, std::round(bars), 1e-6) << "a loop that ends mid-bar stumbles on repeat";
     ExpectCleanSeam(clip.left, "left");
     ExpectCleanSeam(clip.right, "right");
@@ -73,7 +74,7 @@ TEST_P(MusicLoop, SitsWellUnderTheEffects) {
 INSTANTIATE_TEST_SUITE_P(Songs, MusicLoop,
                          ::testing::Values(SongCase{"home", HomeSong},
                                            SongCase{"battle", BattleSong}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(RenderLoop, ANoteRingingPastTheEndCarriesOnAtTheStart) {
     // One bar; a long bass note starts half a beat before the end.

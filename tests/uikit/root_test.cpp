@@ -99,7 +99,7 @@ TEST_F(RootTest, SafeAreaKeepsEdgeChildrenInsideAndLetsLayersCoverTheScreen) {
         Frames(1);
         const float s = root()->contentScaleFactor();
         EXPECT_NEAR(s, c.scale, 1e-4);
-        const float W = c.w / s, H = c.h / s;
+        const float W = static_cast<float>(c.w) / s, H = static_cast<float>(c.h) / s;
         const ui::Insets in = root()->safeInsets();
         EXPECT_NEAR(in.top, c.in.top, 0.1);
         EXPECT_NEAR(in.right, c.in.right, 0.1);

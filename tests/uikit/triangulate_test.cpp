@@ -31,7 +31,8 @@ std::vector<Vec2> Reversed(std::vector<Vec2> p) {
 std::vector<Vec2> Star(int points, float outer, float inner) {
     std::vector<Vec2> p;
     for (int i = 0; i < points * 2; ++i) {
-        float r = i % 2 ? inner : outer, a = static_cast<float>(i) * 3.14159265f / points;
+        float r = i % 2 ? inner : outer,
+              a = static_cast<float>(i) * 3.14159265f / static_cast<float>(points);
         p.push_back({r * std::cos(a), r * std::sin(a)});
     }
     return p;

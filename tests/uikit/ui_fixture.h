@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/engine.h"
 #include "engine/drivers/null/null_audio_device.h"
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/drivers/null/null_platform.h"
 #include "engine/drivers/null/null_render_device.h"
+#include "engine/runtime/engine.h"
 #include "uikit/ui.h"
 
 namespace uitest {

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "uikit/internal/font.h"
 #include "uikit/internal/tween_manager.h"
 #include "uikit/object.h"

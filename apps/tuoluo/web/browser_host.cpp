@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/tuoluo/session.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "engine/runtime/engine.h"
 #include "uikit/component.h"
 #include "uikit/root.h"
 #include "uikit/stage.h"

@@ -1,7 +1,7 @@
 // The headless set of backends: no window, GPU or sound device; each records what was asked.
 #pragma once
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 
 namespace eng {
 

@@ -2,7 +2,7 @@
 // that only moves when a frame is paced, so headless runs are repeatable.
 #pragma once
 
-#include "engine/core/platform.h"
+#include "engine/platform/platform.h"
 
 namespace eng {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 
 namespace eng {
 
@@ -13,7 +13,7 @@ struct WindowOptions {
     bool gles = false;              // OpenGL ES 3.0 instead of OpenGL 3.3 core
     bool hidden = false;            // no visible window (screenshots, tests)
     bool vsync = true;
-    bool devui = true;              // the ImGui developer UI (costly on software WebGL)
+    bool devui = true;    // the ImGui developer UI (costly on software WebGL)
     std::string dataDir;  // the renderer keeps compiled shader programs here; empty: none kept
 };
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/core/math.h"
-#include "engine/core/platform.h"
+#include "engine/platform/platform.h"
 
 struct SDL_Window;
 union SDL_Event;

@@ -11,8 +11,8 @@
 #include "adsdk/event_executor.h"
 #include "adsdk/mobile_ads.h"
 #include "adsdk/rewarded_ad.h"
-#include "engine/core/engine.h"
 #include "engine/drivers/null/null_drivers.h"
+#include "engine/runtime/engine.h"
 
 namespace {
 

@@ -17,16 +17,16 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/registry.h"
 #include "engine/audio/audio_device.h"
-#include "engine/core/platform.h"
 #include "engine/core/random.h"
-#include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/devui/devui_backend.h"
 #include "engine/events/event_bus.h"
 #include "engine/haptics/haptics_device.h"
 #include "engine/input/input.h"
+#include "engine/platform/platform.h"
 #include "engine/render/render_device.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/tween/tween.h"
 
 namespace eng {
@@ -105,9 +105,6 @@ public:
     void AddHook(HookPhase phase, std::function<void()> fn, int order = 0);
     // Runs among component updates at the given order value (after components of equal order).
     void AddUpdateHook(int order, std::function<void()> fn);
-    const std::vector<std::pair<int, std::function<void()>>>& updateHooks() const {
-        return updateHooks_;
-    }
     // 2D lists drawn over the 3D view each frame, in order; filled by Draw2D hooks.
     std::vector<const DrawList2D*>& overlays() { return overlays_; }
 
@@ -157,7 +154,7 @@ private:
     std::unique_ptr<Haptics> haptics_;
     std::unique_ptr<DevUi> devui_;
     std::vector<std::pair<int, std::function<void()>>> inputHooks_, lateHooks_, draw2DHooks_;
-    std::vector<std::pair<int, std::function<void()>>> updateHooks_;
+    UpdateHooks updateHooks_;
     std::vector<const DrawList2D*> overlays_;
     InputTap inputTap_;
     bool quit_ = false;

@@ -1,9 +1,8 @@
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 
 #include <algorithm>
 
 #include "engine/audio/audio.h"
-#include "engine/core/destroy_after.h"
 #include "engine/core/log.h"
 #include "engine/devui/devui.h"
 #include "engine/haptics/haptics.h"
@@ -13,6 +12,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_components.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/destroy_after.h"
 
 namespace eng {
 
@@ -35,7 +35,7 @@ Engine::Engine(EngineConfig config, Drivers drivers, std::unique_ptr<Prefs> pref
         prefs_ = std::move(opened.prefs);
         if (!prefs_) prefs_ = Prefs::InMemory(opened.error);
     }
-    world_ = std::make_unique<World>(this);
+    world_ = std::make_unique<World>(this, time_);
     physics_ = std::make_unique<PhysicsWorld>(this);
     renderer_ = std::make_unique<Renderer>(this, drivers_.render.get());
     audio_ = std::make_unique<Audio>(drivers_.audio.get(), config_.assetsDir);
@@ -101,7 +101,7 @@ void Engine::Frame(float deltaSeconds) {
 
     // 3-4. Starts, then updates.
     world_->RunStarts();
-    world_->RunUpdates();
+    world_->RunUpdates(updateHooks_);
 
     // 5. Timed calls, routines, tweens, late hooks.
     world_->RunTimers(time_.time);

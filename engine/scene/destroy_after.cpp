@@ -1,4 +1,4 @@
-#include "engine/core/destroy_after.h"
+#include "engine/scene/destroy_after.h"
 
 #include "engine/assets/instantiate.h"
 #include "engine/core/world.h"

@@ -1,10 +1,10 @@
-#include "engine/core/scene_manager.h"
+#include "engine/scene/scene_manager.h"
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/instantiate.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/runtime/engine.h"
 
 namespace eng {
 

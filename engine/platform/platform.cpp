@@ -1,4 +1,4 @@
-#include "engine/core/platform.h"
+#include "engine/platform/platform.h"
 
 #include <algorithm>
 
