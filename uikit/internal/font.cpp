@@ -158,6 +158,8 @@ bool Font::Place(int w, int h, Page** page, int* x, int* y) {
         np.texture =
             device_ ? device_->CreateTexture(kPageSize, kPageSize, eng::TextureFormat::Alpha8) : 0;
         pages_.push_back(np);
+        eng::Log::Info("Font", eng::Str("glyph atlas page ", pages_.size(), " made, ",
+                                        bitmaps_.size(), " glyphs kept"));
     }
     return false;
 }
