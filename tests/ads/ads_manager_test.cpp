@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ads_test_env.h"
+#include "engine/assets/json_reader.h"
 #include "engine/events/event_bus.h"
 #include "game/ads/admob_banner_ad_comp.h"
 #include "game/ads/admob_interstitial_rewarded_ad_comp.h"
@@ -188,11 +189,13 @@ TEST_F(Facade, EachVideoThatCannotPayOutTellsThePlayerWhy) {
     const std::string notFinished = AdsManager::kTipVideoNotFinished;
     // The tips go out as text ids; the game shows them in the player's language.
     game::Strings::Table zh;
-    std::string problem;
+    std::string problems;
+    eng::JsonReader reader("Strings/zh", "",
+                           [&](const eng::JsonProblem& p) { problems += p.Line() + "\n"; });
     std::ifstream file(std::string(TUOLUO_ASSETS_DIR) + "/Strings/zh.json");
     std::stringstream text;
     text << file.rdbuf();
-    ASSERT_TRUE(game::Strings::Parse(text.str(), &zh, &problem)) << problem;
+    ASSERT_TRUE(game::Strings::Parse(text.str(), &zh, reader)) << problems;
     EXPECT_EQ(zh[notReady], "视频加载中，请稍后再试");
     EXPECT_EQ(zh[notFinished], "视频未看完，没有奖励");
     enum class Before { Nothing, LoadFails, Expire };
