@@ -21,13 +21,9 @@
 namespace {
 
 using flowtest::FlowGame;
+using flowtest::InBattle;
 using game::DataInfos;
 using game::GameMainUI;
-
-bool InBattle() {
-    game::InputManager* input = game::InputManager::GetInstance();
-    return input && input->isBattle;
-}
 
 void PressKey(FlowGame& game, const char* key) {
     game.engine.script().Key(game.engine.time().frameCount, key);

@@ -7,6 +7,7 @@
 
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/prefs/prefs.h"
+#include "game/battle/input_manager.h"
 #include "game/flow/game_main_ui.h"
 #include "game/ui/ui_lookup.h"
 #include "harness/game_harness.h"
@@ -49,5 +50,11 @@ private:
         return o;
     }
 };
+
+// Whether the battle's input is live: the match has begun and not yet ended.
+inline bool InBattle() {
+    game::InputManager* input = game::InputManager::GetInstance();
+    return input && input->isBattle;
+}
 
 }  // namespace flowtest

@@ -16,13 +16,9 @@
 namespace {
 
 using flowtest::FlowGame;
+using flowtest::InBattle;
 using game::DataInfos;
 using game::GameMainUI;
-
-bool InBattle() {
-    game::InputManager* input = game::InputManager::GetInstance();
-    return input && input->isBattle;
-}
 
 bool Won() {
     return GameMainUI::gcom_successui && GameMainUI::gcom_successui->isShowing();

@@ -19,11 +19,14 @@
 #include "game/flow/game_main_ui.h"
 #include "game/registry.h"
 #include "game/ui/ui_lookup.h"
+#include "tests/game/flow_game.h"
 #include "uikit/button.h"
 #include "uikit/component.h"
 #include "uikit/stage.h"
 
 namespace {
+
+using flowtest::InBattle;
 
 namespace fs = std::filesystem;
 
@@ -76,11 +79,6 @@ public:
 private:
     fs::path dir_;
 };
-
-bool InBattle() {
-    game::InputManager* input = game::InputManager::GetInstance();
-    return input && input->isBattle;
-}
 
 struct Outcome {
     bool home = false;     // the home screen came up
