@@ -197,7 +197,43 @@ void GComponent::Dispose() {
 }
 
 void GComponent::OnSizeChanged(Vec2) {
+    if (layouts_) {
+        bool landscape = width() > height();
+        if (landscape != landscapeOn_) UseLayout(landscape);
+    }
     ApplyAnchors();
+}
+
+void GComponent::SetLandscapeLayout(Vec2 designSize, std::vector<ChildPlace> places) {
+    if (landscapeOn_) UseLayout(false);
+    Layout portrait{designSize_, {}};
+    for (const ChildPlace& p : places) {
+        GObject* c = GetChild(p.name);
+        if (!c) continue;
+        Vec2 stretched = detail::ObjectInternals::stretchApplied(*c);
+        portrait.places.push_back({p.name, c->xy(),
+                                   Vec2{c->width() - stretched.x, c->height() - stretched.y},
+                                   c->anchorX(), c->anchorY()});
+    }
+    layouts_ = std::make_unique<std::array<Layout, 2>>(
+        std::array<Layout, 2>{std::move(portrait), Layout{designSize, std::move(places)}});
+    if (width() > height()) UseLayout(true);
+    ApplyAnchors();
+}
+
+void GComponent::UseLayout(bool landscape) {
+    landscapeOn_ = landscape;
+    const Layout& l = (*layouts_)[landscape ? 1 : 0];
+    designSize_ = l.designSize;
+    for (const ChildPlace& p : l.places) {
+        GObject* c = GetChild(p.name);
+        if (!c) continue;
+        // Sizes are design sizes; the anchors stretch them again for this rectangle.
+        detail::ObjectInternals::SetStretchApplied(*c, {0, 0});
+        c->SetXY(p.xy.x, p.xy.y);
+        c->SetSize(p.size.x, p.size.y);
+        c->SetAnchor(p.anchorX, p.anchorY);
+    }
 }
 
 void GComponent::SetSafeInsets(Insets insets) {

@@ -32,6 +32,10 @@ TEST(FlowScreenShape, HomeAndBattleFollowTheScreenAsItChanges) {
     ui::GObject* start = game::FindButton(game.home(), "btn_game");
     ui::GObject* gold = game::FindText(game.home(), "txt_gold");
     const Gaps startAtDesign = GapsOf(start), goldAtDesign = GapsOf(gold);
+    // A screen wider than tall shows the landscape arrangement, with margins of its own.
+    platform.Resize(1920, 1080);
+    game.Frames(1);
+    const Gaps startTurned = GapsOf(start), goldTurned = GapsOf(gold);
 
     struct Shape {
         int w, h;
@@ -44,10 +48,13 @@ TEST(FlowScreenShape, HomeAndBattleFollowTheScreenAsItChanges) {
         platform.SetSafeAreaInsets(s.safe);
         game.Frames(1);
         Gaps g = GapsOf(start), gg = GapsOf(gold);
-        EXPECT_NEAR(g.b, startAtDesign.b, 0.6) << "the start button keeps to the bottom";
+        const bool turned = s.w > s.h;
+        const Gaps& startWant = turned ? startTurned : startAtDesign;
+        const Gaps& goldWant = turned ? goldTurned : goldAtDesign;
+        EXPECT_NEAR(g.b, startWant.b, 0.6) << "the start button keeps to the bottom";
         EXPECT_NEAR(g.l - g.r, 0, 0.6) << "in the middle";
-        EXPECT_NEAR(gg.r, goldAtDesign.r, 0.6) << "gold keeps to the right";
-        EXPECT_NEAR(gg.t, goldAtDesign.t, 0.6) << "and to the top";
+        EXPECT_NEAR(gg.r, goldWant.r, 0.6) << "gold keeps to the right";
+        EXPECT_NEAR(gg.t, goldWant.t, 0.6) << "and to the top";
     }
 
     // On a tall notched phone, a tap where the start button is drawn starts the match.
