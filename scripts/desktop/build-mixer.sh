@@ -10,8 +10,6 @@
 # The prefix holds include/SDL2/SDL_mixer.h and lib/libSDL2_mixer.a.
 set -euo pipefail
 
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-
 exec 3>&2
 log() { echo "build-mixer: $*" >&3; }
 die() {
@@ -47,7 +45,8 @@ ensure_deb_src() {
   for f in "$dir"/*.sources; do
     [ -e "$f" ] || continue
     grep -qE '^Types:.*\bdeb\b' "$f" || continue
-    local out="$dir/$(basename "$f" .sources)-src.sources"
+    local out
+    out="$dir/$(basename "$f" .sources)-src.sources"
     log "adding deb-src entries: $out"
     sed -E 's/^Types:.*/Types: deb-src/' "$f" | as_root tee "$out" >/dev/null
     added=0
@@ -109,7 +108,7 @@ log "building SDL2_mixer $version (WAV, OGG through stb_vorbis), a one-time step
 (
   cd "$work"
   apt-get source --download-only -q "$src_pkg=$version" >fetch.log 2>&1 &&
-    dpkg-source -x "$(ls "$src_pkg"_*.dsc | head -1)" src >>fetch.log 2>&1
+    dpkg-source -x "$src_pkg"_*.dsc src >>fetch.log 2>&1
 ) || {
   tail -20 "$work/fetch.log" >&2
   die "fetching the source of $src_pkg=$version failed"
@@ -132,8 +131,9 @@ if [ "$jobs" -gt 8 ]; then jobs=8; fi
   tail -40 "$work/build.log" >&2
   die "building SDL2_mixer failed"
 }
-[ -f "$stage/lib/libSDL2_mixer.a" ] && [ -f "$stage/include/SDL2/SDL_mixer.h" ] ||
+if [ ! -f "$stage/lib/libSDL2_mixer.a" ] || [ ! -f "$stage/include/SDL2/SDL_mixer.h" ]; then
   die "the SDL2_mixer build installed no static library or header"
+fi
 rm -rf "$stage/share/doc" "$stage/share/man"
 printf '%s\n' "$key_input" >"$stage/versions.txt"
 rm -rf "$prefix"
