@@ -197,11 +197,16 @@ void GComponent::Dispose() {
 }
 
 void GComponent::OnSizeChanged(Vec2) {
-    if (layouts_) {
-        bool landscape = width() > height();
-        if (landscape != landscapeOn_) UseLayout(landscape);
-    }
+    FollowShape();
     ApplyAnchors();
+}
+
+void GComponent::FollowShape() {
+    if (!layouts_) return;
+    // The safe part decides, as it decides whether the root fits the design turned.
+    const Insets& in = safeInsets_;
+    bool landscape = width() - in.left - in.right > height() - in.top - in.bottom;
+    if (landscape != landscapeOn_) UseLayout(landscape);
 }
 
 void GComponent::SetLandscapeLayout(Vec2 designSize, std::vector<ChildPlace> places) {
@@ -217,7 +222,7 @@ void GComponent::SetLandscapeLayout(Vec2 designSize, std::vector<ChildPlace> pla
     }
     layouts_ = std::make_unique<std::array<Layout, 2>>(
         std::array<Layout, 2>{std::move(portrait), Layout{designSize, std::move(places)}});
-    if (width() > height()) UseLayout(true);
+    FollowShape();
     ApplyAnchors();
 }
 
@@ -239,6 +244,7 @@ void GComponent::UseLayout(bool landscape) {
 void GComponent::SetSafeInsets(Insets insets) {
     if (insets == safeInsets_) return;
     safeInsets_ = insets;
+    FollowShape();
     ApplyAnchors();
 }
 

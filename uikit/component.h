@@ -67,8 +67,8 @@ public:
 
     // A second arrangement for a rectangle wider than tall (a phone turned on its side, a
     // desktop window): its own design size and, for the children it names, their place, size
-    // and anchor. The component takes it while it is wider than tall and goes back to the
-    // arrangement it was built with otherwise. Children it does not name keep theirs.
+    // and anchor. The component takes it while its safe part is wider than tall and goes back
+    // to the arrangement it was built with otherwise. Children it does not name keep theirs.
     struct ChildPlace {
         std::string name;
         Vec2 xy, size;
@@ -109,6 +109,7 @@ private:
     int InsertIndexFor(int sortingOrder, int wanted) const;
     // Places one child by its anchor and hands it its share of the safe area.
     void AnchorChild(GObject* child);
+    void FollowShape();
     void UseLayout(bool landscape);
     struct Layout {
         Vec2 designSize;

@@ -213,26 +213,38 @@ TEST_F(RootTest, ATurnedScreenTakesItsLandscapeArrangementAndGivesItBackUpright)
 
     struct Case {
         int w, h;
+        eng::EdgeInsets safe;
         float scale;
         bool landscape;
         Placed dim, card, btn;
     };
     const Case cases[] = {
-        {1080, 1920, 1, false, {0, 0, 1080, 1920}, {90, 380, 900, 1400}, {290, 1500, 500, 150}},
+        {1080, 1920, {}, 1, false, {0, 0, 1080, 1920}, {90, 380, 900, 1400}, {290, 1500, 500, 150}},
         // Turned: the design is 1920 x 1080 and fits the height, so nothing shrinks.
         {1280,
          720,
+         {},
          720.0f / 1080,
          true,
          {0, 0, 1920, 1080},
          {120, 120, 1680, 840},
          {1100, 860, 500, 150}},
         // Wider than the turned design: the card stays centred, the button keeps its margins.
-        {2340, 1080, 1, true, {0, 0, 2340, 1080}, {330, 120, 1680, 840}, {1520, 860, 500, 150}},
+        {2340, 1080, {}, 1, true, {0, 0, 2340, 1080}, {330, 120, 1680, 840}, {1520, 860, 500, 150}},
         // Upright again, on a taller phone: the first arrangement, anchored as before.
-        {1080, 2400, 1, false, {0, 0, 1080, 2400}, {90, 620, 900, 1400}, {290, 1980, 500, 150}},
+        {1080, 2400, {}, 1, false, {0, 0, 1080, 2400}, {90, 620, 900, 1400}, {290, 1980, 500, 150}},
+        // Wider than tall, but the safe part between two side bars is upright: upright.
+        {2000,
+         1900,
+         {0, 500, 0, 500},
+         1000.0f / 1080,
+         false,
+         {0, 0, 2160, 2052},
+         {630, 446, 900, 1400},
+         {830, 1632, 500, 150}},
         {1280,
          720,
+         {},
          720.0f / 1080,
          true,
          {0, 0, 1920, 1080},
@@ -242,6 +254,7 @@ TEST_F(RootTest, ATurnedScreenTakesItsLandscapeArrangementAndGivesItBackUpright)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         platform->Resize(c.w, c.h);
+        platform->SetSafeAreaInsets(c.safe);
         Frames(1);
         EXPECT_NEAR(root()->contentScaleFactor(), c.scale, 1e-5);
         EXPECT_EQ(com->inLandscapeLayout(), c.landscape);
@@ -252,8 +265,9 @@ TEST_F(RootTest, ATurnedScreenTakesItsLandscapeArrangementAndGivesItBackUpright)
             EXPECT_NEAR(got.w, want.w, 0.01) << name;
             EXPECT_NEAR(got.h, want.h, 0.01) << name;
         }
-        EXPECT_NEAR(At(com->GetChild("note")).x, 40, 0.01);
-        EXPECT_NEAR(At(com->GetChild("note")).y, 50, 0.01);
+        // Unnamed, the note keeps its margins from the safe edges in either arrangement.
+        EXPECT_NEAR(At(com->GetChild("note")).x, root()->safeInsets().left + 40, 0.01);
+        EXPECT_NEAR(At(com->GetChild("note")).y, root()->safeInsets().top + 50, 0.01);
     }
     window->Dispose();
     ui::UIPackage::RemovePackage("Turning");
