@@ -63,6 +63,8 @@ RULES = [
     ("tests/fuzz",       ENGINE + " engine/drivers/null " + UPPER + " tests/fuzz", "", "gtest"),
     ("tests/display",    ENGINE + " " + DRIVERS + " " + UPPER + " tests/display tests/render", "",
                                                                           "gtest stb GL"),
+    # Records the replay fixtures through the program's own session.
+    ("tests/replays",    ENGINE + " " + DRIVERS + " " + UPPER + " apps",     "",    ""),
     ("tests/app",        "",                                                 "",    "SQLite gtest"),
     ("tests/tools",      "tools/sfxgen",                                     "",    "gtest"),
 ]
