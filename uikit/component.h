@@ -78,6 +78,9 @@ public:
     void SetLandscapeLayout(Vec2 designSize, std::vector<ChildPlace> places);
     bool hasLandscapeLayout() const { return layouts_ != nullptr; }
     bool inLandscapeLayout() const { return landscapeOn_; }
+    // How far the arrangement in use moves a child from where it was built: positions written
+    // for the built arrangement (a transition's keys) are shifted by it.
+    Vec2 ArrangedShift(const GObject* child) const;
 
     // ---- used inside the toolkit ----
     // The root sets its own from the platform; every component hands its children their share.

@@ -1,11 +1,12 @@
 // The real game on a screen that changes shape while it runs (a window dragged bigger, a phone
-// turned, a notch reported late): the home screen and the battle HUD follow at the next frame
-// and the start button still starts a match where the player sees it.
+// turned, a notch reported late): the home screen and the battle HUD follow at the next frame,
+// the start button still starts a match where the player sees it, and comes back there.
 #include <gtest/gtest.h>
 
 #include "engine/drivers/null/null_platform.h"
 #include "game/battle/input_manager.h"
 #include "game/ui/battle_ui.h"
+#include "game/ui/failed_ui.h"
 #include "tests/game/flow_game.h"
 #include "uikit/root.h"
 
@@ -90,6 +91,17 @@ TEST(FlowScreenShape, HomeAndBattleFollowTheScreenAsItChanges) {
         EXPECT_NEAR(kills.r, 36, 0.6);
         EXPECT_NEAR(kills.t, 60, 0.6);
     }
+
+    // Home again from the defeat window, still turned: the start button slides back to where
+    // the landscape arrangement has it, not to its upright place (below this screen).
+    game::FailedUI* lose = game::GameMainUI::EnsureFailedUI();
+    lose->Show();
+    game.Click(lose->contentPane(), "btn_exit");
+    game.Seconds(1.5);
+    EXPECT_TRUE(start->visible());
+    Gaps back = GapsOf(start);
+    EXPECT_NEAR(back.b, startTurned.b, 0.6) << "the start button keeps to the bottom";
+    EXPECT_NEAR(back.l - back.r, 0, 0.6) << "in the middle";
 }
 
 }  // namespace

@@ -187,6 +187,14 @@ json TurningPackage(json landscape) {
                  {"size", {1080, 1920}},
                  {"childAnchor", {{"x", "center"}, {"y", "middle"}}},
                  {"children", children}};
+    // Slides the button off the bottom, as a screen leaving does.
+    item["transitions"] = {
+        {{"name", "leave"},
+         {"items",
+          {{{"target", "btn"},
+            {"property", "xy"},
+            {"keys",
+             {{{"time", 0}, {"value", {290, 1500}}}, {{"time", 0.5}, {"value", {290, 1840}}}}}}}}}};
     if (!landscape.is_null()) item["landscape"] = landscape;
     return {{"name", "Turning"}, {"items", {item}}};
 }
@@ -270,6 +278,45 @@ TEST_F(RootTest, ATurnedScreenTakesItsLandscapeArrangementAndGivesItBackUpright)
         EXPECT_NEAR(At(com->GetChild("note")).y, root()->safeInsets().top + 50, 0.01);
     }
     window->Dispose();
+    ui::UIPackage::RemovePackage("Turning");
+}
+
+TEST_F(RootTest, TransitionsMoveAChildFromItsPlaceInEitherArrangement) {
+    json landscape = {{"size", {1920, 1080}},
+                      {"children",
+                       {{"dim", {{"size", {1920, 1080}}}},
+                        {"card", {{"xy", {120, 120}}, {"size", {1680, 840}}}},
+                        {"btn", {{"xy", {1100, 860}}}}}}};
+    ASSERT_NE(ui::UIPackage::AddPackageFromJson(TurningPackage(landscape), "turning"), nullptr);
+    root()->SetContentScaleFactor(1080, 1920);
+    root()->SetTurnsForLandscape(true);
+    ui::GComponent* com = ui::UIPackage::CreateObject("Turning", "Screen")->asCom();
+    root()->AddChild(com);
+    com->MakeFullScreen();
+    com->AddRelation(root(), ui::RelationType::Size);
+    ui::GObject* btn = com->GetChild("btn");
+    ui::Transition* leave = com->GetTransition("leave");
+
+    platform->Resize(1920, 1080);
+    Frames(1);
+    leave->Play();
+    leave->Stop(true);  // at the end: 340 below its landscape place
+    EXPECT_NEAR(btn->x(), 1100, 0.01);
+    EXPECT_NEAR(btn->y(), 860 + 340, 0.01);
+    // Turned upright while away, it stays as far from its upright place...
+    platform->Resize(1080, 1920);
+    Frames(1);
+    EXPECT_NEAR(btn->x(), 290, 0.01);
+    EXPECT_NEAR(btn->y(), 1500 + 340, 0.01);
+    // ...and the way back ends where that arrangement has it, turned or not.
+    platform->Resize(1920, 1080);
+    Frames(1);
+    EXPECT_NEAR(btn->y(), 860 + 340, 0.01);
+    leave->PlayReverse();
+    leave->Stop(true);
+    EXPECT_NEAR(btn->x(), 1100, 0.01);
+    EXPECT_NEAR(btn->y(), 860, 0.01);
+    com->Dispose();
     ui::UIPackage::RemovePackage("Turning");
 }
 
