@@ -45,11 +45,11 @@ describe('a phone turned on its side', () => {
     const hud = await waitShown(page, 'txt_duishou', 40000);
     assert.ok(hud.y < turned.height * 0.3, 'the HUD strip is at the top');
     await new Promise((r) => setTimeout(r, 1500));  // the camera's flight into battle
+    await page.screenshot({ path: path.join(shots, 'battle-844x390.png') });
     const start = await findTagged(page, 'Player');
     // Where the side bar was: the left eighth of the screen.
     await drag(cdp, { x: 20, y: 250 }, { x: 90, y: 180 }, 10, 30);
     const end = await findTagged(page, 'Player');
-    await page.screenshot({ path: path.join(shots, 'battle-844x390.png') });
     assert.ok(start && end, 'the player top is there');
     const moved = Math.hypot(end.x - start.x, end.z - start.z);
     assert.ok(moved > 0.05, `the drag from the left edge moved the top (${moved.toFixed(3)} units)`);
