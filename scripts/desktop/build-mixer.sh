@@ -78,8 +78,8 @@ prefix="$cache_root/$key"
 mkdir -p "$cache_root"
 
 # versions.txt is the last file in: it marks a complete cache.
+# Quiet then: the configure runs this every time.
 reuse_cache() {
-  log "reusing the cached SDL2_mixer in $prefix"
   echo "$prefix"
   exit 0
 }
