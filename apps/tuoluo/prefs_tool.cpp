@@ -11,6 +11,7 @@
 #include "engine/core/utf8.h"
 #include "engine/prefs/prefs.h"
 #include "game/data/data_infos.h"
+#include "game/data/saved_settings.h"
 #include "game/data/saved_settings_check.h"
 
 namespace app {
@@ -27,6 +28,18 @@ double ShortestFloat(float f) {
         if (std::strtof(buf, nullptr) == f) break;
     }
     return std::strtod(buf, nullptr);
+}
+
+game::SavedSetting::Type SavedType(PrefsAssignment::Type type) {
+    switch (type) {
+        case PrefsAssignment::Type::Int:
+            return game::SavedSetting::Type::Int;
+        case PrefsAssignment::Type::Float:
+            return game::SavedSetting::Type::Float;
+        case PrefsAssignment::Type::Text:
+            break;
+    }
+    return game::SavedSetting::Type::Text;
 }
 
 }  // namespace
@@ -62,6 +75,15 @@ bool ParsePrefs(const std::vector<PrefsAssignment>& set, ParsedPrefs* out, std::
         errno = 0;
         if (!eng::IsValidUtf8(a.key)) {
             *error = "--prefs-set: the key is not valid UTF-8";
+            return false;
+        }
+        // The game would read a known key of another type as 0 and the start-up check would
+        // replace it: refuse it here instead.
+        if (const game::SavedSetting* known = game::FindSavedSetting(a.key);
+            known && known->type != SavedType(a.type)) {
+            *error = "--prefs-set " + a.key + ": the game keeps it as " +
+                     game::SavedTypeName(known->type) + ", not " +
+                     game::SavedTypeName(SavedType(a.type));
             return false;
         }
         if (a.type == PrefsAssignment::Type::Int) {

@@ -1,5 +1,5 @@
 // The ad unit identifiers, one per format. Defaults are the network's public test units; a
-// saved setting under the key below replaces one (an empty text keeps the default).
+// saved setting (DataInfos::ads_unit_*) replaces one (an empty text keeps the default).
 #pragma once
 
 #include <map>
@@ -16,11 +16,6 @@ namespace game {
 using AdvUnitMap = std::map<AdvType, std::string>;
 
 struct AdUnitIds {
-    static constexpr const char* kBannerKey = "ads_unit_banner";
-    static constexpr const char* kInterstitialKey = "ads_unit_interstitial";
-    static constexpr const char* kRewardedKey = "ads_unit_rewarded";
-    static constexpr const char* kRewardedInterstitialKey = "ads_unit_rewarded_interstitial";
-
     std::string banner = "ca-app-pub-3940256099942544/6300978111";
     std::string interstitial = "ca-app-pub-3940256099942544/1033173712";
     std::string rewarded = "ca-app-pub-3940256099942544/5224354917";

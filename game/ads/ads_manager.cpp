@@ -9,6 +9,8 @@
 #include "engine/runtime/engine.h"
 #include "game/ads/ad_units.h"
 #include "game/ads/admob_module.h"
+#include "game/data/data_infos.h"
+#include "game/data/saved_settings.h"
 
 namespace game {
 
@@ -26,8 +28,8 @@ void AdsManager::Awake() {
     advsdk = std::make_unique<AdmobModule>(ads::MobileAds::Of(engine()), initialization, units);
     world().DontDestroyOnLoad(object());
     eng::Prefs& prefs = engine().prefs();
-    if (!prefs.HasKey("enemy_number")) prefs.SetInt("enemy_number", 1);
-    if (!prefs.HasKey("scene_size")) prefs.SetFloat("scene_size", 2.0f);
+    WriteSavedDefault(prefs, DataInfos::enemy_number);
+    WriteSavedDefault(prefs, DataInfos::scene_size);
     OnOpenScene(0);
 }
 

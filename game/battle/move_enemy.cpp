@@ -16,6 +16,7 @@
 #include "game/battle/input_manager.h"
 #include "game/battle/test_size.h"
 #include "game/battle/update_order.h"
+#include "game/data/data_infos.h"
 #include "game/data/player_data.h"
 #include "game/flow/game_main_ui.h"
 #include "game/flow/vibration_manger.h"
@@ -161,12 +162,12 @@ void MoveEnemy::OnHitPlayer(const eng::Collision& collision, eng::Vec3 contact) 
     eng::Vec3 h = HorizontalPush(pos, contact);
     float a = main && main->isSkill_zjl
                   ? kImpactSkillForce
-                  : prefs.GetFloat("player_enemy_li") + (main ? main->player_attack : 0);
+                  : prefs.GetFloat(DataInfos::player_enemy_li) + (main ? main->player_attack : 0);
     Push(h * a);
     // No lower limit: a large enough bonus turns the recoil into a pull towards the enemy.
     float c = main && main->isSkill_hzl
                   ? 0
-                  : prefs.GetFloat("enemy_player_li") - (main ? main->player_houzuili : 0);
+                  : prefs.GetFloat(DataInfos::enemy_player_li) - (main ? main->player_houzuili : 0);
     eng::Log::Info("MoveEnemy", "<color=red>sss==========</color>" + eng::ToString(a) + "   " +
                                     eng::ToString(c));
     eng::Rigidbody* playerBody = collision.rigidbody.get();

@@ -20,6 +20,19 @@ struct DataInfos {
     inline static const std::string Skill_tiji = "Skill_tiji";
     // "zh" or "en"; absent until the player chooses in the settings.
     inline static const std::string Language = "Language";
+    // Renames so far; the second and later ones cost a video.
+    inline static const std::string dataChangeName = "dataChangeName";
+    // Match tuning: forces of a hit, enemies per match and arena size.
+    inline static const std::string player_enemy_li = "player_enemy_li";
+    inline static const std::string enemy_player_li = "enemy_player_li";
+    inline static const std::string enemy_number = "enemy_number";
+    inline static const std::string scene_size = "scene_size";
+    // The release's ad unit per format; absent or empty keeps the network's test unit.
+    inline static const std::string ads_unit_banner = "ads_unit_banner";
+    inline static const std::string ads_unit_interstitial = "ads_unit_interstitial";
+    inline static const std::string ads_unit_rewarded = "ads_unit_rewarded";
+    inline static const std::string ads_unit_rewarded_interstitial =
+        "ads_unit_rewarded_interstitial";
 
     // "TuoLuoShopId_" + n: ownership of top n (0 not owned, 1 bought, 2 on trial).
     static std::string ShopKey(int top) { return TuoLuoShopId_ + std::to_string(top); }

@@ -11,6 +11,7 @@
 #include "game/data/data_infos.h"
 #include "game/data/json_configs.h"
 #include "game/data/player_data_info.h"
+#include "game/data/saved_settings.h"
 #include "game/data/saved_settings_check.h"
 
 namespace game {
@@ -45,10 +46,6 @@ std::optional<JsonConfigs> LoadConfigs(eng::Engine& engine, const char* path,
     return JsonConfigs::Parse(*text, path, need);
 }
 
-void DefaultInt(eng::Prefs& prefs, const std::string& key, int value) {
-    if (!prefs.HasKey(key)) prefs.SetInt(key, value);
-}
-
 }  // namespace
 
 int InitData::AddNames(const std::vector<NameBase>& list, std::string_view file) {
@@ -68,21 +65,7 @@ void InitData::OnInitData() {
         if (auto cfg = LoadConfigs(engine, kTuoLuoPath, JsonConfigs::Need::TuoLuoBase))
             AddTuoLuos(cfg->TuoLuoBase, kTuoLuoPath);
 
-    eng::Prefs& prefs = engine.prefs();
-    for (int n = 1; n < kShopKeyEnd; ++n) DefaultInt(prefs, DataInfos::ShopKey(n), n == 1 ? 1 : 0);
-    DefaultInt(prefs, DataInfos::TuoLuoSelect, 1);
-    DefaultInt(prefs, DataInfos::SceneSelect, 1);
-    DefaultInt(prefs, DataInfos::Player_total_gold, 0);
-    DefaultInt(prefs, DataInfos::Player_total_reward, 0);
-    if (!prefs.HasKey(DataInfos::Player_Name))
-        prefs.SetString(DataInfos::Player_Name, kDefaultPlayerName);
-    DefaultInt(prefs, DataInfos::Player_level, 1);
-    DefaultInt(prefs, DataInfos::Player_Fail_number, 0);
-    DefaultInt(prefs, PlayerDataInfo::data_vibration_state, 1);
-    DefaultInt(prefs, PlayerDataInfo::data_audio_state, 1);
-    DefaultInt(prefs, DataInfos::Skill_zhuangjili, 0);
-    DefaultInt(prefs, DataInfos::Skill_houzuoli, 0);
-    DefaultInt(prefs, DataInfos::Skill_tiji, 0);
+    WriteFirstRunDefaults(engine.prefs());
     CheckSavedSettings(engine);
 }
 

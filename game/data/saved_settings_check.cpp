@@ -16,7 +16,7 @@
 #include "engine/runtime/engine.h"
 #include "game/data/data_infos.h"
 #include "game/data/init_data.h"
-#include "game/data/player_data_info.h"
+#include "game/data/saved_settings.h"
 #include "game/flow/player_name.h"
 
 namespace game {
@@ -25,45 +25,7 @@ namespace {
 
 using Entry = eng::Prefs::Entry;
 
-struct IntRule {
-    std::string key;
-    int fallback;
-    int min, max;
-    // Counters come back to the nearest bound; states and switches to their default.
-    bool nearest;
-};
-
-struct FloatRule {
-    std::string key;
-    float fallback;
-};
-
-std::vector<IntRule> IntRules() {
-    std::vector<IntRule> rules = {
-        {DataInfos::TuoLuoSelect, 1, 1, InitData::kShopKeyEnd - 1, false},
-        {DataInfos::SceneSelect, 1, INT_MIN, INT_MAX, false},  // arenas: below
-        {DataInfos::Player_total_gold, 0, 0, INT_MAX, true},
-        {DataInfos::Player_total_reward, 0, 0, INT_MAX, true},
-        {DataInfos::Player_level, 1, 1, INT_MAX, true},
-        {DataInfos::Player_Fail_number, 0, 0, INT_MAX, true},
-        {DataInfos::Skill_zhuangjili, 0, 0, 1, false},
-        {DataInfos::Skill_houzuoli, 0, 0, 1, false},
-        {DataInfos::Skill_tiji, 0, 0, 1, false},
-        {PlayerDataInfo::data_vibration_state, 1, 0, 1, false},
-        {PlayerDataInfo::data_audio_state, 1, 0, 1, false},
-        {"dataChangeName", 0, 0, INT_MAX, true},
-        {"enemy_number", 1, INT_MIN, INT_MAX, false},
-    };
-    for (int n = 1; n < InitData::kShopKeyEnd; ++n)
-        rules.push_back({DataInfos::ShopKey(n), n == 1 ? 1 : 0, 0, 2, false});
-    return rules;
-}
-
-const std::vector<FloatRule> kFloatRules = {
-    {"player_enemy_li", 3.12f},
-    {"enemy_player_li", 2.6f},
-    {"scene_size", 2.0f},
-};
+using Rule = SavedSetting;
 
 // Text for a log line: bytes that are not UTF-8 and control characters as \xNN, and not
 // endless.
@@ -124,19 +86,19 @@ std::optional<int> AsInt(const Entry& e) {
 }
 
 // Type and range; returns the value the game will use, or nullopt when the key is absent.
-std::optional<int> CheckInt(eng::Prefs& prefs, const IntRule& rule) {
+std::optional<int> CheckInt(eng::Prefs& prefs, const Rule& rule) {
     const Entry* found = prefs.Lookup(rule.key);
     if (!found) return std::nullopt;
     Entry e = *found;
     int value = e.i;
     if (e.type != Entry::Type::Int) {
         std::optional<int> same = AsInt(e);
-        value = same.value_or(rule.fallback);
+        value = same.value_or(rule.intDefault);
         Replace(prefs, e, "not a whole number", value);
         e = *prefs.Lookup(rule.key);
     }
     if (value < rule.min || value > rule.max) {
-        int sound = rule.nearest ? std::clamp(value, rule.min, rule.max) : rule.fallback;
+        int sound = rule.nearest ? std::clamp(value, rule.min, rule.max) : rule.intDefault;
         Replace(prefs, e,
                 rule.max == INT_MAX ? eng::Str("below ", rule.min)
                                     : eng::Str("outside ", rule.min, " to ", rule.max),
@@ -146,11 +108,11 @@ std::optional<int> CheckInt(eng::Prefs& prefs, const IntRule& rule) {
     return value;
 }
 
-void CheckFloat(eng::Prefs& prefs, const FloatRule& rule) {
+void CheckFloat(eng::Prefs& prefs, const Rule& rule) {
     const Entry* found = prefs.Lookup(rule.key);
     if (!found || (found->type == Entry::Type::Float && std::isfinite(found->f))) return;
     Entry e = *found;
-    float value = rule.fallback;
+    float value = rule.floatDefault;
     if (e.type == Entry::Type::Int) value = static_cast<float>(e.i);
     eng::Log::Warning("InitData", eng::Str("saved ", e.key, " is ", Shown(e),
                                            ", not a finite number; using ", value));
@@ -161,7 +123,7 @@ void CheckName(eng::Prefs& prefs) {
     const Entry* found = prefs.Lookup(DataInfos::Player_Name);
     if (!found) return;
     Entry e = *found;
-    std::string name = InitData::kDefaultPlayerName;
+    std::string name = SavedSettingOf(DataInfos::Player_Name).textDefault;
     if (e.type == Entry::Type::Text) {
         std::string problem = PlayerNameProblem(e.s);
         if (problem.empty()) return;
@@ -196,12 +158,14 @@ void CheckSavedSettings(eng::Engine& engine) {
     eng::Prefs& prefs = engine.prefs();
     std::optional<int> selected;
     std::optional<int> scene;
-    for (const IntRule& rule : IntRules()) {
+    for (const Rule& rule : DefaultSavedSettings()) {
+        if (rule.type != Rule::Type::Int) continue;
         std::optional<int> value = CheckInt(prefs, rule);
         if (rule.key == DataInfos::TuoLuoSelect) selected = value;
         if (rule.key == DataInfos::SceneSelect) scene = value;
     }
-    for (const FloatRule& rule : kFloatRules) CheckFloat(prefs, rule);
+    for (const Rule& rule : DefaultSavedSettings())
+        if (rule.type == Rule::Type::Float) CheckFloat(prefs, rule);
     CheckName(prefs);
 
     // Meaning: the top in use must exist and be the player's; the arena must exist.
@@ -214,13 +178,16 @@ void CheckSavedSettings(eng::Engine& engine) {
             why = "a top without a prefab";
         else if (state != 1 && state != 2)
             why = "a top the player does not own";
-        if (!why.empty()) Replace(prefs, *prefs.Lookup(DataInfos::TuoLuoSelect), why, 1);
+        if (!why.empty())
+            Replace(prefs, *prefs.Lookup(DataInfos::TuoLuoSelect), why,
+                    SavedSettingOf(DataInfos::TuoLuoSelect).intDefault);
     }
     if (scene && *scene != 1 &&
         !engine.assets().Exists("Scene_prefab/Scene" + std::to_string(*scene), ".json")) {
+        int first = SavedSettingOf(DataInfos::SceneSelect).intDefault;
         eng::Log::Error("InitData", eng::Str("saved ", DataInfos::SceneSelect, " is ", *scene,
-                                             ", an arena that does not exist; using 1"));
-        prefs.SetInt(DataInfos::SceneSelect, 1);
+                                             ", an arena that does not exist; using ", first));
+        prefs.SetInt(DataInfos::SceneSelect, first);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "game/data/init_data.h"
 #include "game/data/money_data_change.h"
 #include "game/data/player_data.h"
+#include "game/data/saved_settings.h"
 #include "game/flow/player_name.h"
 #include "game/flow/save_notice.h"
 #include "game/lang/language_setting.h"
@@ -243,16 +244,16 @@ void GameMainUI::OnConfirmName() {
     std::string name = LimitPlayerName(FindChild(name_panel.get(), "txt_name")->text());
     // A blank name is no rename: the panel stays for a real one, and the free rename is kept.
     if (IsBlankName(name)) return;
-    if (!prefs.HasKey("dataChangeName")) prefs.SetInt("dataChangeName", 0);
+    WriteSavedDefault(prefs, DataInfos::dataChangeName);
     name_panel->SetVisible(false);
     if (!txt_name || name == prefs.GetString(DataInfos::Player_Name)) return;
     txt_name->SetText(name);
     prefs.SetString(DataInfos::Player_Name, name);
     OnPlayer();
     // The first change of name is free; the name is kept whatever the ad does.
-    if (prefs.GetInt("dataChangeName") >= 2 && AdsManager::Instance)
+    if (prefs.GetInt(DataInfos::dataChangeName) >= 2 && AdsManager::Instance)
         AdsManager::Instance->GameShowReward(DataEvets::ads_change_name);
-    prefs.SetInt("dataChangeName", 2);
+    prefs.SetInt(DataInfos::dataChangeName, 2);
 }
 
 void GameMainUI::OnSelectTuoLuo() {

@@ -11,6 +11,7 @@
 #include "game/data/data_infos.h"
 #include "game/data/init_data.h"
 #include "game/data/player_data.h"
+#include "game/data/saved_settings.h"
 #include "game/flow/game_main_ui.h"
 #include "game/flow/player_name.h"
 #include "game/flow/top_physics.h"
@@ -125,14 +126,14 @@ void GameMainUI::OnTuoLuoInfo(int level) {
         eng::Log::Error("GameMainUI", eng::Str("no TuoLuoBase record ", level));
         return;
     }
-    engine().prefs().SetFloat("player_enemy_li", record->PlayerForce);
-    engine().prefs().SetFloat("enemy_player_li", record->EnemyForce);
+    engine().prefs().SetFloat(DataInfos::player_enemy_li, record->PlayerForce);
+    engine().prefs().SetFloat(DataInfos::enemy_player_li, record->EnemyForce);
 }
 
 void GameMainUI::OnResetData() {
     eng::Prefs& prefs = engine().prefs();
-    if (!prefs.HasKey("player_enemy_li")) prefs.SetFloat("player_enemy_li", 3.12f);
-    if (!prefs.HasKey("enemy_player_li")) prefs.SetFloat("enemy_player_li", 2.6f);
+    WriteSavedDefault(prefs, DataInfos::player_enemy_li);
+    WriteSavedDefault(prefs, DataInfos::enemy_player_li);
     player_attack = 0;
     player_houzuili = 0;
 }

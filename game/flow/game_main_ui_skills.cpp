@@ -23,16 +23,18 @@ namespace {
 
 struct Skill {
     const char* textId;
-    const char* freeMark;
+    const std::string& freeMark;
     bool GameMainUI::*flag;
     const std::string& rewardEvent;
 };
 
 const Skill& SkillOfRoll(int roll) {
     static const Skill skills[] = {
-        {"skill.zjl", "Skill_zhuangjili", &GameMainUI::isSkill_zjl, DataEvets::skill_zjl_get},
-        {"skill.hzl", "Skill_houzuoli", &GameMainUI::isSkill_hzl, DataEvets::skill_hzl_get},
-        {"skill.tj", "Skill_tiji", &GameMainUI::isSkill_tj, DataEvets::skill_tj_get},
+        {"skill.zjl", DataInfos::Skill_zhuangjili, &GameMainUI::isSkill_zjl,
+         DataEvets::skill_zjl_get},
+        {"skill.hzl", DataInfos::Skill_houzuoli, &GameMainUI::isSkill_hzl,
+         DataEvets::skill_hzl_get},
+        {"skill.tj", DataInfos::Skill_tiji, &GameMainUI::isSkill_tj, DataEvets::skill_tj_get},
     };
     return skills[roll - 1];
 }

@@ -1,12 +1,14 @@
 #include "game/tuning/test_apply.h"
 
 #include "engine/prefs/prefs.h"
+#include "game/data/data_infos.h"
+#include "game/data/saved_settings.h"
 
 namespace game {
 
 namespace {
-constexpr const char* kImpact = "player_enemy_li";
-constexpr const char* kRecoil = "enemy_player_li";
+const std::string& kImpact = DataInfos::player_enemy_li;
+const std::string& kRecoil = DataInfos::enemy_player_li;
 constexpr float kStep = 0.01f;
 }  // namespace
 
@@ -14,8 +16,8 @@ TestApply* TestApply::Instance = nullptr;
 
 void TestApply::Awake() {
     Instance = this;
-    if (!prefs().HasKey(kImpact)) prefs().SetFloat(kImpact, 3.12f);
-    if (!prefs().HasKey(kRecoil)) prefs().SetFloat(kRecoil, 2.1f);
+    if (!prefs().HasKey(kImpact)) WritePanelReset(prefs(), kImpact);
+    if (!prefs().HasKey(kRecoil)) WritePanelReset(prefs(), kRecoil);
 }
 
 void TestApply::OnDestroy() {
@@ -27,7 +29,7 @@ void TestApply::Start() {
     peizhi_UI.SetActive(false);
     Refresh();
     btn_apply.AddClick([this] { OnApply(); });
-    auto nudge = [this](const char* key, float by) {
+    auto nudge = [this](const std::string& key, float by) {
         prefs().SetFloat(key, prefs().GetFloat(key) + by);
         Refresh();
     };
@@ -36,8 +38,8 @@ void TestApply::Start() {
     btn_p_add.AddClick([=] { nudge(kRecoil, kStep); });
     btn_p_jian.AddClick([=] { nudge(kRecoil, -kStep); });
     btn_reset.AddClick([this] {
-        prefs().SetFloat(kImpact, 3.12f);
-        prefs().SetFloat(kRecoil, 2.1f);
+        WritePanelReset(prefs(), kImpact);
+        WritePanelReset(prefs(), kRecoil);
         Refresh();
     });
     btn_peizhi.AddClick([this] { peizhi_UI.SetActive(true); });

@@ -8,8 +8,6 @@ namespace game {
 class TestApply : public TuningSheet {
 public:
     static TestApply* Instance;
-    float player_enemy_li = 3.12f;
-    float enemy_player_li = 2.1f;
 
     TestApply() : TuningSheet("Forces", 0.87f, 0.11f) {}
     void Awake() override;

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "engine/prefs/prefs.h"
+#include "game/data/data_infos.h"
+#include "game/data/saved_settings.h"
 
 namespace game {
 
 namespace {
-constexpr const char* kEnemies = "enemy_number";
-constexpr const char* kSize = "scene_size";
+const std::string& kEnemies = DataInfos::enemy_number;
+const std::string& kSize = DataInfos::scene_size;
 constexpr float kSizeStep = 0.1f;
 constexpr float kSizeFloor = 2;
 }  // namespace
@@ -44,8 +46,8 @@ void TestApplyScenePlayer::Start() {
     btn_p_jian.AddClick([=] { size(-kSizeStep); });
     // The texts follow, so an apply right after keeps the reset values.
     btn_reset.AddClick([this] {
-        prefs().SetInt(kEnemies, 1);
-        prefs().SetFloat(kSize, 2);
+        WritePanelReset(prefs(), kEnemies);
+        WritePanelReset(prefs(), kSize);
         Refresh();
     });
     btn_peizhi.AddClick([this] { peizhi_UI.SetActive(true); });

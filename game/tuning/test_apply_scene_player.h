@@ -1,4 +1,4 @@
-// Developer panel for the match tuning values "enemy_number" and "scene_size".
+// Developer panel for the match tuning values enemy_number and scene_size.
 #pragma once
 
 #include "game/tuning/tuning_sheet.h"

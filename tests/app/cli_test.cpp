@@ -186,6 +186,15 @@ TEST_F(CliTest, PrefsSetIsAppliedBeforeStartAndBadValuesAreRefused) {
     EXPECT_EQ(bad.code, 2);
     EXPECT_NE(bad.out.find("not an int"), std::string::npos) << bad.out;
     EXPECT_EQ(Dump(dir_).value("Player_total_gold", 0), 500);
+    // A key the game keeps, given another type, would read as 0 in the game.
+    Result wrongType = Tuoluo("--prefs-set Player_total_gold:float=5 --data-dir " + dir_.string());
+    EXPECT_EQ(wrongType.code, 2);
+    EXPECT_NE(wrongType.out.find("Player_total_gold: the game keeps it as int, not float"),
+              std::string::npos)
+        << wrongType.out;
+    EXPECT_EQ(Dump(dir_).value("Player_total_gold", 0), 500);
+    // Keys the game does not keep take any type.
+    EXPECT_EQ(Tuoluo("--prefs-set my_note:float=1.5 --data-dir " + dir_.string()).code, 0);
 }
 
 TEST_F(CliTest, GarbageStoreIsKeptAsideWithOneErrorAndTheRunSucceeds) {
@@ -270,7 +279,9 @@ TEST_F(CliTest, BadArgumentsAreRefusedBeforeAnythingIsTouched) {
     for (const char* args : {"--frames 0", "--autoplay 3000000000", "--data-dir ''",
                              "--prefs-set Player_Name:text=0123456789abc",
                              "--prefs-set \"Player_Name:text=$(printf '\\377\\376')\"",
-                             "--prefs-set \"ads_unit_banner:text=$(printf 'a\\303')\""}) {
+                             "--prefs-set \"ads_unit_banner:text=$(printf 'a\\303')\"",
+                             "--prefs-set scene_size:int=3", "--prefs-set TuoLuoShopId_4:text=1",
+                             "--prefs-set Player_Name:int=7", "--prefs-set Language:float=1"}) {
         SCOPED_TRACE(args);
         // printf in the shell gives the raw bytes a user could paste.
         Result r = Tuoluo("--data-dir " + dir_.string() + " " + args);
