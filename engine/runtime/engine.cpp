@@ -91,12 +91,17 @@ void Engine::Frame(float deltaSeconds) {
         return;
     }
 
-    float dt = std::clamp(deltaSeconds, 0.0f, config_.maxFrameTime);
+    bool wasPaused = paused_;
+    float dt = wasPaused ? 0.0f : std::clamp(deltaSeconds, 0.0f, config_.maxFrameTime);
     time_.deltaTime = dt;
     time_.time += time_.deltaTime;
     input_.BeginFrame(events);
     if (input_.quitRequested()) quit_ = true;
     for (auto& h : inputHooks_) h.second();
+    if (wasPaused || paused_) {
+        PausedFrame();
+        return;
+    }
 
     // 2. Physics.
     physics_->Simulate(time_.deltaTime);
@@ -112,6 +117,20 @@ void Engine::Frame(float deltaSeconds) {
 
     // 6. End of frame.
     detail::WorldInternals::FlushDestroyed(*world_, time_.time);
+    scenes_.ApplyPending();
+    prefs_->Update();
+    if (drivers_.render) {
+        overlays_.clear();
+        for (auto& h : draw2DHooks_) h.second();
+        renderer_->Render(overlays_);
+    }
+    ++time_.frameCount;
+}
+
+void Engine::PausedFrame() {
+    time_.deltaTime = 0;
+    for (auto& h : updateHooks_) h.second();
+    for (auto& h : lateHooks_) h.second();
     scenes_.ApplyPending();
     prefs_->Update();
     if (drivers_.render) {
@@ -148,6 +167,7 @@ bool Engine::ApplyLifecycle(const InputEvents& events) {
         bool suspend = e.type == InputEventType::Suspend;
         if (suspend == suspended_) continue;
         suspended_ = suspend;
+        if (suspend) ++suspendCount_;
         if (drivers_.audio) drivers_.audio->SetSuspended(suspend);
         // The time spent away is not game time: the next measured frame starts from here.
         if (!suspend && drivers_.platform) lastTick_ = drivers_.platform->Now();

@@ -49,6 +49,7 @@ std::vector<IntRule> IntRules() {
         {DataInfos::Skill_zhuangjili, 0, 0, 1, false},
         {DataInfos::Skill_houzuoli, 0, 0, 1, false},
         {DataInfos::Skill_tiji, 0, 0, 1, false},
+        {DataInfos::Guide_tuodong, 0, 0, 1, false},
         {PlayerDataInfo::data_vibration_state, 1, 0, 1, false},
         {PlayerDataInfo::data_audio_state, 1, 0, 1, false},
         {"dataChangeName", 0, 0, INT_MAX, true},

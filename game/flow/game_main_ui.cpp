@@ -175,6 +175,15 @@ void GameMainUI::Start() {
             if (instance) instance->OnSendTips(Strings::Text(textId));
         };
 
+    // A press on the way home lands on the home screen as it is about to be: the start button
+    // still sliding back in would let a quick tap fall beside it. Before the UI routes it.
+    engine().AddHook(
+        eng::HookPhase::Input,
+        [] {
+            if (instance) instance->FinishHomeSlideOnPress();
+        },
+        -1);
+
     // Listeners outlive this object when the scene goes; they go through the instance.
     eng::EventBus& bus = engine().events();
     bus.AddListener(DataEvets::skill_hzl_get, [] {
@@ -260,6 +269,13 @@ void GameMainUI::OnSelectTuoLuo() {
 
 void GameMainUI::OnSet() {
     Ensure(gcom_setui)->Show();
+}
+
+void GameMainUI::FinishHomeSlideOnPress() {
+    // The transition goes with the home screen (the developer key K disposes it).
+    if (!gcom_main_ui || !t_main_game || !t_main_game->playing() || !t_main_game->reversed())
+        return;
+    if (engine().input().GetPointerDown()) t_main_game->Stop(true, false);
 }
 
 void GameMainUI::Update() {

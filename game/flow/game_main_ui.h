@@ -120,6 +120,17 @@ public:
     void OnFinishtj();
     void OnPlayerEffect(bool isplayer);
     void OnBuffEffect(eng::Obj top);
+    // The skill this match is played with (1 impact, 2 recoil, 3 volume), 0 for none.
+    int ActiveSkill() const;
+
+    // ---- pause ----
+    // Game time stops and the battle HUD shows its pause panel; only while a battle is on.
+    void OnPause();
+    void OnResume();
+    // The match ends as a defeat and goes home, as the defeat window's home button does.
+    void OnGiveUp();
+    bool isPaused() const;
+    ui::WorldPanel* PlayerNamePlate() const { return panelPlayerName.get(); }
 
     // Adds this match's kills that the total reward has not had yet: a defeat window shown
     // again after a revive, and the victory after it, add only the kills made since.
@@ -153,6 +164,7 @@ private:
     std::string HomeNameText() const;
     void ShowHomeName();
     void OnBack();  // the back key: closes the top-most window or panel
+    void FinishHomeSlideOnPress();
     // Matchmaking steps.
     void SetMatchProgress(int joined, int count);
     void SpawnEnemy(const std::vector<eng::Vec3>& spawns, int index, int count);

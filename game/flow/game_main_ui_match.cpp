@@ -62,6 +62,8 @@ void GameMainUI::OnEnterGame() {
     btn_game->SetVisible(false);
     FindChild(gcom_main_ui.get(), "main")->SetVisible(false);
     battle_panel->SetVisible(true);
+    // The last match's "fight" line must not show before anyone has joined this one.
+    FindText(battle_panel.get(), "txt_jiaru")->SetText("");
 
     OnGameReset();
 
@@ -118,6 +120,7 @@ void GameMainUI::SpawnEnemy(const std::vector<eng::Vec3>& spawns, int index, int
     panel->displayScale = {0.0016f, 0.0016f};
     panel->pivot = kHeadBarPivot;
     panel->yawFixedInWorld = true;  // a hit that spins the top must not turn its name away
+    panel->faceCamera = true;       // read flat on, at home, in flight and in battle alike
     headBar->transform().SetLocalEulerAngles({100, 0, 0});
     headBar->transform().SetLocalPosition({0, 0.15f, 0});
     ui::GComponent* bar = panel->ui();

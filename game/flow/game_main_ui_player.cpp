@@ -6,6 +6,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/runtime/engine.h"
 #include "game/battle/player_coller_tag.h"
 #include "game/data/data_infos.h"
@@ -29,6 +30,20 @@ eng::Obj Spawn(eng::Engine& engine, const std::string& path) {
 }
 
 // Instantiates `prefab` and hangs it under `parent` at a local position.
+// The player's own mark, in its trail's colour: a flat ring on the floor round the top, so it
+// stands out among enemies of the same model and colour.
+void AddPlayerRing(eng::Obj top) {
+    eng::World& world = top->world();
+    eng::Obj ring = world.CreateObject("PlayerRing");
+    ring->transform().SetParent(top, false);
+    ring->transform().SetLocalPosition({0, 0.006f, 0});
+    ring->transform().SetLocalScale({0.24f, 0.04f, 0.24f});
+    auto* mesh = ring->AddComponent<eng::MeshRenderer>();
+    mesh->mesh = eng::Primitive::Torus;
+    mesh->color = eng::Color::Hex(0x36E6FF);
+    mesh->emissive = 0.6f;
+}
+
 eng::Obj Attach(eng::Engine& engine, const eng::PrefabRef& prefab, eng::Obj parent,
                 eng::Vec3 local) {
     eng::Obj obj = eng::Instantiate(engine, prefab);
@@ -99,6 +114,7 @@ void GameMainUI::OnPlayer() {
     panel->displayScale = {0.0016f, 0.0016f};
     panel->pivot = kHeadBarPivot;
     panel->yawFixedInWorld = true;  // a hit that spins the top must not turn its name away
+    panel->faceCamera = true;       // read flat on, at home, in flight and in battle alike
     panelPlayerName = panel;
     headBar->transform().SetLocalEulerAngles({0, 0, 0});
     headBar->transform().SetLocalPosition({0, 0.15f, 0});
@@ -116,6 +132,7 @@ void GameMainUI::OnPlayer() {
         }
     }
 
+    AddPlayerRing(player);
     efffects = Attach(eng, eng.assets().LoadPrefab("Effect/chuchang"), player, {0, 0, 0});
 }
 
