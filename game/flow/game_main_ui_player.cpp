@@ -36,8 +36,8 @@ void AddPlayerRing(eng::Obj top) {
     eng::World& world = top->world();
     eng::Obj ring = world.CreateObject("PlayerRing");
     ring->transform().SetParent(top, false);
-    ring->transform().SetLocalPosition({0, 0.006f, 0});
-    ring->transform().SetLocalScale({0.24f, 0.04f, 0.24f});
+    ring->transform().SetLocalPosition({0, 0.02f, 0});
+    ring->transform().SetLocalScale({0.3f, 0.1f, 0.3f});
     auto* mesh = ring->AddComponent<eng::MeshRenderer>();
     mesh->mesh = eng::Primitive::Torus;
     mesh->color = eng::Color::Hex(0x36E6FF);
