@@ -131,6 +131,8 @@ void Engine::PausedFrame() {
     time_.deltaTime = 0;
     for (auto& h : updateHooks_) h.second();
     for (auto& h : lateHooks_) h.second();
+    // What the UI destroyed (a give-up going home) still leaves at the end of this frame.
+    detail::WorldInternals::FlushDestroyed(*world_, time_.time);
     scenes_.ApplyPending();
     prefs_->Update();
     if (drivers_.render) {
