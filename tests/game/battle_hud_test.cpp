@@ -5,9 +5,12 @@
 
 #include <cmath>
 #include <set>
+#include <sstream>
 #include <string>
 
+#include "engine/haptics/haptics.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/autoplay/autoplay.h"
 #include "game/battle/input_manager.h"
 #include "game/data/data_infos.h"
 #include "game/lang/strings.h"
@@ -210,6 +213,21 @@ TEST(BattleHud, ShowsThisMatchsCountsFromItsFirstFrameAndNoStaleJoinLine) {
     EXPECT_EQ(game::FindText(panel, "txt_jiaru")->text(), "");
     game.Seconds(0.6);
     EXPECT_NE(game::FindText(panel, "txt_jiaru")->text(), "");
+}
+
+// Hits still write their diagnostics, but not the line of bare "=" signs that said nothing.
+TEST(BattleLog, HitsLeaveNoEmptyMarkerLines) {
+    FlowGame game(31);
+    std::ostringstream out;
+    game::Autoplay bot(game.engine, 1, out);
+    uint64_t hits = game.engine.haptics().count();
+    for (int f = 0; f < 60 * 60 && game.engine.haptics().count() < hits + 3; ++f) {
+        bot.Step();
+        game.Frames(1);
+    }
+    ASSERT_GE(game.engine.haptics().count(), hits + 3) << "three hits at least";
+    for (const auto& line : game.log.lines())
+        EXPECT_EQ(line.text.find("sss==="), std::string::npos);
 }
 
 }  // namespace

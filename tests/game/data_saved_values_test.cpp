@@ -96,6 +96,7 @@ TEST_F(SavedValuesTest, EachKeyFallsBackAloneWithOneLine) {
         {PlayerDataInfo::data_audio_state, Int(7), Int(1), "7"},
         {PlayerDataInfo::data_vibration_state, Int(-1), Int(1), "-1"},
         {DataInfos::Skill_tiji, Int(3), Int(0), "3"},
+        {DataInfos::Guide_tuodong, Int(2), Int(0), "2"},
         {DataInfos::ShopKey(2), Int(5), Int(0), "5"},
         {DataInfos::ShopKey(1), Int(2), Int(2), nullptr},
         // Forces: finite numbers.
