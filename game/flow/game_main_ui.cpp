@@ -87,6 +87,8 @@ void GameMainUI::Awake() {
 void GameMainUI::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
+    // A pause belongs to this scene's battle; the next scene starts with time running.
+    engine().SetPaused(false);
     // The home screen belongs to this controller; a later game scene builds its own.
     if (gcom_main_ui) gcom_main_ui->Dispose();
 }
