@@ -11,6 +11,7 @@ TUOLUO_PACKAGES=(
   libtweeny-dev libimgui-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3 python3-matplotlib vorbis-tools
+  bindfs
 )
 
 # The WebAssembly build: emscripten, plus what scripts/web/build-libs.sh needs to unpack

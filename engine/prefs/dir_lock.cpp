@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+#include <random>
 #endif
 
 namespace eng {
@@ -16,7 +18,7 @@ DirLock::Result DirLock::Acquire(const std::string& dir, std::unique_ptr<DirLock
 #ifdef __EMSCRIPTEN__
     (void)dir;
     (void)problem;
-    out->reset(new DirLock(-1));
+    out->reset(new DirLock(-1, {}, {}));
     return Result::Held;
 #else
     std::string path = (dir.empty() ? std::string(".") : dir) + "/prefs.lock";
@@ -40,8 +42,29 @@ DirLock::Result DirLock::Acquire(const std::string& dir, std::unique_ptr<DirLock
         *problem = "cannot lock " + path + ": " + std::strerror(err);
         return Result::NoAccess;
     }
-    out->reset(new DirLock(fd));
+    // Who holds it, for StillOurs: a lock file read-only to us keeps no name.
+    std::random_device seed;
+    std::string token = "tuoluo " + std::to_string(getpid()) + " " + std::to_string(seed()) +
+                        std::to_string(seed()) + "\n";
+    bool named = ftruncate(fd, 0) == 0 &&
+                 pwrite(fd, token.data(), token.size(), 0) == static_cast<ssize_t>(token.size());
+    out->reset(new DirLock(fd, path, named ? token : std::string()));
     return Result::Held;
+#endif
+}
+
+bool DirLock::StillOurs() const {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    if (token_.empty()) return true;
+    int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // Gone and not made again, or unreadable for now: nothing says another program has it.
+    if (fd < 0) return true;
+    char buffer[128];
+    ssize_t n = pread(fd, buffer, sizeof buffer, 0);
+    close(fd);
+    return n < 0 || std::string(buffer, static_cast<size_t>(n)) == token_;
 #endif
 }
 

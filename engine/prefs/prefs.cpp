@@ -48,6 +48,20 @@ Prefs::Prefs(std::string path, std::unique_ptr<SqliteStore> store, std::vector<E
 }
 
 Prefs::~Prefs() {
+    if (!exitAttempted_ || !unsaved_.empty()) FlushAtExit();
+}
+
+Prefs::Together::~Together() {
+    if (--prefs_.together_ == 0 && prefs_.saving_ == Saving::On) prefs_.Flush();
+}
+
+void Prefs::FlushAtExit() {
+    bool first = !exitAttempted_;
+    exitAttempted_ = true;
+    if (first && lostWhileOff_ > 0) {
+        Log::Error("Prefs", Str(lostWhileOff_, " settings changed in this run were not saved (",
+                                savingProblem_, ")"));
+    }
     if (!store_ || unsaved_.empty()) return;
     size_t count = unsaved_.size();
     std::string keys;
@@ -283,10 +297,13 @@ void Prefs::Put(Entry entry) {
     } else {
         entries_.emplace(key, std::move(entry));
     }
-    if (!store_) return;
+    if (!store_) {
+        if (saving_ == Saving::Off && !path_.empty()) ++lostWhileOff_;
+        return;
+    }
     unsaved_.insert(std::move(key));
     // While writes fail, the value waits for the next retry instead of stalling this frame.
-    if (saving_ == Saving::On) Flush();
+    if (saving_ == Saving::On && together_ == 0) Flush();
 }
 
 bool Prefs::Flush() {
@@ -295,7 +312,8 @@ bool Prefs::Flush() {
     batch.reserve(unsaved_.size());
     for (const std::string& key : unsaved_) batch.push_back(&entries_.find(key)->second);
     std::string problem;
-    if (store_->Write(batch, &problem)) {
+    bool claimed = !lock_ || lock_->StillOurs();
+    if (claimed && store_->Write(batch, &problem)) {
         if (saving_ == Saving::Retrying) {
             Log::Info("Prefs", Str("saving to ", path_, " works again; wrote ", unsaved_.size(),
                                    " waiting settings"));
@@ -304,6 +322,24 @@ bool Prefs::Flush() {
         saving_ = Saving::On;
         savingProblem_.clear();
         return true;
+    }
+    if (!claimed || store_->overtaken()) {
+        if (!claimed) {
+            problem =
+                "another copy of the game has claimed its folder since (its prefs.lock was "
+                "made again, or the folder is reached through another mount); not "
+                "overwriting what it saves";
+        }
+        // Trying again cannot help, and writing over the other program's saves would lose
+        // them: this run plays on with saving off.
+        Log::Error("Prefs", Str("cannot save to ", path_, ": ", problem, kSavingOff));
+        saving_ = Saving::Off;
+        savingProblem_ = problem;
+        lostWhileOff_ += unsaved_.size();
+        unsaved_.clear();
+        store_->Abandon();
+        store_.reset();
+        return false;
     }
     nextTry_ = std::chrono::steady_clock::now() + kRetryInterval;
     if (saving_ != Saving::Retrying) {

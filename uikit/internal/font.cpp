@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 
 namespace ui::detail {
@@ -55,6 +56,11 @@ Font::Font(const std::string& path, eng::RenderDevice* device) : device_(device)
         eng::Log::Error("Font", "no font file found; text will not be drawn");
         return;
     }
+    // FreeType would wait forever on a FIFO.
+    if (std::string why = eng::NotARegularFile(path); !why.empty()) {
+        eng::Log::Error("Font", why + "; text will not be drawn");
+        return;
+    }
     FT_Face face = nullptr;
     if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) {
         eng::Log::Error("Font", eng::Str("cannot open font ", path, "; text will not be drawn"));
@@ -80,6 +86,10 @@ Font::~Font() {
 
 bool Font::AddFallback(const std::string& path) {
     if (!library_ || fallbackAdded_) return false;
+    if (std::string why = eng::NotARegularFile(path); !why.empty()) {
+        eng::Log::Error("Font", why);
+        return false;
+    }
     FT_Face face = nullptr;
     if (FT_New_Face(static_cast<FT_Library>(library_), path.c_str(), 0, &face) != 0) {
         eng::Log::Error("Font", eng::Str("cannot open font ", path));
