@@ -23,17 +23,22 @@ DirLock::Result DirLock::Acquire(const std::string& dir, std::unique_ptr<DirLock
 #else
     std::string path = (dir.empty() ? std::string(".") : dir) + "/prefs.lock";
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // The first refusal is the real cause: a second open of a lock file that is not there
+    // would only say "No such file or directory".
+    int err = errno;
     // A lock file left by another user or on read-only media still locks when opened to read.
-    if (fd < 0 && (errno == EACCES || errno == EROFS))
+    if (fd < 0 && (err == EACCES || err == EROFS)) {
         fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 && errno != ENOENT) err = errno;
+    }
     if (fd < 0) {
-        *problem = "cannot open " + path + ": " + std::strerror(errno);
+        *problem = "cannot open " + path + ": " + std::strerror(err);
         return Result::NoAccess;
     }
     // flock, not fcntl: SQLite's own fcntl locks on the database stay out of its way, and a
     // second open of the file in this process cannot silently drop it.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        int err = errno;
+        err = errno;
         close(fd);
         if (err == EWOULDBLOCK) {
             *problem = path + " is held by another process";

@@ -171,6 +171,16 @@ bool Prefs::Opening::ReplaceDamaged(SqliteStore::Opened* opened) {
 
 Prefs::Opened Prefs::Opening::ToWrite() {
     std::error_code ec;
+    // A symbolic link to nothing would read as "File exists" below.
+    if (!dataDir_.empty() && fs::is_symlink(fs::symlink_status(dataDir_, ec)) &&
+        !fs::exists(fs::status(dataDir_, ec))) {
+        std::string why = Str("it is a symbolic link to ", fs::read_symlink(dataDir_, ec).string(),
+                              ", which does not exist");
+        out_.error = Str("cannot use data directory ", dataDir_, ": ", why, kSavingOff);
+        Make(nullptr, {}, why);
+        return std::move(out_);
+    }
+    ec.clear();
     if (!dataDir_.empty()) fs::create_directories(dataDir_, ec);
     if (ec) {
         out_.error = Str("cannot create data directory ", dataDir_, ": ", ec.message(), kSavingOff);

@@ -107,8 +107,8 @@ SqliteStore::Opened SqliteStore::Open(const std::string& path) {
         // Checks read only, so a damaged file is moved aside exactly as it was found. A new
         // file gets its tables after WAL is on: one commit to the log instead of two synced
         // rollback-journal transactions.
-        ok = store->QuickCheck() && store->CheckSchema() && store->Configure() &&
-             (!store->empty_ || store->CreateSchema()) && store->Prepare();
+        ok = store->QuickCheck() && store->CheckSchema() && store->Writable() &&
+             store->Configure() && (!store->empty_ || store->CreateSchema()) && store->Prepare();
     }
     Opened out;
     // The entries and the generation from one snapshot of the store.
@@ -283,6 +283,13 @@ bool SqliteStore::Configure() {
                          "; PRAGMA journal_size_limit=" + std::to_string(kWalLimitBytes);
     return Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=NORMAL") &&
            Exec(limits.c_str());
+}
+
+// SQLite opens a file it may not write read-only without a word; every write would then
+// fail for the whole run. Saving is off at once instead.
+bool SqliteStore::Writable() {
+    if (sqlite3_db_readonly(db_, "main") != 1) return true;
+    return Fail(SQLITE_READONLY, "it can only be read (a read-only file, folder or medium)");
 }
 
 bool SqliteStore::ReadGeneration(int64_t* generation) {

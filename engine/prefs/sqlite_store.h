@@ -59,6 +59,7 @@ private:
     bool QuickCheck();
     bool CheckSchema();
     bool CreateSchema();
+    bool Writable();
     bool Configure();
     bool Prepare();
     bool Load(Opened* out);

@@ -227,6 +227,39 @@ TEST_F(DiskFaultTest, ARunWhoseProgressCouldNotBeSavedExitsWithItsOwnCode) {
     EXPECT_NE(run.out.find("were not saved"), std::string::npos) << run.out;
 }
 
+// Read-only media: with a lock file left by an earlier run the store opens read-only and
+// saving is off from the start (not retried all run); without one the refusal names the
+// read-only file system, not the missing lock file.
+TEST_F(DiskFaultTest, AReadOnlyMountSaysSavingIsOffAtOnceWithItsRealCause) {
+    SKIP_UNLESS_ROOT("a read-only tmpfs");
+    fs::path disk = dir_ / "ro";
+    ASSERT_EQ(mounts_->Tmpfs(disk, "1m"), "");
+    ASSERT_EQ(Tuoluo("--prefs-set Player_total_gold:int=978 --headless --frames 3 --data-dir " +
+                     disk.string())
+                  .code,
+              0);
+    fs::create_directories(disk / "fresh");
+    ASSERT_EQ(mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+    Result run = Tuoluo("--headless --autoplay 2 --autoplay-ads never --data-dir " + disk.string());
+    EXPECT_EQ(run.code, kExitUnsaved) << run.out;
+    EXPECT_NE(run.out.find("saving is off"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("trying again"), std::string::npos) << run.out;
+    EXPECT_EQ(Dump(disk).value("Player_total_gold", 0), 978);
+
+    Result fresh = Tuoluo("--headless --frames 3 --data-dir " + (disk / "fresh").string());
+    EXPECT_NE(fresh.out.find("Read-only file system"), std::string::npos) << fresh.out;
+    EXPECT_EQ(fresh.out.find("No such file or directory"), std::string::npos) << fresh.out;
+}
+
+TEST_F(DiskFaultTest, ADataFolderThatIsADanglingSymlinkIsNamedAsOne) {
+    fs::create_directory_symlink(dir_ / "gone", dir_ / "data");
+    Result run = Tuoluo("--headless --frames 3 --data-dir " + (dir_ / "data").string());
+    EXPECT_NE(run.out.find("is a symbolic link to " + (dir_ / "gone").string()), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("File exists"), std::string::npos) << run.out;
+}
+
 // ---- a second writer: the lock deleted, or the folder reached through a second mount ----
 
 // Plays matches in `playDir` while another copy sets gold through `setDir`, both the same
