@@ -81,16 +81,6 @@ bool SameFile(const std::string& a, const std::string& b) {
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-std::string ClipForMessage(const std::string& value, size_t maxChars) {
-    size_t chars = 0;
-    for (size_t at = 0; at < value.size(); ++at) {
-        // Counts characters, not bytes, so a cut never splits one.
-        if ((static_cast<unsigned char>(value[at]) & 0xc0) == 0x80) continue;
-        if (chars++ == maxChars) return value.substr(0, at) + "…";
-    }
-    return value;
-}
-
 OutputFile::~OutputFile() {
     Discard();
 }

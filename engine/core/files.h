@@ -16,8 +16,6 @@ bool ReadRegularFile(const std::string& path, std::string* bytes, std::string* e
 std::string NotARegularFile(const std::string& path);
 // True when a and b name one existing file (hard links, symlinks and ./ included).
 bool SameFile(const std::string& a, const std::string& b);
-// A value from outside as a message shows it: at most maxChars characters, then "…".
-std::string ClipForMessage(const std::string& value, size_t maxChars = 200);
 
 // A file written beside its target under a temporary name and renamed into place by
 // Commit, so the target is either what it was or the complete new file. Destroyed without
