@@ -15,6 +15,7 @@
 #include "apps/tuoluo/prefs_tool.h"
 #include "apps/tuoluo/replay_header.h"
 #include "apps/tuoluo/session.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/drivers/sdl/sdl_drivers.h"
@@ -183,10 +184,14 @@ int RunReplay(const Options& options) {
     checker->Run();
     if (!options.screenshot.empty()) {
         eng::RenderDevice* device = engine.renderDevice();
+        // Beside the target and renamed over it, as every output of the program.
+        eng::OutputFile picture;
+        bool ok = false;
         if (!device)
             error = "a headless check draws nothing (play the replay in a window to see it)";
-        if (!device || !device->Screenshot(options.screenshot, &error))
-            eng::Log::Error("Main", "screenshot " + options.screenshot + " failed: " + error);
+        else if (picture.Open(options.screenshot, &error))
+            ok = device->Screenshot(picture.temporaryPath(), &error) && picture.Commit(&error);
+        if (!ok) eng::Log::Error("Main", "screenshot " + options.screenshot + " failed: " + error);
     }
 
     if (!checker->mismatch().empty()) {

@@ -424,6 +424,10 @@ TEST_F(DiskFaultTest, FifosAreRefusedByNameInsteadOfBlocking) {
     ASSERT_TRUE(fs::is_symlink(names));
     fs::remove(names);
     ASSERT_EQ(mkfifo(names.c_str(), 0644), 0);
+    fs::path music = assets / "Audio" / "music_home.ogg";
+    ASSERT_TRUE(fs::is_symlink(music));
+    fs::remove(music);
+    ASSERT_EQ(mkfifo(music.c_str(), 0644), 0);
     struct Case {
         std::string args, env;
         int code;
@@ -434,6 +438,7 @@ TEST_F(DiskFaultTest, FifosAreRefusedByNameInsteadOfBlocking) {
         {"--replay " + fifo.string() + " --headless", "", 2, fifo.string()},
         {"--headless --frames 3 --font " + fifo.string(), "", 0, fifo.string()},
         {"--headless --frames 3", "TUOLUO_ASSETS=" + assets.string(), -2, names.string()},
+        {"--headless --frames 3", "TUOLUO_ASSETS=" + assets.string(), -2, music.string()},
     };
     for (const Case& c : cases) {
         Result r = Tuoluo(c.args + " --data-dir " + data.string(), c.env);
