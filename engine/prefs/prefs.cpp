@@ -225,7 +225,8 @@ Prefs::Opened Prefs::Opening::ToWrite() {
         return std::move(out_);
     }
     if (opened.status == SqliteStore::Status::Unavailable) {
-        ReadWhatCanBeRead(opened.problem);
+        std::string why = WhyDirNotWritable(dataDir_);
+        ReadWhatCanBeRead(why.empty() ? opened.problem : why + "; " + opened.problem);
         if (out_.prefs) KeepLock();
         return std::move(out_);
     }

@@ -245,6 +245,7 @@ TEST_F(DiskFaultTest, AReadOnlyMountSaysSavingIsOffAtOnceWithItsRealCause) {
     EXPECT_EQ(run.code, kExitUnsaved) << run.out;
     EXPECT_NE(run.out.find("saving is off"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("trying again"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("is on a read-only file system"), std::string::npos) << run.out;
     EXPECT_EQ(Dump(disk).value("Player_total_gold", 0), 978);
 
     Result fresh = Tuoluo("--headless --frames 3 --data-dir " + (disk / "fresh").string());
