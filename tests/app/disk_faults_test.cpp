@@ -179,34 +179,38 @@ protected:
 
 // ---- a nearly full disk: the store keeps every committed value ----
 
-TEST_F(DiskFaultTest, OnANearlyFullDiskEveryMatchReachesTheStore) {
-    SKIP_UNLESS_ROOT("a small tmpfs");
-    for (const char* size : {"1m", "256k"}) {
-        SCOPED_TRACE(size);
-        fs::path disk = dir_ / size;
-        std::string why = mounts_->Tmpfs(disk, size);
-        ASSERT_EQ(why, "");
-        Result run = Tuoluo("--headless --autoplay 300 --autoplay-ads never --seed 17 --data-dir " +
-                            disk.string());
-        EXPECT_EQ(run.code, 0) << run.out.substr(run.out.size() > 3000 ? run.out.size() - 3000 : 0);
-        nlohmann::json summary = Summary(run.out);
-        ASSERT_TRUE(summary.is_object()) << run.out.substr(0, 2000);
-        EXPECT_EQ(summary["matches"], 300);
-        EXPECT_EQ(run.out.find("cannot save"), std::string::npos) << run.out.substr(0, 3000);
-        nlohmann::json saved = Dump(disk);
-        EXPECT_EQ(saved.value("Player_level", 0), summary["level"].get<int>());
-        EXPECT_EQ(saved.value("Player_total_gold", -1), summary["gold"].get<int>());
+class NearlyFullDiskTest : public DiskFaultTest,
+                           public ::testing::WithParamInterface<const char*> {};
 
-        // A second run on the same disk saves too.
-        Result again = Tuoluo(
-            "--headless --autoplay 20 --autoplay-ads never --seed 18 --data-dir " + disk.string());
-        EXPECT_EQ(again.code, 0) << again.out.substr(0, 3000);
-        nlohmann::json second = Summary(again.out);
-        ASSERT_TRUE(second.is_object());
-        EXPECT_EQ(Dump(disk).value("Player_total_gold", -1),
-                  summary["gold"].get<int>() + second["gold"].get<int>());
-    }
+TEST_P(NearlyFullDiskTest, EveryMatchReachesTheStore) {
+    SKIP_UNLESS_ROOT("a small tmpfs");
+    const char* size = GetParam();
+    fs::path disk = dir_ / size;
+    ASSERT_EQ(mounts_->Tmpfs(disk, size), "");
+    Result run = Tuoluo("--headless --autoplay 300 --autoplay-ads never --seed 17 --data-dir " +
+                        disk.string());
+    EXPECT_EQ(run.code, 0) << run.out.substr(run.out.size() > 3000 ? run.out.size() - 3000 : 0);
+    nlohmann::json summary = Summary(run.out);
+    ASSERT_TRUE(summary.is_object()) << run.out.substr(0, 2000);
+    EXPECT_EQ(summary["matches"], 300);
+    EXPECT_EQ(run.out.find("cannot save"), std::string::npos) << run.out.substr(0, 3000);
+    nlohmann::json saved = Dump(disk);
+    EXPECT_EQ(saved.value("Player_level", 0), summary["level"].get<int>());
+    EXPECT_EQ(saved.value("Player_total_gold", -1), summary["gold"].get<int>());
+
+    // A second run on the same disk saves too.
+    Result again = Tuoluo("--headless --autoplay 20 --autoplay-ads never --seed 18 --data-dir " +
+                          disk.string());
+    EXPECT_EQ(again.code, 0) << again.out.substr(0, 3000);
+    nlohmann::json second = Summary(again.out);
+    ASSERT_TRUE(second.is_object());
+    EXPECT_EQ(Dump(disk).value("Player_total_gold", -1),
+              summary["gold"].get<int>() + second["gold"].get<int>());
 }
+
+// The store holds about 16 KiB; SQLite's own log would want 4 MB.
+INSTANTIATE_TEST_SUITE_P(Tmpfs, NearlyFullDiskTest, ::testing::Values("1m", "256k"),
+                         [](const auto& sized) { return std::string(sized.param); });
 
 // A disk with no room at all: the game plays, says it could not save, and its exit code
 // says so too.
