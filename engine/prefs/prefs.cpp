@@ -323,8 +323,7 @@ bool Prefs::Flush() {
     batch.reserve(unsaved_.size());
     for (const std::string& key : unsaved_) batch.push_back(&entries_.find(key)->second);
     std::string problem;
-    bool claimed = !lock_ || lock_->StillOurs();
-    if (claimed && store_->Write(batch, &problem)) {
+    if (store_->Write(batch, &problem, lock_.get())) {
         if (saving_ == Saving::Retrying) {
             Log::Info("Prefs", Str("saving to ", path_, " works again; wrote ", unsaved_.size(),
                                    " waiting settings"));
@@ -334,13 +333,7 @@ bool Prefs::Flush() {
         savingProblem_.clear();
         return true;
     }
-    if (!claimed || store_->overtaken()) {
-        if (!claimed) {
-            problem =
-                "another copy of the game has claimed its folder since (its prefs.lock was "
-                "made again, or the folder is reached through another mount); not "
-                "overwriting what it saves";
-        }
+    if (store_->overtaken()) {
         // Trying again cannot help, and writing over the other program's saves would lose
         // them: this run plays on with saving off.
         Log::Error("Prefs", Str("cannot save to ", path_, ": ", problem, kSavingOff));

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/prefs/dir_lock.h"
 #include "engine/prefs/store_files.h"
 
 namespace eng {
@@ -430,8 +431,15 @@ bool SqliteStore::Put(const Prefs::Entry& entry) {
     return ok;
 }
 
-bool SqliteStore::WriteOnce(const std::vector<const Prefs::Entry*>& entries) {
+bool SqliteStore::WriteOnce(const std::vector<const Prefs::Entry*>& entries, const DirLock* claim) {
     bool ok = Exec("BEGIN IMMEDIATE");
+    if (ok && claim && !claim->StillOurs()) {
+        overtaken_ = true;
+        ok = Fail(SQLITE_OK,
+                  "another copy of the game has claimed its folder since (its prefs.lock was "
+                  "made again, or the folder is reached through another mount); not "
+                  "overwriting what it saves");
+    }
     int64_t found = 0;
     if (ok) ok = ReadGeneration(&found);
     if (ok && found != generation_) {
@@ -450,18 +458,19 @@ bool SqliteStore::WriteOnce(const std::vector<const Prefs::Entry*>& entries) {
     return ok;
 }
 
-bool SqliteStore::Write(const std::vector<const Prefs::Entry*>& entries, std::string* problem) {
+bool SqliteStore::Write(const std::vector<const Prefs::Entry*>& entries, std::string* problem,
+                        const DirLock* claim) {
     if (entries.empty()) return true;
     if (overtaken_) {
         if (problem) *problem = OneLine(problem_);
         return false;
     }
-    bool ok = WriteOnce(entries);
+    bool ok = WriteOnce(entries, claim);
     // A full disk may be full of our own log: fold it into the store, cut it to nothing and
     // try once more before the write has to wait.
     if (!ok && (rc_ & 0xff) == SQLITE_FULL) {
         sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
-        ok = WriteOnce(entries);
+        ok = WriteOnce(entries, claim);
     }
     if (!ok && problem) *problem = OneLine(problem_);
     return ok;

@@ -13,6 +13,8 @@ struct sqlite3_stmt;
 
 namespace eng {
 
+class DirLock;
+
 class SqliteStore {
 public:
     enum class Status {
@@ -43,7 +45,10 @@ public:
     // Writes the entries in one transaction: all of them or, on failure, none; *problem
     // then says why. Waits at most a few tens of milliseconds for a lock. Refuses, for good,
     // once another program has written since this one read the store (see overtaken()).
-    bool Write(const std::vector<const Prefs::Entry*>& entries, std::string* problem);
+    // With `claim`, the directory's lock is read again inside the write transaction, so a
+    // second program that claimed the directory is seen as late as possible.
+    bool Write(const std::vector<const Prefs::Entry*>& entries, std::string* problem,
+               const DirLock* claim = nullptr);
     // Another writer moved the store on behind this one's back: writing again would
     // overwrite what it saved.
     bool overtaken() const { return overtaken_; }
@@ -64,7 +69,7 @@ private:
     bool Prepare();
     bool Load(Opened* out);
     bool Put(const Prefs::Entry& entry);
-    bool WriteOnce(const std::vector<const Prefs::Entry*>& entries);
+    bool WriteOnce(const std::vector<const Prefs::Entry*>& entries, const DirLock* claim);
     bool ReadGeneration(int64_t* generation);
     bool MoveGeneration();
     bool Exec(const char* sql);
