@@ -277,7 +277,7 @@ void SecondWriterKeepsWhatTheOtherWrote(const fs::path& playDir, const fs::path&
         0);
     Running player;
     Start(&player,
-          {"--headless", "--autoplay", "40", "--autoplay-ads", "never", "--seed", "9", "--data-dir",
+          {"--headless", "--autoplay", "60", "--autoplay-ads", "never", "--seed", "9", "--data-dir",
            playDir.string()},
           scratch / "player.out");
     ASSERT_GT(player.pid, 0);
@@ -285,8 +285,10 @@ void SecondWriterKeepsWhatTheOtherWrote(const fs::path& playDir, const fs::path&
     while (!Claimed(playDir) && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(Claimed(playDir)) << ReadFile(scratch / "player.out");
-    // Let it save a match or two first.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // Once it has saved two matches, with many still to play.
+    while (ReadFile(scratch / "player.out").find("match 2:") == std::string::npos &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (deleteLock) fs::remove(playDir / "prefs.lock");
 
     // The copy that sets may itself find the player's newer save and refuse: then again.
