@@ -12,6 +12,7 @@
 #ifdef __EMSCRIPTEN__
 #include "apps/tuoluo/web/browser_host.h"
 #endif
+#include "engine/core/clip.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     app::Options options;
     std::string error;
     if (!app::ParseOptions(argc, argv, &options, &error)) {
-        std::fprintf(stderr, "tuoluo: %s\n", error.c_str());
+        std::fprintf(stderr, "tuoluo: %s\n", eng::ClipLongValues(error).c_str());
         return 2;
     }
     if (options.help) {
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
     // Bad values are refused before the store is even opened.
     app::ParsedPrefs parsed;
     if (!app::ParsePrefs(options.prefsSet, &parsed, &error)) {
-        std::fprintf(stderr, "tuoluo: %s\n", error.c_str());
+        std::fprintf(stderr, "tuoluo: %s\n", eng::ClipLongValues(error).c_str());
         return 2;
     }
 

@@ -48,6 +48,20 @@ Prefs::Prefs(std::string path, std::unique_ptr<SqliteStore> store, std::vector<E
 }
 
 Prefs::~Prefs() {
+    if (!exitAttempted_ || !unsaved_.empty()) FlushAtExit();
+}
+
+Prefs::Together::~Together() {
+    if (--prefs_.together_ == 0 && prefs_.saving_ == Saving::On) prefs_.Flush();
+}
+
+void Prefs::FlushAtExit() {
+    bool first = !exitAttempted_;
+    exitAttempted_ = true;
+    if (first && lostWhileOff_ > 0) {
+        Log::Error("Prefs", Str(lostWhileOff_, " settings changed in this run were not saved (",
+                                savingProblem_, ")"));
+    }
     if (!store_ || unsaved_.empty()) return;
     size_t count = unsaved_.size();
     std::string keys;
@@ -157,6 +171,16 @@ bool Prefs::Opening::ReplaceDamaged(SqliteStore::Opened* opened) {
 
 Prefs::Opened Prefs::Opening::ToWrite() {
     std::error_code ec;
+    // A symbolic link to nothing would read as "File exists" below.
+    if (!dataDir_.empty() && fs::is_symlink(fs::symlink_status(dataDir_, ec)) &&
+        !fs::exists(fs::status(dataDir_, ec))) {
+        std::string why = Str("it is a symbolic link to ", fs::read_symlink(dataDir_, ec).string(),
+                              ", which does not exist");
+        out_.error = Str("cannot use data directory ", dataDir_, ": ", why, kSavingOff);
+        Make(nullptr, {}, why);
+        return std::move(out_);
+    }
+    ec.clear();
     if (!dataDir_.empty()) fs::create_directories(dataDir_, ec);
     if (ec) {
         out_.error = Str("cannot create data directory ", dataDir_, ": ", ec.message(), kSavingOff);
@@ -201,7 +225,8 @@ Prefs::Opened Prefs::Opening::ToWrite() {
         return std::move(out_);
     }
     if (opened.status == SqliteStore::Status::Unavailable) {
-        ReadWhatCanBeRead(opened.problem);
+        std::string why = WhyDirNotWritable(dataDir_);
+        ReadWhatCanBeRead(why.empty() ? opened.problem : why + "; " + opened.problem);
         if (out_.prefs) KeepLock();
         return std::move(out_);
     }
@@ -283,10 +308,13 @@ void Prefs::Put(Entry entry) {
     } else {
         entries_.emplace(key, std::move(entry));
     }
-    if (!store_) return;
+    if (!store_) {
+        if (saving_ == Saving::Off && !path_.empty()) ++lostWhileOff_;
+        return;
+    }
     unsaved_.insert(std::move(key));
     // While writes fail, the value waits for the next retry instead of stalling this frame.
-    if (saving_ == Saving::On) Flush();
+    if (saving_ == Saving::On && together_ == 0) Flush();
 }
 
 bool Prefs::Flush() {
@@ -295,7 +323,7 @@ bool Prefs::Flush() {
     batch.reserve(unsaved_.size());
     for (const std::string& key : unsaved_) batch.push_back(&entries_.find(key)->second);
     std::string problem;
-    if (store_->Write(batch, &problem)) {
+    if (store_->Write(batch, &problem, lock_.get())) {
         if (saving_ == Saving::Retrying) {
             Log::Info("Prefs", Str("saving to ", path_, " works again; wrote ", unsaved_.size(),
                                    " waiting settings"));
@@ -304,6 +332,18 @@ bool Prefs::Flush() {
         saving_ = Saving::On;
         savingProblem_.clear();
         return true;
+    }
+    if (store_->overtaken()) {
+        // Trying again cannot help, and writing over the other program's saves would lose
+        // them: this run plays on with saving off.
+        Log::Error("Prefs", Str("cannot save to ", path_, ": ", problem, kSavingOff));
+        saving_ = Saving::Off;
+        savingProblem_ = problem;
+        lostWhileOff_ += unsaved_.size();
+        unsaved_.clear();
+        store_->Abandon();
+        store_.reset();
+        return false;
     }
     nextTry_ = std::chrono::steady_clock::now() + kRetryInterval;
     if (saving_ != Saving::Retrying) {

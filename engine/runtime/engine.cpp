@@ -1,6 +1,7 @@
 #include "engine/runtime/engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/audio.h"
 #include "engine/core/internal/world_internals.h"
@@ -78,6 +79,9 @@ void Engine::AddUpdateHook(int order, std::function<void()> fn) {
 }
 
 void Engine::Frame(float deltaSeconds) {
+    // NaN passes std::clamp untouched, and a timer would then stay due forever; a recording
+    // takes the time as the frame used it.
+    if (std::isnan(deltaSeconds)) deltaSeconds = 0.0f;
     // 1. Input. While suspended nothing else runs: no game time passes and nothing is drawn.
     InputEvents events;
     if (drivers_.platform) drivers_.platform->PumpEvents(events);

@@ -46,6 +46,8 @@ std::vector<IntRule> IntRules() {
         {DataInfos::Player_total_reward, 0, 0, INT_MAX, true},
         {DataInfos::Player_level, 1, 1, INT_MAX, true},
         {DataInfos::Player_Fail_number, 0, 0, INT_MAX, true},
+        {DataInfos::Victory_uncollected_gold, 0, 0, INT_MAX, true},
+        {DataInfos::Victory_uncollected_kills, 0, 0, INT_MAX, true},
         {DataInfos::Skill_zhuangjili, 0, 0, 1, false},
         {DataInfos::Skill_houzuoli, 0, 0, 1, false},
         {DataInfos::Skill_tiji, 0, 0, 1, false},

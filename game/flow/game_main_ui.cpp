@@ -95,6 +95,7 @@ void GameMainUI::OnDestroy() {
 
 void GameMainUI::Start() {
     eng::Prefs& prefs = engine().prefs();
+    CollectUncollectedVictory();
     playerDatas = PlayerData::Load(engine());
     if (prefs.HasKey(DataInfos::Player_level))
         playerDatas->player_level = prefs.GetInt(DataInfos::Player_level);

@@ -135,6 +135,10 @@ public:
     // Adds this match's kills that the total reward has not had yet: a defeat window shown
     // again after a revive, and the victory after it, add only the kills made since.
     void CreditMatchKills();
+    int creditedKills() const { return creditedKills_; }
+    // A victory whose window was closed with the game (swiped away, killed) is paid at the
+    // next start: its base gold, its kills and the level it won, once.
+    void CollectUncollectedVictory();
 
     // ---- return home and tips ----
     void OnSuccessBackHome();

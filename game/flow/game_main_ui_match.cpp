@@ -1,6 +1,7 @@
 // GameMainUI: match start, the enemy tops of the matchmaking, the home screen's exit into
 // battle, and the bigger-match announcement.
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/assets/instantiate.h"
@@ -16,6 +17,7 @@
 #include "game/data/data_infos.h"
 #include "game/data/init_data.h"
 #include "game/data/player_data.h"
+#include "game/flow/content_check.h"
 #include "game/flow/effect_replay.h"
 #include "game/flow/game_main_ui.h"
 #include "game/flow/matchmaking.h"
@@ -94,9 +96,18 @@ void GameMainUI::SetMatchProgress(int joined, int count) {
 void GameMainUI::SpawnEnemy(const std::vector<eng::Vec3>& spawns, int index, int count) {
     eng::Engine& eng = engine();
     int model = eng.random().RangeInclusive(1, 5);
-    eng::Obj enemy =
-        eng::Instantiate(eng, eng.assets().LoadPrefab("Tuoluo_prefab/b" + std::to_string(model)));
+    std::string prefab = "Tuoluo_prefab/b" + std::to_string(model);
+    eng::Obj enemy = eng::Instantiate(eng, eng.assets().LoadPrefab(prefab));
     if (!enemy) return;
+    // An enemy without a model or collider still plays (the game adds a body and a sphere),
+    // but the player should hear of it once.
+    if (std::string problem = TopProblem(*enemy); !problem.empty()) {
+        static std::set<std::string> told;
+        if (told.insert(prefab).second)
+            eng::Log::Error(
+                "GameMainUI",
+                "the enemy top " + eng.assets().FullPath(prefab, ".json") + " " + problem);
+    }
     eng::Transform& t = enemy->transform();
     t.SetPosition(RandomPoint(eng, spawns) + eng::Vec3{0, 1, 0});
     enemy->SetTag("enemy");

@@ -12,6 +12,7 @@
 #include "game/data/data_infos.h"
 #include "game/data/init_data.h"
 #include "game/data/player_data.h"
+#include "game/flow/content_check.h"
 #include "game/flow/game_main_ui.h"
 #include "game/flow/player_name.h"
 #include "game/flow/top_physics.h"
@@ -64,6 +65,10 @@ void GameMainUI::OnScene() {
         // A match without an arena could never end.
         eng::Log::Error("GameMainUI", "no arena " + path + "; cannot start");
         engine().RequestQuit(1);
+    } else if (std::string problem = ArenaProblem(*play_scene); !problem.empty()) {
+        eng::Log::Error("GameMainUI", "the arena " + engine().assets().FullPath(path, ".json") +
+                                          " " + problem + "; cannot start");
+        engine().RequestQuit(1);
     }
 }
 
@@ -81,12 +86,20 @@ void GameMainUI::OnPlayer() {
         player->SetTag("Untagged");
         world().Destroy(player);
     }
-    player = Spawn(eng, "Tuoluo_prefab/b" + std::to_string(selected));
+    std::string prefab = "Tuoluo_prefab/b" + std::to_string(selected);
+    player = Spawn(eng, prefab);
     if (!player) {
         eng::Log::Error("GameMainUI",
                         eng::Str("no player top Tuoluo_prefab/b", selected, "; cannot play"));
         eng.RequestQuit(1);
         return;
+    }
+    // Checked before the game adds its own physics parts: a top the player cannot see or hit
+    // with is no top to play.
+    if (std::string problem = TopProblem(*player); !problem.empty()) {
+        eng::Log::Error("GameMainUI", "the player's top " + eng.assets().FullPath(prefab, ".json") +
+                                          " " + problem + "; cannot play");
+        eng.RequestQuit(1);
     }
     eng::Transform& top = player->transform();
     top.SetLocalPosition({0, 1, -1.4f});

@@ -1,6 +1,9 @@
 // Suspend and resume: an app out of sight keeps no game time running and no sound playing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/audio/audio.h"
 #include "engine/drivers/null/null_audio_device.h"
 #include "engine/drivers/null/null_drivers.h"
@@ -102,3 +105,22 @@ TEST(Lifecycle, SuspendCountCountsEachTimeAway) {
 }
 
 }  // namespace
+
+// A frame time that is not a number (a damaged replay, a broken clock) would pass the clamp
+// untouched and leave game time NaN, with every timer due forever.
+TEST(Lifecycle, AFrameTimeThatIsNotFiniteNeverReachesGameTime) {
+    eng::Engine engine(eng::EngineConfig{}, eng::MakeNullDrivers(false));
+    const float cases[] = {std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(), -1.0f};
+    for (float dt : cases) {
+        double before = engine.time().time;
+        engine.Frame(dt);
+        EXPECT_TRUE(std::isfinite(engine.time().time)) << dt;
+        EXPECT_TRUE(std::isfinite(engine.time().deltaTime)) << dt;
+        EXPECT_GE(engine.time().time, before) << dt;
+        EXPECT_LE(engine.time().deltaTime, engine.config().maxFrameTime) << dt;
+    }
+    engine.Frame(0.5f);
+    EXPECT_GT(engine.time().deltaTime, 0.0f) << "time goes on after them";
+}

@@ -44,6 +44,7 @@ protected:
               R"({"TuoLuoBase":[{"ID":1},{"ID":2},{"ID":3},{"ID":4},{"ID":5}]})");
         for (int n : {1, 2, 3, 5}) Write("Tuoluo_prefab/b" + std::to_string(n) + ".json", "{}");
         for (int n : {1, 2}) Write("Scene_prefab/Scene" + std::to_string(n) + ".json", "{}");
+        Write("DataConfigs/NameBase.json", R"({"NameBase":[{"ID":1,"Name_zh":"甲"}]})");
     }
 };
 
