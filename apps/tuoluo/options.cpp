@@ -101,6 +101,11 @@ bool ParseOptions(int argc, char** argv, Options* out, std::string* error) {
                 *error = "--frames expects at least 1";
                 return false;
             }
+            // No matches would be a headless run of default length that plays nothing.
+            if (arg == "--autoplay" && n == 0) {
+                *error = "--autoplay expects at least 1 match";
+                return false;
+            }
             if (arg == "--autoplay" && n > INT_MAX) {
                 *error = "--autoplay expects at most " + std::to_string(INT_MAX) + " matches";
                 return false;

@@ -286,7 +286,7 @@ void Prefs::Put(Entry entry) {
     if (!store_) return;
     unsaved_.insert(std::move(key));
     // While writes fail, the value waits for the next retry instead of stalling this frame.
-    if (saving_ == Saving::On) Flush();
+    if (saving_ == Saving::On || (saving_ == Saving::Retrying && !writeFailing_)) Flush();
 }
 
 bool Prefs::Flush() {
@@ -296,23 +296,46 @@ bool Prefs::Flush() {
     for (const std::string& key : unsaved_) batch.push_back(&entries_.find(key)->second);
     std::string problem;
     if (store_->Write(batch, &problem)) {
-        if (saving_ == Saving::Retrying) {
+        if (writeFailing_) {
             Log::Info("Prefs", Str("saving to ", path_, " works again; wrote ", unsaved_.size(),
                                    " waiting settings"));
         }
         unsaved_.clear();
-        saving_ = Saving::On;
-        savingProblem_.clear();
+        writeFailing_ = false;
+        // The file is written, but the host's copy of it may still be failing.
+        saving_ = durableProblem_.empty() ? Saving::On : Saving::Retrying;
+        savingProblem_ = durableProblem_;
         return true;
     }
     nextTry_ = std::chrono::steady_clock::now() + kRetryInterval;
-    if (saving_ != Saving::Retrying) {
+    if (!writeFailing_) {
         Log::Warning("Prefs", Str("cannot save to ", path_, " (", problem,
                                   "); keeping the settings and trying again"));
     }
+    writeFailing_ = true;
     saving_ = Saving::Retrying;
     savingProblem_ = problem;
     return false;
+}
+
+void Prefs::ReportDurableCopy(bool ok, std::string_view problem) {
+    if (saving_ == Saving::Off) return;
+    if (!ok) {
+        if (durableProblem_.empty())
+            Log::Warning("Prefs", Str("the saved game could not be copied to lasting storage (",
+                                      problem, "); trying again"));
+        durableProblem_ = problem.empty() ? std::string("the copy failed") : std::string(problem);
+        saving_ = Saving::Retrying;
+        savingProblem_ = durableProblem_;
+        return;
+    }
+    if (durableProblem_.empty()) return;
+    durableProblem_.clear();
+    Log::Info("Prefs", "the saved game reaches lasting storage again");
+    if (!writeFailing_) {
+        saving_ = Saving::On;
+        savingProblem_.clear();
+    }
 }
 
 void Prefs::Update() {

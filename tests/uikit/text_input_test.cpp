@@ -106,3 +106,43 @@ TEST_F(TextInputTest, AFocusedInputShowsABlinkingCaretAtTheInsertionPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+using uitest::UiTest;
+class TextInputCompositionTest : public UiTest {};
+
+// An input method's word in progress: shown at the caret, never part of the text until it is
+// committed, and gone with the editing it belonged to.
+TEST_F(TextInputCompositionTest, AComposedWordShowsAtTheCaretUntilCommitted) {
+    ui::GTextInput* in = Main()->GetChild("txt_name")->asTextInput();
+    Tap(CenterOf(in));
+    ASSERT_TRUE(in->focused());
+    auto at = [&](auto type, const char* text) {
+        engine->script().At(frame(), {type, 0, 0, text});
+        Frames(1);
+    };
+    at(eng::InputEventType::Text, "李");
+    engine->script().Key(frame(), "home");
+    Frames(1);
+    at(eng::InputEventType::TextEditing, "zhang");
+    EXPECT_EQ(in->text(), "李");
+    EXPECT_EQ(in->composition(), "zhang");
+    ASSERT_FALSE(in->runs().empty());
+    EXPECT_EQ(in->runs()[0].text, "zhang李") << "shown where the caret is";
+    at(eng::InputEventType::TextEditing, "");
+    EXPECT_EQ(in->runs()[0].text, "李") << "an ended composition shows nothing";
+    at(eng::InputEventType::TextEditing, "zhang");
+    at(eng::InputEventType::Text, "张");
+    EXPECT_EQ(in->text(), "张李");
+    EXPECT_EQ(in->composition(), "");
+    EXPECT_EQ(in->runs()[0].text, "张李");
+
+    at(eng::InputEventType::TextEditing, "wei");
+    Tap({900, 1900});  // elsewhere: the editing ends, its unfinished word with it
+    EXPECT_FALSE(in->focused());
+    EXPECT_EQ(in->composition(), "");
+    EXPECT_EQ(in->runs()[0].text, "张李");
+}
+
+}  // namespace
