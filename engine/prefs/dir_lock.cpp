@@ -1,24 +1,22 @@
 #include "engine/prefs/dir_lock.h"
 
-#include <cerrno>
-#include <cstring>
-
-#ifndef __EMSCRIPTEN__
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
-#endif
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/platform/capabilities.h"
 
 namespace eng {
 
 DirLock::Result DirLock::Acquire(const std::string& dir, std::unique_ptr<DirLock>* out,
                                  std::string* problem) {
-#ifdef __EMSCRIPTEN__
-    (void)dir;
-    (void)problem;
-    out->reset(new DirLock(-1));
-    return Result::Held;
-#else
+    if constexpr (!capabilities::kDataDirLock) {
+        out->reset(new DirLock(-1));
+        return Result::Held;
+    }
     std::string path = (dir.empty() ? std::string(".") : dir) + "/prefs.lock";
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     // A lock file left by another user or on read-only media still locks when opened to read.
@@ -42,13 +40,10 @@ DirLock::Result DirLock::Acquire(const std::string& dir, std::unique_ptr<DirLock
     }
     out->reset(new DirLock(fd));
     return Result::Held;
-#endif
 }
 
 DirLock::~DirLock() {
-#ifndef __EMSCRIPTEN__
     if (fd_ >= 0) close(fd_);
-#endif
 }
 
 }  // namespace eng
