@@ -213,7 +213,7 @@ describe('two tabs of the game', () => {
 });
 
 describe('browser storage', () => {
-  test('a failing save shows the game\'s notice, is retried, and the notice goes when it works', async () => {
+  test('a failing save shows the game\'s notice, is retried, and the game says when it works again', async () => {
     const p = await phonePage(browser);
     await p.page.evaluateOnNewDocument(() => {
       window.failPuts = false;
@@ -234,6 +234,7 @@ describe('browser storage', () => {
     await sleep(1500);
     assert.ok(await findShown(p.page, 'txt_save_notice'), 'shown for as long as it fails');
     await p.page.evaluate(() => { window.failPuts = false; });
+    await waitFor('the game saying so', async () => /Saving works again/.test((await findShown(p.page, 'txt_save_notice'))?.text), 10000);
     await waitFor('the notice gone', async () => !(await findShown(p.page, 'txt_save_notice')), 10000);
     assert.ok(p.lines.some((l) => /saving to the browser works again/.test(l)));
     await p.page.reload({ waitUntil: 'load' });
