@@ -173,6 +173,14 @@ void GTextInput::Draw(detail::Painter& painter, const detail::Affine& m, float a
     float shift = std::max(0.0f, caretX - (width() - 4));
     painter.PushClip(m, {0, 0}, size());
     painter.DrawText(l, m * detail::Affine::Translate(-shift, 0), alpha, size(), st);
+    if (!composition_.empty()) {
+        // Underlined, as input methods mark a word that is not typed yet.
+        float x0 = origin.x + l.CaretX(caret_) - shift;
+        float x1 = origin.x + l.CaretX(caret) - shift;
+        float thick = std::max(2.0f, fontSize_ / 20);
+        float y = (height() + fontSize_ * 1.1f) * 0.5f;
+        painter.FillRect(m, {x0, y}, {x1 - x0, thick}, color_.WithAlpha(color_.a * alpha));
+    }
     if (focused()) {
         auto* s = detail::CurrentStageOrNull();
         double t = s ? s->engine.time().time : 0;

@@ -241,7 +241,7 @@
     if (window.tuoluoTimings.started) return;
     if (code === 0) { loading.hidden = true; return; }  // a headless run that is over
     const said = errorLines.filter((l) => /^(tuoluo: |error: )/.test(l));
-    const lines = (said.length ? said : errorLines.slice(-3)).slice(-4).map((l) => cut(l, 240));
+    const lines = (said.length ? said : errorLines.slice(-3)).slice(-4).map((l) => cut(l, 200));
     const lead = code !== 2 ? ''
       : pageLang === 'en' ? 'The page address has a setting the game does not take:'
       : '网页地址里有游戏不认识的设置：';
