@@ -98,19 +98,19 @@ int Run(const Options& options, std::unique_ptr<eng::Prefs> prefs) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int tuoluo_font_ready(const char* path) {
+int tuoluo_font_ready(const char* path) {
     if (!app::g_session) return 0;
     bool ok = app::g_session->stage().AddFallbackFont(path);
     eng::Log::Info("Font", std::string(ok ? "added " : "could not add ") + path);
     return ok ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void tuoluo_safe_area(int top, int right, int bottom, int left) {
+void tuoluo_safe_area(int top, int right, int bottom, int left) {
     if (app::g_session)
         app::g_session->engine().platform().SetSafeAreaInsets({top, right, bottom, left});
 }
 
-EMSCRIPTEN_KEEPALIVE int tuoluo_text_input_at(float x, float y) {
+int tuoluo_text_input_at(float x, float y) {
     ui::GRoot* root = ui::GRoot::inst();
     if (!app::g_session || !root) return 0;
     float k = root->contentScaleFactor();
@@ -119,7 +119,7 @@ EMSCRIPTEN_KEEPALIVE int tuoluo_text_input_at(float x, float y) {
     return o && o->asTextInput() ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void tuoluo_save_synced(int ok, const char* problem) {
+void tuoluo_save_synced(int ok, const char* problem) {
     if (app::g_session)
         app::g_session->engine().prefs().ReportDurableCopy(ok != 0, problem ? problem : "");
 }
@@ -127,7 +127,7 @@ EMSCRIPTEN_KEEPALIVE void tuoluo_save_synced(int ok, const char* problem) {
 // JSON with the object's rectangle in drawable pixels (origin top-left), its text (and a text
 // input's composition), or {"shown":false}. Each name of the path is looked for below the
 // previous one.
-EMSCRIPTEN_KEEPALIVE const char* tuoluo_find_shown(const char* path) {
+const char* tuoluo_find_shown(const char* path) {
     static std::string out;
     out = "{\"shown\":false}";
     ui::GRoot* root = ui::GRoot::inst();
@@ -156,7 +156,7 @@ EMSCRIPTEN_KEEPALIVE const char* tuoluo_find_shown(const char* path) {
 }
 
 // JSON with its position, or {"found":false}.
-EMSCRIPTEN_KEEPALIVE const char* tuoluo_find_tagged(const char* tag) {
+const char* tuoluo_find_tagged(const char* tag) {
     static std::string out;
     out = "{\"found\":false}";
     if (!app::g_session || !tag) return out.c_str();
@@ -170,7 +170,7 @@ EMSCRIPTEN_KEEPALIVE const char* tuoluo_find_tagged(const char* tag) {
     return out.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* tuoluo_game_clock() {
+const char* tuoluo_game_clock() {
     static std::string out;
     out = "{}";
     if (!app::g_session) return out.c_str();

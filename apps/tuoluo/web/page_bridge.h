@@ -1,7 +1,7 @@
 // The whole bridge between the page (shell/page.js) and the game in a browser. The build's
-// export list is read from the TUOLUO_PAGE_CALL lines below, so a call declared here is one
-// the page can make; every line needs its definition in browser_host.cpp or the SDL driver's
-// browser host file.
+// export list is read from the TUOLUO_PAGE_CALL lines below: the page can make exactly the
+// calls declared here, and the link fails for one without its definition (in
+// browser_host.cpp or the SDL driver's sdl_host_browser.cpp).
 #pragma once
 
 // Calls from the page into the game.

@@ -58,7 +58,7 @@ std::unique_ptr<HapticsDevice> MakeHaptics() {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void tuoluo_text(const char* utf8) {
+void tuoluo_text(const char* utf8) {
     if (!utf8) return;
     constexpr size_t kRoom = sizeof(SDL_TextInputEvent::text) - 1;
     size_t len = std::strlen(utf8);
@@ -74,7 +74,7 @@ EMSCRIPTEN_KEEPALIVE void tuoluo_text(const char* utf8) {
     }
 }
 
-EMSCRIPTEN_KEEPALIVE void tuoluo_text_editing(const char* utf8) {
+void tuoluo_text_editing(const char* utf8) {
     SDL_Event e{};
     e.type = SDL_TEXTEDITING;
     if (utf8) {
@@ -88,7 +88,7 @@ EMSCRIPTEN_KEEPALIVE void tuoluo_text_editing(const char* utf8) {
     SDL_PushEvent(&e);
 }
 
-EMSCRIPTEN_KEEPALIVE void tuoluo_key(int keycode) {
+void tuoluo_key(int keycode) {
     for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
         SDL_Event e{};
         e.type = type;
