@@ -7,6 +7,7 @@
 #include "apps/tuoluo/host.h"
 #include "apps/tuoluo/options.h"
 #include "apps/tuoluo/prefs_tool.h"
+#include "apps/tuoluo/replay_header.h"
 #include "apps/tuoluo/replay_session.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
@@ -48,6 +49,10 @@ int Main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(app::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("tuoluo %s\n", app::ProgramVersion().c_str());
         return 0;
     }
     // A replay brings its own settings: the player's store is not even opened.

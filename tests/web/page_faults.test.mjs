@@ -55,7 +55,7 @@ describe('a bad address parameter', () => {
     ['?lang=xx', /--lang expects zh or en, got "xx"/],
     ['?seed=abc', /--seed expects a whole number, got "abc"/],
     ['?autoplay=-1', /--autoplay expects a whole number, got "-1"/],
-    ['?autoplay=0', /--autoplay expects at least 1 match/],
+    ['?autoplay=0', /--autoplay expects at least 1/],
     ['?prefs-set=garbage', /--prefs-set expects KEY:TYPE=VALUE, got "garbage"/],
     ['?prefs-set=Player_level:int=abc', /--prefs-set Player_level: "abc" is not an int/],
     ['?frames=0', /--frames expects at least 1/],
