@@ -184,32 +184,37 @@ describe('the phone keyboard', () => {
 });
 
 describe('two tabs of the game', () => {
-  test('the second says the game is open elsewhere and leaves the first alone', async () => {
-    const context = await browser.createBrowserContext();
-    const page = async () => {
-      const pg = await context.newPage();
-      await pg.setViewport({ width: 360, height: 780, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
-      return pg;
-    };
-    const first = await page();
-    await first.goto(server.url, { waitUntil: 'load' });
-    await waitShown(first, 'btn_game', 60000);
-    const second = await page();
-    await second.goto(server.url, { waitUntil: 'load' });
-    const text = await problemText(second, 20000);
-    assert.match(text, /另一个标签页/);
-    assert.match(text, /already open in another tab/);
-    assert.equal(await second.evaluate(() => !!window.tuoluoTimings.started), false, 'the second never started');
-    assert.ok(await findShown(first, 'btn_game'), 'the first plays on');
-    // Once the first is closed, the game opens here.
-    await first.close();
-    await second.reload({ waitUntil: 'load' });
-    await waitShown(second, 'btn_game', 60000);
-    // A reload of the one open tab is not a second tab.
-    await second.reload({ waitUntil: 'load' });
-    await waitShown(second, 'btn_game', 60000);
-    await context.close();
-  });
+  // With Web Locks, and as a browser without them (a page over plain http from another
+  // machine) that asks the other tabs instead.
+  for (const [name, withoutLocks] of [['with Web Locks', false], ['without Web Locks', true]]) {
+    test(`${name}: the second says the game is open elsewhere and leaves the first alone`, async () => {
+      const context = await browser.createBrowserContext();
+      const page = async () => {
+        const pg = await context.newPage();
+        await pg.setViewport({ width: 360, height: 780, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+        if (withoutLocks) await pg.evaluateOnNewDocument(() => Object.defineProperty(navigator, 'locks', { value: undefined }));
+        return pg;
+      };
+      const first = await page();
+      await first.goto(server.url, { waitUntil: 'load' });
+      await waitShown(first, 'btn_game', 60000);
+      const second = await page();
+      await second.goto(server.url, { waitUntil: 'load' });
+      const text = await problemText(second, 20000);
+      assert.match(text, /另一个标签页/);
+      assert.match(text, /already open in another tab/);
+      assert.equal(await second.evaluate(() => !!window.tuoluoTimings.started), false, 'the second never started');
+      assert.ok(await findShown(first, 'btn_game'), 'the first plays on');
+      // Once the first is closed, the game opens here.
+      await first.close();
+      await second.reload({ waitUntil: 'load' });
+      await waitShown(second, 'btn_game', 60000);
+      // A reload of the one open tab is not a second tab.
+      await second.reload({ waitUntil: 'load' });
+      await waitShown(second, 'btn_game', 60000);
+      await context.close();
+    });
+  }
 });
 
 describe('browser storage', () => {

@@ -255,10 +255,7 @@
   const claimed = claimTheGame();
   function claimTheGame() {
     if (!writesSaves) return Promise.resolve(true);
-    if (!navigator.locks || !navigator.locks.request) {
-      console.warn('tuoluo: no Web Locks in this browser; a second tab of the game goes unnoticed');
-      return Promise.resolve(true);
-    }
+    if (!navigator.locks || !navigator.locks.request) return claimByAsking().then(refuseIfHeld);
     const attempt = () => new Promise((resolve) => {
       navigator.locks.request('tuoluo-game', { ifAvailable: true }, (lock) => {
         resolve(!!lock);
@@ -271,15 +268,37 @@
     // A reloaded page may ask before the page it replaces has let go: a few tries first.
     const tries = (left) => attempt().then((ok) =>
       ok || left === 0 ? ok : new Promise((r) => setTimeout(r, 300)).then(() => tries(left - 1)));
-    return tries(6).then((ok) => {
-      if (!ok) {
-        problem('陀螺大作战已经在这个浏览器的另一个标签页或窗口里打开了。\n' +
-                '请回到那里继续玩；要在这里玩，请先关掉那个标签页，再刷新本页。\n' +
-                'TuoLuo is already open in another tab or window of this browser.\n' +
-                'Please play on there; to play here, close that tab first, then reload this page.');
-      }
-      return ok;
-    });
+    return tries(6).then(refuseIfHeld);
+  }
+  function refuseIfHeld(ok) {
+    if (!ok) {
+      problem('陀螺大作战已经在这个浏览器的另一个标签页或窗口里打开了。\n' +
+              '请回到那里继续玩；要在这里玩，请先关掉那个标签页，再刷新本页。\n' +
+              'TuoLuo is already open in another tab or window of this browser.\n' +
+              'Please play on there; to play here, close that tab first, then reload this page.');
+    }
+    return ok;
+  }
+  // Without Web Locks (older browsers, a page over plain http from another machine) the tabs
+  // ask each other over a broadcast channel: an open game answers. Two tabs opened in the
+  // same instant may both start; the lock has no such gap.
+  function claimByAsking() {
+    if (!window.BroadcastChannel) {
+      console.warn('tuoluo: this browser cannot tell tabs apart; a second tab of the game goes unnoticed');
+      return Promise.resolve(true);
+    }
+    const channel = new BroadcastChannel('tuoluo-game');
+    let ours = false, answered = false;
+    channel.onmessage = (e) => {
+      if (e.data === 'open?' && ours) channel.postMessage('open');
+      if (e.data === 'open') answered = true;
+    };
+    channel.postMessage('open?');
+    return new Promise((resolve) => setTimeout(() => {
+      ours = !answered;
+      if (!ours) channel.close();
+      resolve(ours);
+    }, 500));
   }
   function holdStartForTheClaim() {
     Module.addRunDependency('one-game');
