@@ -198,7 +198,7 @@
   function resumeAudio() {
     if (document.hidden) return;
     const ctx = Module.SDL2 && Module.SDL2.audioContext;
-    if (ctx && ctx.state === 'suspended') ctx.resume();
+    if (ctx && (ctx.state === 'suspended' || ctx.state === 'interrupted')) ctx.resume();
   }
   for (const type of ['touchend', 'pointerup', 'mousedown', 'keydown'])
     document.addEventListener(type, resumeAudio, true);
@@ -346,7 +346,7 @@
       if (!ctx) return;
       if (document.hidden) {
         if (ctx.state === 'running') ctx.suspend();
-      } else if (ctx.state === 'suspended') {
+      } else if (ctx.state === 'suspended' || ctx.state === 'interrupted') {  // iOS: interrupted
         ctx.resume();  // without a gesture yet, a phone keeps it suspended: no harm
       }
     };
