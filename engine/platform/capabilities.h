@@ -5,8 +5,9 @@
 namespace eng::capabilities {
 
 #ifdef __EMSCRIPTEN__
-// A browser page: no shared memory (so no threads), only OpenGL ES (WebGL 2), a save folder
-// that one page owns (the page guards against a second tab), and frames paced by the page.
+// A browser page: no shared memory (so no threads), only OpenGL ES (WebGL 2), and a save
+// folder that one page owns (the page guards against a second tab). Its main loop is the
+// page's animation frames: the app's host file hands them the session.
 inline constexpr bool kThreads = false;
 inline constexpr bool kOnlyGles = true;
 inline constexpr bool kDataDirLock = false;
