@@ -175,10 +175,20 @@ describe('the phone keyboard', () => {
       return f && f.composing === 'li' ? f : null;
     }, 5000);
     assert.equal(shown.text, 'Tu', 'not part of the name yet');
+    // The keyboard closed while composing (the page's input loses focus): the word is kept.
+    await p.page.evaluate(() => document.getElementById('keyboard').blur());
+    await waitFor('the word committed at the blur', async () => {
+      const f = await findShown(p.page, 'name_panel/txt_name');
+      return f && f.text === 'Tuli' && f.composing === '';
+    }, 5000);
+    await tap(p.cdp, field.cx, field.cy);
+    await p.page.waitForFunction(() => document.activeElement?.id === 'keyboard', { timeout: 5000 });
+    await p.cdp.send('Input.imeSetComposition', { text: 'wei', selectionStart: 3, selectionEnd: 3 });
+    await waitFor('the second word in the field', async () => (await findShown(p.page, 'name_panel/txt_name'))?.composing === 'wei', 5000);
     const sure = await waitShown(p.page, 'name_panel/btn_sure');
     await tap(p.cdp, sure.cx, sure.cy);
     await waitFor('the panel closed', async () => !(await findShown(p.page, 'name_panel')), 5000);
-    assert.equal((await waitShown(p.page, 'txt_name')).text, 'Tuli', 'OK took the word being composed');
+    assert.equal((await waitShown(p.page, 'txt_name')).text, 'Tuliwei', 'OK took the word being composed');
     await p.context.close();
   });
 });
