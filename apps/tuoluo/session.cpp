@@ -19,6 +19,7 @@
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/drivers/sdl/sdl_drivers.h"
 #include "engine/drivers/sdl/sdl_locales.h"
+#include "engine/platform/capabilities.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_device.h"
 #include "engine/runtime/engine.h"
@@ -45,9 +46,7 @@ bool MakeDrivers(const Options& options, eng::Drivers* drivers, bool* headless) 
         // Panels open only in developer mode; without it ImGui would only cost start-up
         // (its cursors, its GL state) and, on software WebGL, a frame's worth of drawing.
         window.devui = options.dev;
-#ifdef __EMSCRIPTEN__
-        window.gles = true;  // WebGL 2 is OpenGL ES 3.0
-#endif
+        if constexpr (eng::capabilities::kOnlyGles) window.gles = true;  // WebGL 2 is ES 3.0
         if (options.width > 0) window.width = options.width, window.height = options.height;
         std::string error;
         if (eng::MakeWindowedDrivers(window, drivers, &error)) return true;

@@ -1,26 +1,23 @@
 #include "engine/prefs/dir_lock.h"
 
-#include <cerrno>
-#include <cstring>
-
-#ifndef __EMSCRIPTEN__
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <random>
-#endif
+
+#include "engine/platform/capabilities.h"
 
 namespace eng {
 
 DirLock::Result DirLock::Acquire(const std::string& dir, std::unique_ptr<DirLock>* out,
                                  std::string* problem) {
-#ifdef __EMSCRIPTEN__
-    (void)dir;
-    (void)problem;
-    out->reset(new DirLock(-1, {}, {}));
-    return Result::Held;
-#else
+    if constexpr (!capabilities::kDataDirLock) {
+        out->reset(new DirLock(-1, {}, {}));
+        return Result::Held;
+    }
     std::string path = (dir.empty() ? std::string(".") : dir) + "/prefs.lock";
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     // The first refusal is the real cause: a second open of a lock file that is not there
@@ -55,13 +52,10 @@ DirLock::Result DirLock::Acquire(const std::string& dir, std::unique_ptr<DirLock
                  pwrite(fd, token.data(), token.size(), 0) == static_cast<ssize_t>(token.size());
     out->reset(new DirLock(fd, path, named ? token : std::string()));
     return Result::Held;
-#endif
 }
 
 bool DirLock::StillOurs() const {
-#ifdef __EMSCRIPTEN__
-    return true;
-#else
+    if constexpr (!capabilities::kDataDirLock) return true;
     if (token_.empty()) return true;
     int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     // Gone and not made again, or unreadable for now: nothing says another program has it.
@@ -70,13 +64,10 @@ bool DirLock::StillOurs() const {
     ssize_t n = pread(fd, buffer, sizeof buffer, 0);
     close(fd);
     return n < 0 || std::string(buffer, static_cast<size_t>(n)) == token_;
-#endif
 }
 
 DirLock::~DirLock() {
-#ifndef __EMSCRIPTEN__
     if (fd_ >= 0) close(fd_);
-#endif
 }
 
 }  // namespace eng

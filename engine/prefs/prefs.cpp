@@ -52,7 +52,9 @@ Prefs::~Prefs() {
 }
 
 Prefs::Together::~Together() {
-    if (--prefs_.together_ == 0 && prefs_.saving_ == Saving::On) prefs_.Flush();
+    if (--prefs_.together_ == 0 && (prefs_.saving_ == Saving::On ||
+                                    (prefs_.saving_ == Saving::Retrying && !prefs_.writeFailing_)))
+        prefs_.Flush();
 }
 
 void Prefs::FlushAtExit() {
@@ -314,7 +316,9 @@ void Prefs::Put(Entry entry) {
     }
     unsaved_.insert(std::move(key));
     // While writes fail, the value waits for the next retry instead of stalling this frame.
-    if (saving_ == Saving::On && together_ == 0) Flush();
+    if (together_ == 0 &&
+        (saving_ == Saving::On || (saving_ == Saving::Retrying && !writeFailing_)))
+        Flush();
 }
 
 bool Prefs::Flush() {
@@ -324,13 +328,15 @@ bool Prefs::Flush() {
     for (const std::string& key : unsaved_) batch.push_back(&entries_.find(key)->second);
     std::string problem;
     if (store_->Write(batch, &problem, lock_.get())) {
-        if (saving_ == Saving::Retrying) {
+        if (writeFailing_) {
             Log::Info("Prefs", Str("saving to ", path_, " works again; wrote ", unsaved_.size(),
                                    " waiting settings"));
         }
         unsaved_.clear();
-        saving_ = Saving::On;
-        savingProblem_.clear();
+        writeFailing_ = false;
+        // The file is written, but the host's copy of it may still be failing.
+        saving_ = durableProblem_.empty() ? Saving::On : Saving::Retrying;
+        savingProblem_ = durableProblem_;
         return true;
     }
     if (store_->overtaken()) {
@@ -346,13 +352,34 @@ bool Prefs::Flush() {
         return false;
     }
     nextTry_ = std::chrono::steady_clock::now() + kRetryInterval;
-    if (saving_ != Saving::Retrying) {
+    if (!writeFailing_) {
         Log::Warning("Prefs", Str("cannot save to ", path_, " (", problem,
                                   "); keeping the settings and trying again"));
     }
+    writeFailing_ = true;
     saving_ = Saving::Retrying;
     savingProblem_ = problem;
     return false;
+}
+
+void Prefs::ReportDurableCopy(bool ok, std::string_view problem) {
+    if (saving_ == Saving::Off) return;
+    if (!ok) {
+        if (durableProblem_.empty())
+            Log::Warning("Prefs", Str("the saved game could not be copied to lasting storage (",
+                                      problem, "); trying again"));
+        durableProblem_ = problem.empty() ? std::string("the copy failed") : std::string(problem);
+        saving_ = Saving::Retrying;
+        savingProblem_ = durableProblem_;
+        return;
+    }
+    if (durableProblem_.empty()) return;
+    durableProblem_.clear();
+    Log::Info("Prefs", "the saved game reaches lasting storage again");
+    if (!writeFailing_) {
+        saving_ = Saving::On;
+        savingProblem_.clear();
+    }
 }
 
 void Prefs::Update() {

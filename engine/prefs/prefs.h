@@ -115,6 +115,10 @@ public:
     };
     // Once a frame: tries the unsaved settings again when a retry is due. Cheap otherwise.
     void Update();
+    // From a host that keeps its own durable copy of the store's file (a browser's
+    // IndexedDB): whether the latest copy took. A failed copy counts as a failing write,
+    // Retrying with `problem`, until a copy succeeds again.
+    void ReportDurableCopy(bool ok, std::string_view problem = {});
 
     // Time between attempts while writes fail.
     static constexpr std::chrono::milliseconds kRetryInterval{1000};
@@ -132,6 +136,8 @@ private:
     std::set<std::string, std::less<>> unsaved_;
     Saving saving_ = Saving::On;
     std::string savingProblem_;
+    std::string durableProblem_;  // the host's copy failed: why
+    bool writeFailing_ = false;   // the store's own last write failed
     std::chrono::steady_clock::time_point nextTry_;
     int together_ = 0;
     size_t lostWhileOff_ = 0;  // values changed while saving was off

@@ -283,7 +283,7 @@ void GameMainUI::FinishHomeSlideOnPress() {
 }
 
 void GameMainUI::Update() {
-    if (save_notice) save_notice->Update(engine().prefs());
+    if (save_notice) save_notice->Update(engine().prefs(), engine().time().time);
     eng::Input& input = engine().input();
     if (engine().config().developerMode && input.GetKeyDown("g")) {
         // Through the wallet, which stops at the int range instead of wrapping round.

@@ -270,7 +270,7 @@ TEST_P(ScreensFit, SettingsTipsSaveNoticeAndHeadBars) {
     ui::GComponent* notice = game::FindCom(home(), "save_notice");
     ASSERT_NE(notice, nullptr);
     notice->SetVisible(true);
-    for (const char* id : {"save.off", "save.retrying"}) {
+    for (const char* id : {"save.off", "save.retrying", "save.again"}) {
         game::FindText(notice, "txt_save_notice")->SetTextId(id);
         Check(std::string("save notice ") + id, notice);
     }
