@@ -16,3 +16,9 @@ endforeach()
 # JSON parse errors are caught, so exceptions stay on.
 string(APPEND CMAKE_CXX_FLAGS " -fexceptions")
 string(APPEND CMAKE_EXE_LINKER_FLAGS " -fexceptions")
+
+# A phone downloads the whole program before the first frame: built for size (wasm-opt -Oz at
+# the link).
+set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz")

@@ -3,12 +3,15 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "apps/tuoluo/session.h"
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
@@ -23,6 +26,19 @@ namespace {
 // The one session of the page; it lives as long as the page.
 Session* g_session = nullptr;
 bool g_fontAsked = false;
+// The page adds the common characters after the first frame; only what they lack asks for
+// the whole font.
+bool g_commonFontIn = false;
+
+// Sound clips the page fetches after the start, one asset path a line, written by the page
+// before the program runs.
+std::vector<std::string> LateClips() {
+    std::vector<std::string> clips;
+    std::ifstream in("/page/late-clips.txt");
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) clips.push_back(line);
+    return clips;
+}
 
 void BrowserFrame(void*) {
     Session& s = *g_session;
@@ -34,8 +50,9 @@ void BrowserFrame(void*) {
         });
         return;
     }
-    // The page ships a subset of the font; the first text outside it fetches the whole font.
-    if (!g_fontAsked && s.stage().missedGlyphs()) {
+    // The page ships a subset of the font; the first text outside the common characters
+    // fetches the whole font.
+    if (!g_fontAsked && g_commonFontIn && s.stage().missedGlyphs()) {
         g_fontAsked = true;
         EM_ASM({
             if (Module.fetchFullFont) Module.fetchFullFont();
@@ -57,7 +74,9 @@ ui::GObject* FindShown(ui::GComponent* com, const std::string& name) {
 
 }  // namespace
 
-int RunInBrowser(const Options& options, std::unique_ptr<eng::Prefs> prefs) {
+int RunInBrowser(const Options& given, std::unique_ptr<eng::Prefs> prefs) {
+    Options options = given;
+    options.lateClips = LateClips();
     auto session = std::make_unique<Session>(options, std::move(prefs));
     if (!session->Start()) return session->exitCode();
     if (!session->framed()) {
@@ -77,11 +96,22 @@ int RunInBrowser(const Options& options, std::unique_ptr<eng::Prefs> prefs) {
 
 extern "C" {
 
-// The whole font arrived at `path` in the page's file system.
+// A font arrived at `path` in the page's file system (the common characters, or later the
+// whole font); every text is laid out again with it.
 EMSCRIPTEN_KEEPALIVE int tuoluo_font_ready(const char* path) {
-    if (!app::g_session) return 0;
+    if (!app::g_session || !path) return 0;
+    app::g_commonFontIn = true;
     bool ok = app::g_session->stage().AddFallbackFont(path);
     eng::Log::Info("Font", std::string(ok ? "added " : "could not add ") + path);
+    return ok ? 1 : 0;
+}
+
+// A sound clip's file (`assetPath` without its extension, "Audio/music_home") was fetched into
+// the assets after the start; a source waiting for it starts playing.
+EMSCRIPTEN_KEEPALIVE int tuoluo_clip_ready(const char* assetPath) {
+    if (!app::g_session || !assetPath) return 0;
+    bool ok = app::g_session->engine().audio().Arrived(assetPath);
+    eng::Log::Info("Audio", std::string(ok ? "arrived: " : "could not use ") + assetPath);
     return ok ? 1 : 0;
 }
 
@@ -114,7 +144,9 @@ EMSCRIPTEN_KEEPALIVE const char* tuoluo_find_shown(const char* path) {
     char buf[160];
     std::snprintf(buf, sizeof buf, "{\"shown\":true,\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f,",
                   a.x * k, a.y * k, (b.x - a.x) * k, (b.y - a.y) * k);
-    out = buf + std::string("\"text\":") +
+    // "missing": characters of the text no font in use has (drawn as blanks).
+    out = buf + std::string("\"missing\":") +
+          std::to_string(app::g_session->stage().MissingGlyphs(o->text())) + ",\"text\":" +
           nlohmann::json(o->text()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
           "}";
     return out.c_str();

@@ -15,6 +15,6 @@ namespace app {
 // Starts the run. Self-running modes (autoplay, headless) play to the end before returning;
 // a windowed run hands its frames to the browser and returns at once.
 // `prefs`: the store when the command line already opened it (to set values), else null.
-int RunInBrowser(const Options& options, std::unique_ptr<eng::Prefs> prefs = nullptr);
+int RunInBrowser(const Options& given, std::unique_ptr<eng::Prefs> prefs = nullptr);
 
 }  // namespace app

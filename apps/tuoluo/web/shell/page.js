@@ -10,7 +10,7 @@
   const percent = document.getElementById('percent');
   const keyboard = document.getElementById('keyboard');
   const SAVE_DIR = '/save';
-  const FULL_FONT = '/fonts/full.ttc';
+  const loader = window.tuoluoLoader;
   const t0 = performance.now();
   window.tuoluoTimings = { start: t0 };
   // Before the game runs (and can read the player's choice) the page speaks as the game
@@ -165,19 +165,6 @@
   for (const type of ['touchmove', 'gesturestart', 'gesturechange', 'dblclick'])
     document.addEventListener(type, (e) => { if (e.target !== keyboard) e.preventDefault(); }, { passive: false });
 
-  let fontAsked = false;
-  function fetchFullFont() {
-    if (fontAsked) return;
-    fontAsked = true;
-    fetch('font-full.ttc').then((r) => {
-      if (!r.ok) throw new Error('HTTP ' + r.status);
-      return r.arrayBuffer();
-    }).then((buf) => {
-      Module.FS.writeFile(FULL_FONT, new Uint8Array(buf));
-      Module.ccall('tuoluo_font_ready', 'number', ['string'], [FULL_FONT]);
-    }).catch((e) => console.error('tuoluo: the full font did not load: ' + e));
-  }
-
   function safeAreaInsets() {
     const s = getComputedStyle(document.getElementById('safe-area-probe'));
     const px = (v) => Math.round((parseFloat(v) || 0) * (window.devicePixelRatio || 1));
@@ -191,6 +178,7 @@
     printErr: (text) => console.error(text),
     preRun: [() => {
       const FS = Module.FS;
+      loader.prepareFiles(FS);
       FS.mkdir(SAVE_DIR);
       FS.mount(FS.filesystems.IDBFS, {}, SAVE_DIR);
       Module.addRunDependency('saves');
@@ -202,9 +190,9 @@
     }],
     setKeyboard: (on) => {
       keyboardWanted = on;
-      if (on) { focusKeyboard(); fetchFullFont(); } else keyboard.blur();
+      if (on) focusKeyboard(); else keyboard.blur();
     },
-    fetchFullFont: fetchFullFont,
+    fetchFullFont: () => loader.fetchFullFont(Module),
     safeAreaInsets: safeAreaInsets,
     onGameStarted: () => {
       window.tuoluoTimings.started = performance.now() - t0;
@@ -218,19 +206,21 @@
       setInterval(() => syncSaves(false), 500);
       document.addEventListener('visibilitychange', () => { if (document.hidden) syncSaves(true); });
       window.addEventListener('pagehide', () => syncSaves(true));
+      // The rest of the files once the home screen is up.
+      requestAnimationFrame(() => requestAnimationFrame(() => loader.afterFirstFrame(Module)));
     },
     onExit: () => syncSaves(true),
     onGameOver: () => syncSaves(true),
   };
   window.tuoluoSync = () => syncSaves(true);
 
-  fetch('files.json').then((r) => r.ok ? r.json() : {}).catch(() => ({})).then((sizes) =>
-    loadAll(['index.wasm', 'index.data'], sizes)
-  ).then(([wasm, data]) => {
+  // The program's script comes along with the rest and is then run from the browser's cache.
+  const files = loader.files;
+  loadAll([files.wasm, files.data, files.js], loader.sizes).then(([wasm, data]) => {
     Module.wasmBinary = wasm;
     Module.getPreloadedPackage = () => data;
     const script = document.createElement('script');
-    script.src = 'index.js';
+    script.src = files.js;
     script.onerror = () => problem('游戏程序没有加载成功，请刷新页面。\nThe game did not load; please reload the page.');
     document.body.appendChild(script);
   }).catch((e) => problem('游戏文件没有下载成功，请检查网络后刷新页面。\nThe game files did not download (' + e.message + '); please reload.'));
