@@ -58,7 +58,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if "gzip" in self.headers.get("Accept-Encoding", "") and os.path.isfile(full + ".gz"):
             send, encoding = full + ".gz", "gzip"
         size = os.path.getsize(send)
+        # Asking again costs a round trip, not the file, when it has not changed.
+        stat = os.stat(send)
+        etag = f'"{stat.st_size:x}-{stat.st_mtime_ns:x}"'
+        if self.headers.get("If-None-Match") == etag:
+            self.send_response(304)
+            self.send_header("ETag", etag)
+            self.end_headers()
+            self.note(rel, 0)
+            return
         self.send_response(200)
+        self.send_header("ETag", etag)
         self.send_header("Content-Type", TYPES.get(ext, "application/octet-stream"))
         self.send_header("Content-Length", str(size))
         if encoding:
@@ -73,8 +83,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if body:
             with open(send, "rb") as f:
                 self.wfile.write(f.read())
+        self.note(rel, size if body else 0)
+
+    def note(self, rel, size):
         if self.log:
-            line = json.dumps({"t": time.time(), "path": rel, "bytes": size if body else 0})
+            line = json.dumps({"t": time.time(), "path": rel, "bytes": size})
             with self.log_lock, open(self.log, "a") as f:
                 f.write(line + "\n")
 

@@ -88,7 +88,7 @@ export async function findShown(page, uiPath) {
     const c = document.getElementById('canvas');
     const box = c.getBoundingClientRect();
     const k = box.width / c.width;
-    return { x: box.left + r.x * k, y: box.top + r.y * k, w: r.w * k, h: r.h * k, text: r.text,
+    return { x: box.left + r.x * k, y: box.top + r.y * k, w: r.w * k, h: r.h * k, text: r.text, missing: r.missing,
              cx: box.left + (r.x + r.w / 2) * k, cy: box.top + (r.y + r.h / 2) * k };
   }, uiPath);
 }
