@@ -40,9 +40,13 @@ for ogg in "$staged"/Audio/*.ogg; do
   [ -e "$ogg" ] && mv "$ogg" "$late/"
 done
 
+# Players get no developer panels; TUOLUO_WEB_DEVUI=1 builds them in for ?dev=1.
+devui=OFF
+if [ "${TUOLUO_WEB_DEVUI:-0}" = 1 ]; then devui=ON; fi
+
 echo "web: game (emscripten)" >&2
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S . -B build/wasm -DCMAKE_BUILD_TYPE=Release -DTUOLUO_DEVUI=OFF \
+emcmake cmake -S . -B build/wasm -DCMAKE_BUILD_TYPE=Release -DTUOLUO_DEVUI="$devui" \
   -DTUOLUO_WASM_LIBS="$prefix" -DTUOLUO_WEB_ASSETS="$PWD/$staged" \
   -DTUOLUO_WEB_FONT="$PWD/build/wasm/ui-subset.ttf" >/dev/null
 cmake --build build/wasm -j"$jobs" --target tuoluo

@@ -2,7 +2,8 @@
 """Lays out the browser version for hosting: every file the page loads is named by its
 content (index.<hash>.wasm), so a server may let browsers keep it for good; index.html, the
 service worker and the web-app manifest keep their names and carry this build's file list.
-A .gz (zopfli when there is one, else gzip -9) lies beside every file it makes smaller.
+A .gz (zopfli when there is one, else gzip -9) and a .br (brotli) lie beside every file they
+make smaller: browsers take brotli over https and from this machine, gzip everywhere.
 
 usage: pack.py --out DIR --shell DIR --program DIR --icons DIR --late DIR
                --common-font FILE --full-font FILE
@@ -35,9 +36,12 @@ def compress(path, best):
     else:
         with open(gz, "wb") as f:
             subprocess.run(["gzip", "-9", "-n", "-c", path], stdout=f, check=True)
-    # Music and pictures are compressed already: a .gz of the same size only costs a lookup.
-    if os.path.getsize(gz) > os.path.getsize(path) * 0.95:
-        os.remove(gz)
+    if shutil.which("brotli"):
+        subprocess.run(["brotli", "-q", "11" if best else "9", "-f", "-o", path + ".br", path], check=True)
+    # Music and pictures are compressed already: a copy of the same size only costs a lookup.
+    for packed in (gz, path + ".br"):
+        if os.path.exists(packed) and os.path.getsize(packed) > os.path.getsize(path) * 0.95:
+            os.remove(packed)
 
 
 def main():

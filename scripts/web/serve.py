@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Serves the browser build (build/web) the way a production host should: the precompressed
-.gz beside each file when the browser accepts gzip, the right types, no directory listings,
-and files named by their content (index.0123abcdef.wasm) kept by browsers for good.
+.br or .gz beside each file when the browser takes brotli or gzip, the right types, no
+directory listings, and files named by their content (index.0123abcdef.wasm) kept by
+browsers for good.
 
 usage: serve.py [--host ADDR] [--port N] [--dir build/web] [--log FILE]
 """
@@ -55,8 +56,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.send_error(404)
         ext = os.path.splitext(full)[1]
         send, encoding = full, None
-        if "gzip" in self.headers.get("Accept-Encoding", "") and os.path.isfile(full + ".gz"):
-            send, encoding = full + ".gz", "gzip"
+        accepted = [e.split(";")[0].strip() for e in self.headers.get("Accept-Encoding", "").split(",")]
+        for suffix, name in ((".br", "br"), (".gz", "gzip")):
+            if name in accepted and os.path.isfile(full + suffix):
+                send, encoding = full + suffix, name
+                break
         size = os.path.getsize(send)
         # Asking again costs a round trip, not the file, when it has not changed.
         stat = os.stat(send)

@@ -125,12 +125,13 @@ describe('a web app', () => {
       // The next build: another stylesheet, so other names in the page and the worker.
       const newCss = oldCss.replace(/\.[0-9a-f]{10}\./, '.0123456789.');
       renameSync(path.join(dir, oldCss), path.join(dir, newCss));
-      rmSync(path.join(dir, oldCss + '.gz'), { force: true });
+      const unpacked = (name) => ['.gz', '.br'].forEach((x) => rmSync(path.join(dir, name + x), { force: true }));
+      unpacked(oldCss);
       for (const name of ['index.html', 'sw.js']) {
         let text = readFileSync(path.join(dir, name), 'utf8').replaceAll(oldCss, newCss);
         if (name === 'sw.js') text = text.replace(/"version": "([0-9a-f]+)"/, '"version": "$1-next"');
         writeFileSync(path.join(dir, name), text);
-        rmSync(path.join(dir, name + '.gz'), { force: true });
+        unpacked(name);
       }
 
       // This visit still plays the build it has; the new one installs beside it.
