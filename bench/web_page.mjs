@@ -1,7 +1,7 @@
 // The browser version's figures, in headless chromium over loopback (not a test: it prints).
 //   node bench/web_page.mjs [runs]        (TUOLUO_WEB_DIR: another build, e.g. an older one)
 // The first home frame on slow 4G, cold (fresh profile and cache each run) and on the second
-// visit, bytes on the wire before and after it (gzip as served), and frames per second in a
+// visit, bytes on the wire before and after it (as served), and frames per second in a
 // battle with 20 enemies.
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -65,7 +65,7 @@ for (let i = 0; i < runs; ++i) {
 }
 const perFile = {};
 for (const r of coldSent) perFile[r.path] = (perFile[r.path] || 0) + r.bytes;
-console.log('bytes on the wire, cold start (gzip as sent):');
+console.log('bytes on the wire, cold start (as sent: brotli or gzip where the build has them):');
 for (const [n, b] of Object.entries(perFile).sort((a, b) => b[1] - a[1])) if (b) console.log(`  ${n.padEnd(32)} ${kib(b)}`);
 for (const [label, rs] of [['cold', results.cold], ['second visit', results.again]]) {
   const m = (f) => median(rs.map(f));

@@ -67,6 +67,7 @@ def main():
         "commonFont": hashed(a.common_font, out, "font-common.ttf"),
         "fullFont": hashed(a.full_font, out, "font-full" + os.path.splitext(a.full_font)[1]),
         "lateClips": late_clips,
+        "icon": icons[192],
     }
     first = sorted(list(files.values()) + list(shell.values()) + list(icons.values()))
     build["version"] = hashlib.sha256(" ".join(first).encode()).hexdigest()[:10]
@@ -97,7 +98,6 @@ def main():
         'href="page.css"': f'href="{shell["page.css"]}"',
         'src="loader.js"': f'src="{shell["loader.js"]}"',
         'src="page.js"': f'src="{shell["page.js"]}"',
-        'href="icon-192.png"': f'href="{icons[192]}"',
         '<script id="build" type="application/json">{}</script>':
             '<script id="build" type="application/json">' +
             json.dumps(build, separators=(",", ":")).replace("</", "<\\/") + "</script>",

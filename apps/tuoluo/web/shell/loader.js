@@ -43,6 +43,7 @@
 
   // In order of need: the characters of names first, then the music.
   async function afterFirstFrame(Module) {
+    linkManifest();
     await registerWorker();
     commonFont = download(BUILD.commonFont).then((bytes) => {
       fontReady(Module, COMMON_FONT, bytes);
@@ -75,6 +76,30 @@
       }).catch((e) => console.error('tuoluo: the full font did not load: ' + e.message));
   }
 
+  // The program compiles while it downloads, and a later visit takes the compiled code from
+  // the browser's cache. `response` is a copy for the loading bar to count.
+  function compileProgram() {
+    const fetched = fetch(BUILD.files.wasm).then((res) => {
+      if (!res.ok) throw new Error(BUILD.files.wasm + ': HTTP ' + res.status);
+      return res;
+    });
+    const module = fetched.then((res) => WebAssembly.compileStreaming(res.clone()));
+    return { response: fetched, module };
+  }
+
+  // The manifest (and with it the icons) once the home screen is up: nothing the first frame
+  // waits for.
+  function linkManifest() {
+    const link = document.createElement('link');
+    link.rel = 'manifest';
+    link.href = 'manifest.webmanifest';
+    document.head.appendChild(link);
+    const icon = document.createElement('link');  // Safari's home-screen icon
+    icon.rel = 'apple-touch-icon';
+    icon.href = BUILD.icon;
+    document.head.appendChild(icon);
+  }
+
   // Before the program runs: where the late files will go, and which clips to wait for.
   function prepareFiles(FS) {
     FS.mkdirTree('/page');
@@ -84,6 +109,6 @@
 
   window.tuoluoLoader = Object.assign(state, {
     build: BUILD, files: BUILD.files, sizes: BUILD.sizes,
-    prepareFiles, afterFirstFrame, fetchFullFont,
+    prepareFiles, afterFirstFrame, fetchFullFont, compileProgram,
   });
 })();

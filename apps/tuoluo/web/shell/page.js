@@ -58,7 +58,8 @@
   }
 
   // Downloads with progress. Sizes are the files' own (a gzip transfer reports less).
-  async function loadAll(names, sizes) {
+  // `responses`: files already being fetched by someone else, counted here.
+  async function loadAll(names, sizes, responses = {}) {
     const got = {};
     const total = names.reduce((n, f) => n + (sizes[f] || 0), 0);
     const show = () => {
@@ -68,7 +69,7 @@
       percent.textContent = p + '%';
     };
     return Promise.all(names.map(async (name) => {
-      const res = await fetch(name);
+      const res = await (responses[name] || fetch(name));
       if (!res.ok) throw new Error(name + ': HTTP ' + res.status);
       const reader = res.body.getReader();
       const chunks = [];
@@ -216,8 +217,16 @@
 
   // The program's script comes along with the rest and is then run from the browser's cache.
   const files = loader.files;
-  loadAll([files.wasm, files.data, files.js], loader.sizes).then(([wasm, data]) => {
-    Module.wasmBinary = wasm;
+  const program = loader.compileProgram();
+  const counted = { [files.wasm]: program.response.then((r) => r.clone()) };
+  loadAll([files.wasm, files.data, files.js], loader.sizes, counted).then(([wasm, data]) => {
+    Module.instantiateWasm = (imports, receive) => {
+      program.module.then((module) => WebAssembly.instantiate(module, imports)
+        .then((instance) => receive(instance, module)))
+        .catch(() => WebAssembly.instantiate(wasm, imports).then((r) => receive(r.instance, r.module)))
+        .catch((e) => problem('游戏程序没有加载成功，请刷新页面。\nThe game did not load (' + e.message + '); please reload.'));
+      return {};
+    };
     Module.getPreloadedPackage = () => data;
     const script = document.createElement('script');
     script.src = files.js;
