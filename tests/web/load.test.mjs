@@ -71,6 +71,8 @@ describe('a web app', () => {
     try {
       const first = await visit(context, server.url);
       await settled(first.page);
+      first.clipsIn = first.page.evaluate(() => [...window.tuoluoLoader.clipsIn].sort());
+      await first.clipsIn;
       await first.page.close();
       const firstRequests = server.requests();
       const counts = {};
@@ -79,6 +81,8 @@ describe('a web app', () => {
       const twice = Object.entries(counts).filter(([p, n]) => n > 1 && p !== 'index.html');
       assert.deepEqual(twice, [], 'each file goes out once');
       assert.ok(firstRequests.some((r) => /\.ogg$/.test(r.path) && r.bytes), 'the music came');
+      const clips = await first.clipsIn;
+      assert.deepEqual(clips, ['Audio/music_battle', 'Audio/music_home'], 'the game took both streams');
 
       const second = await visit(context, server.url);
       await settled(second.page);

@@ -34,7 +34,7 @@
   }
 
   // What has arrived, for the page's tests.
-  const state = { commonFontIn: false, fullFontIn: false, lateDone: false };
+  const state = { commonFontIn: false, fullFontIn: false, lateDone: false, clipsIn: [] };
   let commonFont = null;
   function fontReady(Module, path, bytes) {
     Module.FS.writeFile(path, bytes);
@@ -55,7 +55,7 @@
         const bytes = await download(clip.file);
         const path = '/assets/' + clip.path + '.ogg';
         Module.FS.writeFile(path, bytes);
-        Module.ccall('tuoluo_clip_ready', 'number', ['string'], [clip.path]);
+        if (Module.ccall('tuoluo_clip_ready', 'number', ['string'], [clip.path])) state.clipsIn.push(clip.path);
       } catch (e) {
         console.error('tuoluo: music did not load: ' + e.message);
       }
