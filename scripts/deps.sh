@@ -11,6 +11,10 @@ TUOLUO_PACKAGES=(
   libtweeny-dev libimgui-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3 python3-matplotlib vorbis-tools
+  # the saves' tests reach one folder through two mounts
+  bindfs
+  # scripts/desktop/build-mixer.sh unpacks Debian's SDL2_mixer source
+  dpkg-dev
 )
 
 # The WebAssembly build: emscripten, plus what scripts/web/build-libs.sh needs to unpack

@@ -45,6 +45,7 @@ struct Options {
     // Set by a web page, not the command line: sound clips it fetches after the start.
     std::vector<std::string> lateClips;
     bool help = false;
+    bool version = false;
 };
 
 // Parses argv; false with a one-line message in *error on a bad argument.

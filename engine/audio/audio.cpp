@@ -7,6 +7,7 @@
 
 #include "engine/assets/instantiate.h"
 #include "engine/assets/json_reader.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/runtime/engine.h"
 
@@ -18,7 +19,16 @@ ClipId Audio::LoadFile(std::string_view assetPath, bool* streamed) {
     std::string file = base + ".ogg";
     std::error_code ec;
     *streamed = std::filesystem::is_regular_file(file, ec);
+    // A FIFO in the sounds would block the decoder forever: refused by name.
+    if (std::string why = NotARegularFile(file); !why.empty()) {
+        Log::Error("Audio", why);
+        return 0;
+    }
     if (!*streamed) file = base + ".wav";
+    if (std::string why = NotARegularFile(file); !why.empty()) {
+        Log::Error("Audio", why);
+        return 0;
+    }
     std::string error;
     ClipId id = *streamed ? device_->LoadStream(file, &error) : device_->LoadClip(file, &error);
     if (!id) Log::Error("Audio", Str("cannot load clip ", file, ": ", error));

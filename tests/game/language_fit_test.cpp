@@ -1,7 +1,7 @@
-// Every screen of the game in both languages, with the longest texts it can show (big
-// numbers, every top, enemy name, skill and tip): each text stays inside its field, a wrapped
-// line never breaks inside a word, a shrunk one stays readable, and no two texts on screen
-// overlap.
+// Every screen of the game in both languages, upright and turned, with the longest texts it
+// can show (big numbers, every top, enemy name, skill and tip): each text stays inside its
+// field, a wrapped line never breaks inside a word, a shrunk one stays readable, and no two
+// texts on screen overlap.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/drivers/null/null_platform.h"
 #include "engine/prefs/prefs.h"
 #include "game/data/data_infos.h"
 #include "game/data/init_data.h"
 #include "game/data/player_data.h"
 #include "game/flow/game_main_ui.h"
+#include "game/flow/skill_looks.h"
 #include "game/lang/record_names.h"
 #include "game/lang/strings.h"
 #include "game/ui/battle_ui.h"
@@ -128,16 +130,23 @@ private:
     std::vector<std::pair<std::string, Box>> shown_;
 };
 
+// "zh", "en", or either with "_turned": on a landscape screen, in the landscape arrangement.
 class ScreensFit : public ::testing::TestWithParam<const char*> {
 protected:
     ScreensFit()
-        : game_({}, GetParam(), [](eng::Prefs& p) {
+        : game_({}, Language(), [](eng::Prefs& p) {
               // The widest numbers a player reaches.
               p.SetInt(game::DataInfos::Player_total_gold, 99999999);
               p.SetInt(game::DataInfos::Player_level, 999);
               p.SetInt(game::DataInfos::Player_Fail_number, 9999);
-          }) {}
+          }) {
+        if (std::string(GetParam()).ends_with("_turned")) {
+            static_cast<eng::NullPlatform&>(game_.engine.platform()).Resize(1920, 1080);
+            game_.Frames(1);
+        }
+    }
 
+    static std::string Language() { return std::string(GetParam()).substr(0, 2); }
     GameMainUI& main() { return *GameMainUI::GetInstance(); }
     ui::GComponent* home() { return GameMainUI::gcom_main_ui.get(); }
     ui::GComponent* panel(const char* name) { return game::FindCom(home(), name); }
@@ -158,7 +167,7 @@ protected:
 
 TEST_P(ScreensFit, HomeRenameMatchmakingAndAnnouncement) {
     ASSERT_NE(home(), nullptr);
-    EXPECT_EQ(game::Strings::current(), *game::ParseLanguage(GetParam()));
+    EXPECT_EQ(game::Strings::current(), *game::ParseLanguage(Language()));
     Check("home, no name yet", home());
     for (const char* name : {"WWWWWWWWWWWW", "Mississippi!", "龘龘龘龘龘龘龘龘龘龘龘龘"}) {
         game_.engine.prefs().SetString(game::DataInfos::Player_Name, name);
@@ -193,9 +202,11 @@ TEST_P(ScreensFit, HomeRenameMatchmakingAndAnnouncement) {
 TEST_P(ScreensFit, SkillOfferEverySkillOnBothPages) {
     ui::GComponent* offer = panel("teshu_ui");
     offer->SetVisible(true);
-    for (const char* skill : {"skill.zjl", "skill.hzl", "skill.tj"})
+    for (int roll : {1, 2, 3})
         for (int page : {0, 1}) {
+            const char* skill = game::SkillNameId(roll);
             game::FindText(offer, "decs")->SetTextId(skill);
+            game::FindText(offer, "skill_desc")->SetTextId(game::SkillDescId(roll));
             offer->GetController("c1")->SetSelectedIndex(page);
             Check(std::string("skill offer ") + skill + " page " + std::to_string(page), offer);
         }
@@ -206,6 +217,20 @@ TEST_P(ScreensFit, BattleHudVictoryAndDefeat) {
     main().fire_enemy_number = 20;
     GameMainUI::EnsureBattleUI()->Show();
     Check("battle HUD", GameMainUI::gcom_battleui->contentPane());
+    GameMainUI::gcom_battleui->Hide();
+    // Each skill's badge, and the pause panel over the HUD.
+    for (bool GameMainUI::*skill :
+         {&GameMainUI::isSkill_zjl, &GameMainUI::isSkill_hzl, &GameMainUI::isSkill_tj}) {
+        main().*skill = true;
+        GameMainUI::gcom_battleui->Show();
+        Check("battle HUD with a skill's badge", GameMainUI::gcom_battleui->contentPane());
+        GameMainUI::gcom_battleui->Hide();
+        main().*skill = false;
+    }
+    GameMainUI::gcom_battleui->Show();
+    GameMainUI::gcom_battleui->ShowPausePanel(true);
+    Check("pause panel", GameMainUI::gcom_battleui->contentPane());
+    GameMainUI::gcom_battleui->ShowPausePanel(false);
     GameMainUI::gcom_battleui->Hide();
     GameMainUI::EnsureSuccessUI()->Show();
     Check("victory", GameMainUI::gcom_successui->contentPane());
@@ -245,7 +270,7 @@ TEST_P(ScreensFit, SettingsTipsSaveNoticeAndHeadBars) {
     ui::GComponent* notice = game::FindCom(home(), "save_notice");
     ASSERT_NE(notice, nullptr);
     notice->SetVisible(true);
-    for (const char* id : {"save.off", "save.retrying"}) {
+    for (const char* id : {"save.off", "save.retrying", "save.again"}) {
         game::FindText(notice, "txt_save_notice")->SetTextId(id);
         Check(std::string("save notice ") + id, notice);
     }
@@ -258,7 +283,8 @@ TEST_P(ScreensFit, SettingsTipsSaveNoticeAndHeadBars) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit, ::testing::Values("zh", "en"),
+INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit,
+                         ::testing::Values("zh", "en", "zh_turned", "en_turned"),
                          [](const auto& test) { return std::string(test.param); });
 
 }  // namespace

@@ -79,7 +79,8 @@ export async function phonePageIn(context, { width = 360, height = 780, scale = 
   return { context, page, cdp, lines };
 }
 
-// A shown UI object's rectangle in CSS pixels of the page, with its text; null when hidden.
+// A shown UI object's rectangle in CSS pixels of the page, with its text (and a text input's
+// word still being composed); null when hidden.
 export async function findShown(page, uiPath) {
   return page.evaluate((p) => {
     if (!window.Module || !Module.ccall || !window.tuoluoTimings.started) return null;
@@ -88,7 +89,8 @@ export async function findShown(page, uiPath) {
     const c = document.getElementById('canvas');
     const box = c.getBoundingClientRect();
     const k = box.width / c.width;
-    return { x: box.left + r.x * k, y: box.top + r.y * k, w: r.w * k, h: r.h * k, text: r.text, missing: r.missing,
+    return { x: box.left + r.x * k, y: box.top + r.y * k, w: r.w * k, h: r.h * k, text: r.text,
+             composing: r.composing, missing: r.missing,
              cx: box.left + (r.x + r.w / 2) * k, cy: box.top + (r.y + r.h / 2) * k };
   }, uiPath);
 }
