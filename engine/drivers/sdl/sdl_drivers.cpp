@@ -5,7 +5,9 @@
 #include "engine/core/log.h"
 #include "engine/drivers/gl/gl_render_device.h"
 #include "engine/drivers/null/null_audio_device.h"
+#ifndef TUOLUO_NO_DEVUI
 #include "engine/drivers/sdl/imgui_devui.h"
+#endif
 #include "engine/drivers/sdl/sdl_audio_device.h"
 #include "engine/drivers/sdl/sdl_host.h"
 #include "engine/drivers/sdl/sdl_platform.h"
@@ -41,11 +43,15 @@ bool MakeWindowedDrivers(const WindowOptions& options, Drivers* out, std::string
         audio = std::make_unique<NullAudioDevice>();
     }
 
-    std::unique_ptr<ImGuiDevUi> devui;
+    std::unique_ptr<DevUiBackend> devui;
+#ifdef TUOLUO_NO_DEVUI
+    if (options.devui) Log::Info("DevUi", "this build has no developer panels");
+#else
     if (options.devui) {
         devui = ImGuiDevUi::Create(platform.get(), render.get(), &why);
         if (!devui) Log::Error("DevUi", why + "; developer panels are off");
     }
+#endif
 
     out->platform = std::move(platform);
     out->render = std::move(render);
