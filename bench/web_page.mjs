@@ -1,7 +1,8 @@
 // The browser version's figures, in headless chromium over loopback (not a test: it prints).
 //   node bench/web_page.mjs [runs]
 // Cold load to the first home frame (fresh profile and cache each run), bytes on the wire for
-// each file (gzip as served), and frames per second in a battle with 20 enemies.
+// each file (gzip as served), and frames per second in a battle with 20 enemies beside the
+// peer pages (bench/web_fps.mjs).
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -40,22 +41,7 @@ for (const [n, b] of Object.entries(wire).sort((a, b) => b[1] - a[1])) console.l
 console.log(`  total          ${(total / 1024 / 1024).toFixed(2)} MiB`);
 console.log(`first home frame, median of ${runs}: ${median(loads).toFixed(0)} ms`);
 
-// A battle with 20 enemies (level 54): frames counted by the page over 10 seconds, at a
-// phone's 3x and at 1x (SwiftShader draws on the CPU: the 1x figure shows the game's own cost).
-for (const scale of [3, 1]) {
-  const { browser, close } = await startBrowser();
-  const p = await phonePage(browser, { width: 360, height: 780, scale });
-  await p.page.goto(server.url + '?prefs-set=Player_level:int=54', { waitUntil: 'load' });
-  const home = await waitShown(p.page, 'btn_game', 60000);
-  await tap(p.cdp, home.cx, home.cy);
-  await waitShown(p.page, 'txt_duishou', 60000);
-  await new Promise((r) => setTimeout(r, 2000));
-  const fps = await p.page.evaluate(() => new Promise((r) => {
-    let n = 0; const t0 = performance.now();
-    const f = () => { ++n; if (performance.now() - t0 < 10000) requestAnimationFrame(f); else r(n * 1000 / (performance.now() - t0)); };
-    requestAnimationFrame(f);
-  }));
-  console.log(`battle with 20 enemies: ${fps.toFixed(1)} frames per second (360x780 CSS px at ${scale}x)`);
-  await close();
-}
+// Frames per second in a battle with 20 enemies beside the peer pages, at DPR 1 and 3.
+const { measureFps } = await import(path.join(here, 'web_fps.mjs'));
 server.stop();
+await measureFps(Math.max(3, Math.min(runs, 5)));

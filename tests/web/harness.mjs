@@ -11,9 +11,9 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const repo = path.resolve(here, '../..');
 export const webDir = process.env.TUOLUO_WEB_DIR || path.join(repo, 'build/web');
 
-export async function startServer() {
+export async function startServer(dir = webDir) {
   const proc = spawn('/usr/bin/python3',
-    [path.join(repo, 'scripts/web/serve.py'), '--port', '0', '--dir', webDir, '--quiet'],
+    [path.join(repo, 'scripts/web/serve.py'), '--port', '0', '--dir', dir, '--quiet'],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   const url = await new Promise((resolve, reject) => {
     let text = '';
