@@ -125,6 +125,65 @@ TEST_P(GlSceneTest, FramesDrawnStraightToTheWindowMatchKeptFrames) {
     EXPECT_GT(red, 500);  // the top is in the picture, not only sky
 }
 
+// A slow device draws the 3D view smaller and stretches it over the window: the picture stays
+// the same on the whole, while the 2D layer on top keeps its hard edges.
+TEST_P(GlSceneTest, ASmallerViewKeepsThePictureAndThe2DLayerSharp) {
+    Open(GetParam());
+    if (HasFatalFailure()) return;
+    MakeCamera({0, 1.5f, -4}, Color::Hex(0x7FD3FF));
+    camera_->transform().SetLocalEulerAngles({20, 0, 0});
+    eng::Obj top = Make("top", {0, 0.3f, 0});
+    top->transform().SetLocalScale({1.2f, 0.6f, 1.2f});
+    Mesh(top, Primitive::Cylinder, Color::Hex(0xFF3030));
+    eng::Obj floor = Make("floor", {0, 0, 0});
+    floor->transform().SetLocalScale({3, 1, 3});
+    Mesh(floor, Primitive::Disc, Color::Hex(0xC0C0C0));
+
+    // A green bar over the sky, its left edge between two pixel columns.
+    const float x0 = 101, y0 = 40, x1 = 201, y1 = 80;
+    eng::DrawList2D bar;
+    uint32_t green = 0xFF00FF00;
+    bar.vertices = {
+        {x0, y0, 0, 0, green}, {x1, y0, 1, 0, green}, {x1, y1, 1, 1, green}, {x0, y1, 0, 1, green}};
+    bar.indices = {0, 1, 2, 0, 2, 3};
+    eng::DrawCmd2D cmd;
+    cmd.indexCount = 6;
+    bar.commands = {cmd};
+    engine_->AddHook(eng::HookPhase::Draw2D, [&] { engine_->overlays().push_back(&bar); });
+
+    Frames(2);
+    dt::Image full = Shoot(GetParam() ? "full_view_gles" : "full_view");
+    device().SetRenderScale(0.5f);
+    Frames(2);
+    EXPECT_FLOAT_EQ(device().renderScale(), 0.5f);
+    dt::Image half = Shoot(GetParam() ? "half_view_gles" : "half_view");
+    device().SetRenderScale(0);
+    EXPECT_FLOAT_EQ(device().renderScale(), 1.0f);  // kept frames go back to full size
+    ASSERT_EQ(half.rgba.size(), full.rgba.size());
+
+    // Away from edges the two pictures agree; the top is in both.
+    long sum = 0;
+    int red = 0;
+    for (int y = 0; y < dt::kHeight; ++y)
+        for (int x = 0; x < dt::kWidth; ++x) {
+            dt::Rgb a = full.At(x, y), b = half.At(x, y);
+            sum += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+            if (dt::Dominant(b, 0)) ++red;
+        }
+    EXPECT_GT(sum, 0) << "the view was not drawn smaller";
+    EXPECT_LT(static_cast<double>(sum) / (dt::kWidth * dt::kHeight * 3), 6.0);
+    EXPECT_GT(red, 500);
+    // The bar's edge: all green on one pixel, only sky on the next, as at full size.
+    int row = dt::kHeight - 60;  // At() counts rows from the bottom
+    for (const dt::Image* img : {&full, &half}) {
+        dt::Rgb in = img->At(101, row);
+        EXPECT_TRUE(in.g > 240 && in.r < 16 && in.b < 16) << in.r << "," << in.g << "," << in.b;
+    }
+    dt::Rgb outFull = full.At(100, row), outHalf = half.At(100, row);
+    EXPECT_LE(std::abs(outFull.g - outHalf.g) + std::abs(outFull.r - outHalf.r), 12)
+        << "green bled past the bar's edge: " << outHalf.r << "," << outHalf.g << "," << outHalf.b;
+}
+
 INSTANTIATE_TEST_SUITE_P(Apis, GlSceneTest, ::testing::Values(false, true),
                          [](const auto& test) { return test.param ? "GLES3" : "GL33"; });
 
