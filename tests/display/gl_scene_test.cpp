@@ -125,6 +125,37 @@ TEST_P(GlSceneTest, FramesDrawnStraightToTheWindowMatchKeptFrames) {
     EXPECT_GT(red, 500);  // the top is in the picture, not only sky
 }
 
+// Shapes are skipped when wholly outside the view; one whose middle is off screen while its
+// side reaches in is still drawn, at every edge.
+TEST_P(GlSceneTest, ShapesReachingInFromBeyondTheEdgesAreDrawn) {
+    Open(GetParam());
+    if (HasFatalFailure()) return;
+    MakeCamera({0, 0, -4}, Color::Hex(0x7FD3FF));
+    // Four units from the camera, a 60 degree view over 270x480 spans 1.3 by 2.31 each way.
+    struct Edge {
+        Vec3 centre, inward;
+    } edges[] = {{{1.6f, 0, 0}, {-1, 0, 0}},
+                 {{-1.6f, 0, 0}, {1, 0, 0}},
+                 {{0, 2.6f, 0}, {0, -1, 0}},
+                 {{0, -2.6f, 0}, {0, 1, 0}}};
+    for (const Edge& e : edges) {
+        eng::Obj ball = Make("ball", e.centre);
+        Mesh(ball, Primitive::Sphere, Color::Hex(0xFF3030));
+    }
+    Frames(2);
+    dt::Image img = Shoot(GetParam() ? "edges_gles" : "edges");
+    for (const Edge& e : edges) {
+        Vec3 off = camera_->WorldToScreenPoint(e.centre, dt::kWidth, dt::kHeight);
+        ASSERT_TRUE(off.x < 0 || off.x >= dt::kWidth || off.y < 0 || off.y >= dt::kHeight)
+            << "the ball's middle should be off screen: " << eng::ToString(off);
+        dt::Rgb c = img.At(
+            camera_->WorldToScreenPoint(e.centre + e.inward * 0.42f, dt::kWidth, dt::kHeight));
+        // Red, lit or in its own shade; the sky there would be blue.
+        EXPECT_TRUE(c.r > c.g + 40 && c.r > c.b + 40)
+            << eng::ToString(e.centre) << ": " << c.r << "," << c.g << "," << c.b;
+    }
+}
+
 // A slow device draws the 3D view smaller and stretches it over the window: the picture stays
 // the same on the whole, while the 2D layer on top keeps its hard edges.
 TEST_P(GlSceneTest, ASmallerViewKeepsThePictureAndThe2DLayerSharp) {

@@ -149,12 +149,39 @@ size_t ScenePasses::MeshFor(const DrawItem& item, const Frame3D& frame, int heig
                                                 : full;
 }
 
+void ScenePasses::SetPlanes(const float* m) {
+    // Rows of the column-major view-projection; each plane is the last row plus or minus another.
+    for (int p = 0; p < 6; ++p) {
+        int row = p / 2;
+        float sign = p % 2 ? -1.0f : 1.0f;
+        float* out = &planes_[static_cast<size_t>(p) * 4];
+        for (int c = 0; c < 4; ++c) out[c] = m[c * 4 + 3] + sign * m[c * 4 + row];
+        float length = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
+        if (length > 0)
+            for (int c = 0; c < 4; ++c) out[c] /= length;
+    }
+}
+
+bool ScenePasses::Visible(const DrawItem& item) const {
+    const float* m = item.model.m;
+    float scale = std::max({Vec3{m[0], m[1], m[2]}.Length(), Vec3{m[4], m[5], m[6]}.Length(),
+                            Vec3{m[8], m[9], m[10]}.Length()});
+    if (!(scale > 1e-6f)) return false;
+    float radius = 0.87f * scale;  // a unit box's corner, the farthest point of any shape
+    for (size_t p = 0; p < 6; ++p) {
+        const float* q = &planes_[p * 4];
+        if (q[0] * m[12] + q[1] * m[13] + q[2] * m[14] + q[3] < -radius) return false;
+    }
+    return true;
+}
+
 void ScenePasses::Draw(const Frame3D& frame, int width, int height) {
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
 
     Mat4 viewProj = frame.projection * frame.view;
+    SetPlanes(viewProj.m);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     // Meshes wind outwards in the engine's left-handed space; the projection mirrors them.
@@ -245,7 +272,7 @@ void ScenePasses::DrawMeshes(const Frame3D& frame, const float* viewProj, bool t
         order_.clear();
         for (size_t i = 0; i < frame.items.size(); ++i) {
             const DrawItem& item = frame.items[i];
-            if (item.color.a < 0.999f || item.mesh >= Primitive::Count) continue;
+            if (item.color.a < 0.999f || item.mesh >= Primitive::Count || !Visible(item)) continue;
             order_.emplace_back(frame.view.MultiplyPoint(item.model.Translation()).z, i);
         }
         std::stable_sort(order_.begin(), order_.end(),
@@ -272,7 +299,9 @@ void ScenePasses::DrawMeshes(const Frame3D& frame, const float* viewProj, bool t
     order_.clear();
     for (size_t i = 0; i < frame.items.size(); ++i) {
         const DrawItem& item = frame.items[i];
-        if (item.color.a >= 0.999f || item.color.a <= 0 || item.mesh >= Primitive::Count) continue;
+        if (item.color.a >= 0.999f || item.color.a <= 0 || item.mesh >= Primitive::Count ||
+            !Visible(item))
+            continue;
         order_.emplace_back(Distance(item.model.Translation(), frame.cameraPosition), i);
     }
     if (order_.empty()) return;

@@ -42,8 +42,13 @@ private:
     void BuildMeshes();
     // Which mesh draws an item: the low one when it covers only a few pixels of `height`.
     size_t MeshFor(const DrawItem& item, const Frame3D& frame, int height) const;
+    // False for an item of no size or wholly outside the view: its triangles would be
+    // transformed only to be thrown away.
+    bool Visible(const DrawItem& item) const;
+    std::array<float, 24> planes_{};  // the view's six planes (a, b, c, d) of this frame
     void DrawSky(const Frame3D& frame);
     void DrawMeshes(const Frame3D& frame, const float* viewProj, bool transparent, int height);
+    void SetPlanes(const float* viewProj);
     void DrawInstances(size_t mesh, const MeshInstance* data, size_t count);
     void DrawShadows(const Frame3D& frame, const float* viewProj);
     void DrawTrails(const Frame3D& frame, const float* viewProj);
