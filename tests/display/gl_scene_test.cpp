@@ -322,6 +322,56 @@ TEST_F(GlEffectsTest, TrailLeavesAFadingRibbonBehindAMovingObject) {
     EXPECT_GT(above.r, 60);
 }
 
+// Plain commands between glyph commands are drawn along with them: they keep their own colour
+// whatever the atlas holds where their texture coordinates point.
+TEST_F(GlEffectsTest, PlainAndGlyphCommandsOfOneListKeepTheirLooks) {
+    Open();
+    if (HasFatalFailure()) return;
+    MakeCamera({0, 0, -3}, Color{0, 0, 0});
+    const float w = dt::kWidth, h = dt::kHeight;
+    eng::TextureId atlas = device().CreateTexture(4, 4, eng::TextureFormat::Alpha8);
+    ASSERT_NE(atlas, 0u);
+    const uint8_t full[8] = {255, 255, 255, 255, 255, 255, 255, 255};
+    device().UpdateTexture(atlas, 0, 0, 2, 4, full);  // coverage on the left half only
+
+    // Bands from the top: plain green, red glyphs, plain blue; the plain ones' coordinates
+    // point at the atlas' empty half.
+    auto band = [&](eng::DrawList2D& l, int i, uint32_t rgba, float u0, float u1) {
+        float y0 = h * static_cast<float>(i) / 3, y1 = h * static_cast<float>(i + 1) / 3;
+        uint32_t v = static_cast<uint32_t>(l.vertices.size());
+        l.vertices.insert(l.vertices.end(), {{0, y0, u0, 0, rgba},
+                                             {w, y0, u1, 0, rgba},
+                                             {w, y1, u1, 1, rgba},
+                                             {0, y1, u0, 1, rgba}});
+        l.indices.insert(l.indices.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+    };
+    eng::DrawList2D list;
+    band(list, 0, 0xFF00FF00, 0.9f, 0.9f);
+    band(list, 1, 0xFF0000FF, 0, 1);
+    band(list, 2, 0xFFFF0000, 0.9f, 0.9f);
+    eng::DrawCmd2D plain, glyph;
+    plain.indexCount = glyph.indexCount = 6;
+    glyph.texture = atlas;
+    glyph.indexOffset = 6;
+    eng::DrawCmd2D plain2 = plain;
+    plain2.indexOffset = 12;
+    list.commands = {plain, glyph, plain2};
+    engine_->AddHook(eng::HookPhase::Draw2D, [&] { engine_->overlays().push_back(&list); });
+    Frames(1);
+    dt::Image img = Shoot("plain_and_glyphs");
+    auto px = [&](float fx, float fy) {
+        return img.At(static_cast<int>(fx * w), static_cast<int>((1 - fy) * h));
+    };
+    dt::Rgb green = px(0.5f, 0.15f), glyphLeft = px(0.15f, 0.5f), glyphRight = px(0.85f, 0.5f),
+            blue = px(0.5f, 0.85f);
+    EXPECT_TRUE(dt::Dominant(green, 1)) << green.r << "," << green.g << "," << green.b;
+    EXPECT_TRUE(dt::Dominant(glyphLeft, 0))
+        << glyphLeft.r << "," << glyphLeft.g << "," << glyphLeft.b;
+    EXPECT_LT(glyphRight.Sum(), 10);  // no coverage there
+    EXPECT_TRUE(dt::Dominant(blue, 2)) << blue.r << "," << blue.g << "," << blue.b;
+    device().DestroyTexture(atlas);
+}
+
 TEST_F(GlEffectsTest, OverlaysClipToTheirRectangleAndGlyphAtlasesTintByCoverage) {
     Open();
     if (HasFatalFailure()) return;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/drivers/gl/gl_overlay_pass.h"
 #include "engine/drivers/gl/gl_program_cache.h"
 #include "engine/drivers/gl/gl_scene_passes.h"
@@ -298,7 +299,11 @@ void GlRenderDevice::Render(const Frame3D& frame, const std::vector<const DrawLi
 
     // The floor keeps a sane picture: about 480 pixels across the narrow side at the least.
     d.renderScale.SetFloor(std::clamp(480.0f / static_cast<float>(std::min(w, h)), 0.34f, 1.0f));
+    float before = d.renderScale.scale();
     float scale = d.renderScale.Update(d.FrameSeconds());
+    if (scale != before)
+        Log::Info("Render", "3D view at " + std::to_string(std::lround(scale * 100)) +
+                                " % of the window's size");
     int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
     int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
     bool scaled = (sw < w || sh < h) && d.EnsureScaled(sw, sh);
