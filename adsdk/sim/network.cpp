@@ -266,6 +266,8 @@ void Network::OnInput() {
     eng::Input& input = engine_.input();
     bool held = input.GetPointer();
     if (card_ && card_->replayed) {
+        // The back key that closed the live card reached nothing under it.
+        input.TakeKeyDown("escape");
         if (std::optional<ShowOutcome> outcome = DueReplayedShow()) CloseCard(outcome);
     } else if (card_) {
         Screen s = screen();

@@ -6,6 +6,7 @@
 
 #include "apps/tuoluo/options.h"
 #include "apps/tuoluo/prefs_tool.h"
+#include "apps/tuoluo/replay_header.h"
 #include "apps/tuoluo/replay_session.h"
 #include "apps/tuoluo/session.h"
 #ifdef __EMSCRIPTEN__
@@ -53,6 +54,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(app::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("tuoluo %s\n", app::ProgramVersion().c_str());
         return 0;
     }
     // A replay brings its own settings: the player's store is not even opened.

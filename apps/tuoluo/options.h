@@ -43,6 +43,7 @@ struct Options {
     std::string language;                 // --lang: zh | en for this run; empty: chosen
     std::optional<std::vector<std::string>> locales;  // --locales: instead of the system's
     bool help = false;
+    bool version = false;
 };
 
 // Parses argv; false with a one-line message in *error on a bad argument.

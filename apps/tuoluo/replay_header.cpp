@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tuoluo_version.h"
+
 namespace app {
 
 namespace {

@@ -69,6 +69,7 @@ void StartLog(const Options& options) {
     std::string error;
     if (!eng::Log::OpenFile(path, eng::Log::kDefaultFileBytes, &error))
         eng::Log::Warning("Main", error + "; logging to the terminal only");
+    eng::Log::Info("Main", "TuoLuo " + ProgramVersion());
 }
 
 // What a replay of this run needs to know about its start.

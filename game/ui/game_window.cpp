@@ -21,6 +21,7 @@ std::function<void()> GameWindow::Guarded(std::function<void()> fn) const {
 void GameWindow::OnInit() {
     ui::GRoot* root = ui::GRoot::inst();
     root->SetContentScaleFactor(1080, 1920, ui::ScreenMatchMode::MatchWidthOrHeight);
+    root->SetTurnsForLandscape(true);  // every screen has a landscape arrangement
     SetContentPane(ui::UIPackage::CreateObject("TuoLuo", componentName_)->asCom());
     MakeFullScreen();
     AddRelation(root, ui::RelationType::Size);

@@ -63,6 +63,8 @@ RULES = [
     ("tests/fuzz",       ENGINE + " engine/drivers/null " + UPPER + " tests/fuzz", "", "gtest"),
     ("tests/display",    ENGINE + " " + DRIVERS + " " + UPPER + " tests/display tests/render", "",
                                                                           "gtest stb GL"),
+    # Records the replay fixtures through the program's own session.
+    ("tests/replays",    ENGINE + " " + DRIVERS + " " + UPPER + " apps",     "",    ""),
     ("tests/app",        "",                                                 "",    "SQLite gtest"),
     ("tests/tools",      "tools/sfxgen",                                     "",    "gtest"),
 ]
@@ -136,7 +138,13 @@ def check_file(root, source):
             if not m:
                 continue
             spelled = m.group(2)
-            target = resolve(root, source, spelled) if m.group(1) == '"' else None
+            if m.group(1) == '"':
+                target = resolve(root, source, spelled)
+            else:
+                # <engine/render/camera.h> names our header as surely as quotes do.
+                ours = spelled.split("/")[0] in OUR_ROOTS
+                target = os.path.normpath(spelled) if ours and os.path.isfile(
+                    os.path.join(root, spelled)) else None
             if target is None and m.group(1) == '"' and "/" not in spelled:
                 target = source  # a header beside the file that does not exist yet
             if target is not None:
