@@ -2,7 +2,7 @@
 //   node bench/web_page.mjs [runs]        (TUOLUO_WEB_DIR: another build, e.g. an older one)
 // The first home frame on slow 4G, cold (fresh profile and cache each run) and on the second
 // visit, bytes on the wire before and after it (as served), and frames per second in a
-// battle with 20 enemies.
+// battle with 20 enemies beside the peer pages (bench/web_fps.mjs).
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -73,22 +73,7 @@ for (const [label, rs] of [['cold', results.cold], ['second visit', results.agai
               `on the wire ${kib(m((r) => r.before))} before it, ${kib(m((r) => r.after))} after`);
 }
 
-// A battle with 20 enemies (level 54): frames counted by the page over 10 seconds, at a
-// phone's 3x and at 1x (SwiftShader draws on the CPU: the 1x figure shows the game's own cost).
-for (const scale of [3, 1]) {
-  const { browser, close } = await startBrowser();
-  const p = await phonePage(browser, { width: 360, height: 780, scale });
-  await p.page.goto(server.url + '?prefs-set=Player_level:int=54', { waitUntil: 'load' });
-  const home = await waitShown(p.page, 'btn_game', 60000);
-  await tap(p.cdp, home.cx, home.cy);
-  await waitShown(p.page, 'txt_duishou', 60000);
-  await new Promise((r) => setTimeout(r, 2000));
-  const fps = await p.page.evaluate(() => new Promise((r) => {
-    let n = 0; const t0 = performance.now();
-    const f = () => { ++n; if (performance.now() - t0 < 10000) requestAnimationFrame(f); else r(n * 1000 / (performance.now() - t0)); };
-    requestAnimationFrame(f);
-  }));
-  console.log(`battle with 20 enemies: ${fps.toFixed(1)} frames per second (360x780 CSS px at ${scale}x)`);
-  await close();
-}
+// Frames per second in a battle with 20 enemies beside the peer pages, at DPR 1 and 3.
+const { measureFps } = await import(path.join(here, 'web_fps.mjs'));
 server.stop();
+await measureFps(Math.max(3, Math.min(runs, 5)));

@@ -9,5 +9,7 @@ tuoluo_install_packages "${TUOLUO_WEB_TEST_PACKAGES[@]}"
 command -v npm >/dev/null || tuoluo_install_packages npm
 export PUPPETEER_SKIP_DOWNLOAD=1
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+# The frame-rate bench's peer pages, which a browser test loads.
+bench/web/build.sh
 if [ $# -ge 1 ]; then export TUOLUO_DESKTOP_BIN="$(realpath "$1")"; fi
 node --test --test-concurrency=1 tests/web/
