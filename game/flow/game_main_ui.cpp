@@ -85,6 +85,7 @@ void GameMainUI::Awake() {
 }
 
 void GameMainUI::OnDestroy() {
+    subscriptions_.clear();
     if (instance != this) return;
     instance = nullptr;
     // The home screen belongs to this controller; a later game scene builds its own.
@@ -153,9 +154,8 @@ void GameMainUI::Start() {
     FindButton(name_panel.get(), "btn_back")->onClick.Add([this] {
         name_panel->SetVisible(false);
     });
-    engine().events().AddListener(DataEvets::ads_change_name, [] {
-        if (instance) instance->OnChangeName();
-    });
+    subscriptions_.push_back(
+        engine().events().AddListener(DataEvets::ads_change_name, [this] { OnChangeName(); }));
     FindButton(name_panel.get(), "btn_sure")->onClick.Add([this] { OnConfirmName(); });
     btn_game->onClick.Add([this] { OnEnterGame(); });
     btn_select->onClick.Add([this] { OnSelectTuoLuo(); });
@@ -175,17 +175,10 @@ void GameMainUI::Start() {
             if (instance) instance->OnSendTips(Strings::Text(textId));
         };
 
-    // Listeners outlive this object when the scene goes; they go through the instance.
     eng::EventBus& bus = engine().events();
-    bus.AddListener(DataEvets::skill_hzl_get, [] {
-        if (instance) instance->OnFinishhzl();
-    });
-    bus.AddListener(DataEvets::skill_zjl_get, [] {
-        if (instance) instance->OnFinishZJL();
-    });
-    bus.AddListener(DataEvets::skill_tj_get, [] {
-        if (instance) instance->OnFinishtj();
-    });
+    subscriptions_.push_back(bus.AddListener(DataEvets::skill_hzl_get, [this] { OnFinishhzl(); }));
+    subscriptions_.push_back(bus.AddListener(DataEvets::skill_zjl_get, [this] { OnFinishZJL(); }));
+    subscriptions_.push_back(bus.AddListener(DataEvets::skill_tj_get, [this] { OnFinishtj(); }));
 }
 
 bool GameMainUI::HomeScreenGone(const char* step) const {
