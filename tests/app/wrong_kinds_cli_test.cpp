@@ -92,6 +92,9 @@ TEST(WrongKinds, TheGameNamesTheFileAndThePlaceAndPlaysOn) {
              j["components"][1]["freezeRotation"] = {1, 0, 1};
          },
          {"Tuoluo_prefab/b1", "freezeRotation", "must be true, false or [x, y, z]"}},
+        {"Scenes/Game.json",
+         [](json& j) { j["objects"][5]["components"][1]["Clips"][0] = 3; },
+         {"Scenes/Game", "Clips[0]", "must be a clip path"}},
         {"PlayerData.json",
          [](json& j) { j["player_level"] = "2"; },
          {"PlayerData.json", "\"player_level\" must be"}},
