@@ -27,7 +27,7 @@ void AdmobModule::Initialize() {
     std::weak_ptr<int> alive = alive_;
     sdk_.Initialize([this, executor, alive](const ads::InitializationStatus&) {
         executor->ExecuteInUpdate([this, alive] {
-            if (!alive.expired()) initializationEvent_.Raise(*this, true, "Initialization Succ!");
+            if (!alive.expired()) InitializationEvent().Raise(*this, true, "Initialization Succ!");
         });
     });
 }

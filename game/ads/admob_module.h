@@ -31,6 +31,12 @@ public:
     // Asks the SDK to start; called by construction.
     void Initialize();
 
+    AdvvWeights Weights() const override { return weights_; }
+    void SetWeights(AdvvWeights value) override { weights_ = value; }
+    AdvInitializationEvent InitializationEvent() const override { return initializationEvent_; }
+    void SetInitializationEvent(AdvInitializationEvent value) override {
+        initializationEvent_ = std::move(value);
+    }
     AdvLoadEvent LoadEvent() const override { return loadEvent_; }
     void SetLoadEvent(AdvLoadEvent value) override { loadEvent_ = std::move(value); }
     AdvRewardEvent RewardEvent() const override { return rewardEvent_; }
@@ -70,6 +76,7 @@ public:
 
 private:
     ads::MobileAds& sdk_;
+    AdvvWeights weights_ = AdvvWeights::Low;
     AdvInitializationEvent initializationEvent_;
     AdvLoadEvent loadEvent_;
     AdvRewardEvent rewardEvent_;

@@ -24,6 +24,9 @@ enum class AdPosition {
     Center = 6
 };
 
+// A weight a module carries; nothing sets or reads it.
+enum class AdvvWeights { Low = 0, Medium = 1, High = 2, VeryHigh = 3 };
+
 // The member name as the log lines print it; a value outside the enumeration prints as its number.
 std::string AdvTypeName(AdvType type);
 

@@ -10,6 +10,10 @@ class IAdv {
 public:
     virtual ~IAdv() = default;
 
+    virtual AdvvWeights Weights() const = 0;
+    virtual void SetWeights(AdvvWeights value) = 0;
+    virtual AdvInitializationEvent InitializationEvent() const = 0;
+    virtual void SetInitializationEvent(AdvInitializationEvent value) = 0;
     virtual AdvLoadEvent LoadEvent() const = 0;
     virtual void SetLoadEvent(AdvLoadEvent value) = 0;
     virtual AdvRewardEvent RewardEvent() const = 0;

@@ -3,9 +3,11 @@
 #include "game/battle/input_manager.h"
 #include "game/battle/move_enemy.h"
 #include "game/battle/player_coller_tag.h"
+#include "game/battle/player_collision.h"
 #include "game/battle/rotate_vector3.h"
 #include "game/battle/speed_move.h"
 #include "game/battle/test_size.h"
+#include "game/battle/testlook.h"
 #include "game/registry.h"
 
 namespace game {
@@ -18,6 +20,8 @@ void RegisterBattleComponents(eng::ComponentRegistry& registry) {
     registry.Register<TestSize>("TestSize");
     registry.Register<RotateVector3>("RotateVector3");
     registry.Register<SpeedMove>("SpeedMove");
+    registry.Register<Testlook>("Testlook");
+    registry.Register<PlayerCollision>("PlayerCollision");
 }
 
 }  // namespace game

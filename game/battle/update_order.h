@@ -8,7 +8,7 @@ namespace game::update_order {
 inline constexpr int kSteering = 100;       // InputManager, PlayerCollerTag
 inline constexpr int kEnemyTops = 200;      // MoveEnemy
 inline constexpr int kCameraFollow = 300;   // CameraManage
-inline constexpr int kMotion = 400;         // RotateVector3, SpeedMove
+inline constexpr int kMotion = 400;         // RotateVector3, SpeedMove, Testlook
 inline constexpr int kWindows = 500;        // open windows' frame steps (StageOptions)
 inline constexpr int kDeveloperKeys = 600;  // G, K and friends
 inline constexpr int kHomeTapCheck = 700;   // hides the bigger-match announcement on a tap

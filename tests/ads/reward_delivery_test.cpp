@@ -96,6 +96,7 @@ TEST_F(RewardDelivery, StartUpReportCarriesTheModuleAndSuccessOnTheGameThread) {
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(reported, &module);
     EXPECT_EQ(on, std::this_thread::get_id());
+    EXPECT_EQ(module.Weights(), game::AdvvWeights::Low);
 }
 
 }  // namespace

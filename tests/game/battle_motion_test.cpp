@@ -11,6 +11,7 @@
 #include "game/battle/rotate_vector3.h"
 #include "game/battle/speed_move.h"
 #include "game/battle/test_size.h"
+#include "game/battle/testlook.h"
 #include "game/registry.h"
 
 namespace {
@@ -101,6 +102,71 @@ TEST_F(BattleMotion, SpeedMoveGoesForwardOneUnitASecondAlongItsOwnAxis) {
     Obj o = Build(R"({"transform":{"rotation":[0,90,0]},"components":[{"type":"SpeedMove"}]})");
     Frames(60);
     ExpectNear(o->transform().position(), {1, 0, 0});
+}
+
+class TestlookTest : public BattleMotion {
+protected:
+    Obj MakeChaser(int moveSpeed, int rotateSpeed) {
+        player_ = engine_.world().CreateObject("player");
+        player_->SetTag("Player");
+        player_->transform().SetPosition({10, 0, 0});
+        Obj o = engine_.world().CreateObject("chaser");
+        look_ = o->AddComponent<game::Testlook>();
+        look_->moveSpeed = moveSpeed;
+        look_->rotateSpeed = rotateSpeed;
+        return o;
+    }
+    Obj player_;
+    game::Testlook* look_ = nullptr;
+};
+
+TEST_F(TestlookTest, TurnRateDecidesHowFastItFacesTheTarget) {
+    struct Case {
+        int rotateSpeed;
+        float wantYaw;  // after one frame
+    } cases[] = {{60, 90}, {600, 90}, {30, 45}, {0, 0}};
+    for (const Case& c : cases) {
+        Obj o = MakeChaser(0, c.rotateSpeed);
+        Frames(1);
+        EXPECT_EQ(look_->target, player_) << c.rotateSpeed;
+        EXPECT_NEAR(eng::AngleBetween(o->transform().rotation(), eng::Quat::Euler(0, c.wantYaw, 0)),
+                    0, 0.01)
+            << c.rotateSpeed;
+        engine_.world().Destroy(o);
+        engine_.world().Destroy(player_);
+        Frames(1);
+    }
+}
+
+TEST_F(TestlookTest, ChasesThenBouncesTwoUnitsAwayFromTheContactWithoutChasing) {
+    Obj o = MakeChaser(3, 600);
+    Frames(60);  // faces +x at once, then 3 units a second
+    ExpectNear(o->transform().position(), {3, 0, 0}, 0.06f);
+
+    Vec3 at = o->transform().position();
+    eng::Collision hit;
+    hit.gameObject = player_;
+    hit.contacts.push_back({at + Vec3{0.5f, 0, 0}, {-1, 0, 0}});
+    look_->OnCollisionEnter(hit);
+    EXPECT_TRUE(look_->isCllision);
+    Frames(17);  // 0.283 s: still bouncing, no chase
+    EXPECT_TRUE(look_->isCllision);
+    Frames(2);
+    EXPECT_FALSE(look_->isCllision);
+    // The bounce ends at exactly 2 units back; the chase then resumes for under a frame's worth.
+    EXPECT_NEAR(o->transform().position().x, at.x - 2, 0.06f);
+}
+
+TEST_F(TestlookTest, ZeroLengthBounceStaysPut) {
+    Obj o = MakeChaser(0, 0);
+    Frames(1);
+    eng::Collision hit;
+    hit.gameObject = player_;
+    hit.contacts.push_back({o->transform().position(), {}});
+    look_->OnCollisionEnter(hit);
+    Frames(20);
+    ExpectNear(o->transform().position(), {0, 0, 0});
+    EXPECT_FALSE(look_->isCllision);
 }
 
 }  // namespace
