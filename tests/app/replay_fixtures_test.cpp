@@ -115,8 +115,8 @@ protected:
 TEST_F(ReplayFixtures, EveryRecordedRunMatchesAtEveryCheckpoint) {
     std::vector<fs::path> fixtures = Fixtures();
     // Windowed and headless recordings of each kind of run the fixtures are meant to hold.
-    for (const char* name :
-         {"bot-headless", "bot-window", "errands-headless", "errands-window", "defeat-headless"})
+    for (const char* name : {"bot-headless", "bot-window", "errands-headless", "errands-window",
+                             "defeat-headless", "defeat-window"})
         EXPECT_TRUE(fs::exists(kFixtures / (std::string(name) + ".replay"))) << name;
     for (const fs::path& fixture : fixtures) {
         std::string path = Restamped(fixture);
