@@ -75,8 +75,12 @@ int GameMainUI::updateOrder() const {
 }
 
 void GameMainUI::Load(const nlohmann::json& fields, const eng::LoadContext& ctx) {
-    if (const nlohmann::json* it = ctx.fields().Value(fields, "StenBuff"); it && it->is_string())
-        StenBuff = engine().assets().LoadPrefab(it->get<std::string>());
+    if (const nlohmann::json* it = ctx.fields().Value(fields, "StenBuff")) {
+        if (it->is_string())
+            StenBuff = engine().assets().LoadPrefab(it->get<std::string>());
+        else
+            ctx.fields().Mismatch("StenBuff", "a prefab path");
+    }
 }
 
 void GameMainUI::Awake() {

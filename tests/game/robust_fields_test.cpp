@@ -1,6 +1,6 @@
-// A component field of the wrong kind in a shipped template is an error line naming the
-// template and the field, never an exception that cuts the component's loading short: every
-// field of every component of the shipped templates is given each other kind in turn.
+// A component field of the wrong kind in a shipped template or scene is an error line naming
+// the field, never an exception that cuts the component's loading short: every field of every
+// component of the shipped templates and scenes is given each other kind in turn.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -82,6 +82,40 @@ TEST(RobustFields, AWrongKindInATemplateIsNamedAndNeverCutsALoadShort) {
                         EXPECT_FALSE(cut) << where << ": " << errors.front();
                         if (o) engine.world().Destroy(o);
                         engine.Frame(1.0f / 60);
+                    }
+                }
+            }
+        }
+    }
+    // The scenes' objects one at a time, each with the one component under test.
+    for (const char* scene : {"Game", "AR", "Battle"}) {
+        const json shipped = json::parse(
+            std::ifstream(fs::path(TUOLUO_ASSETS_DIR) / "Scenes" / (std::string(scene) + ".json")));
+        for (const json& object : shipped["objects"]) {
+            for (const json& component : object.value("components", json::array())) {
+                for (const auto& [key, value] : component.items()) {
+                    if (key == "type") continue;
+                    for (const json& wrong : kinds) {
+                        if (SameKind(value, wrong)) continue;
+                        json one = component;
+                        one[key] = wrong;
+                        json j = {{"name", object.value("name", "")}, {"components", {one}}};
+                        std::string where =
+                            std::string(scene) + " " + j["name"].get<std::string>() + " " +
+                            component.value("type", "") + "/" + key + " = " + wrong.dump();
+                        errors.clear();
+                        ++tried;
+                        eng::Obj o;
+                        ASSERT_NO_THROW(o = eng::Instantiate(engine, j, "T")) << where;
+                        bool named = false, cut = false;
+                        for (const std::string& e : errors) {
+                            named = named || e.find(key) != std::string::npos;
+                            cut = cut || e.find("bad field value") != std::string::npos;
+                        }
+                        EXPECT_TRUE(named)
+                            << where << ": " << (errors.empty() ? "(no error)" : errors.front());
+                        EXPECT_FALSE(cut) << where << ": " << errors.front();
+                        if (o) engine.world().Destroy(o);
                     }
                 }
             }
