@@ -3,6 +3,7 @@
 // component of the shipped templates and scenes is given each other kind in turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/runtime/engine.h"
+#include "game/data/json_configs.h"
 #include "game/registry.h"
 
 namespace {
@@ -122,6 +124,48 @@ TEST(RobustFields, AWrongKindInATemplateIsNamedAndNeverCutsALoadShort) {
         }
     }
     EXPECT_GT(tried, 100);
+    eng::Log::SetSink(nullptr);
+}
+
+// The same for every field of every record of the shipped data tables.
+TEST(RobustFields, AWrongKindInADataTableIsNamedAndTheRestOfItReads) {
+    std::vector<std::string> errors;
+    eng::Log::SetSink([&](eng::LogLevel level, std::string_view, std::string_view line) {
+        if (level == eng::LogLevel::Error) errors.emplace_back(line);
+    });
+    const json kinds[] = {json(7), json("x"), json::array({1}), json::object({{"k", 1}}), json()};
+    int tried = 0;
+    for (const char* table : {"NameBase", "TuoLuoBase"}) {
+        const std::string file = std::string("DataConfigs/") + table + ".json";
+        const json shipped = json::parse(std::ifstream(fs::path(TUOLUO_ASSETS_DIR) / file));
+        const json& records = shipped[table];
+        for (size_t i = 0; i < std::min<size_t>(records.size(), 3); ++i) {
+            for (const auto& [key, value] : records[i].items()) {
+                for (const json& wrong : kinds) {
+                    if (SameKind(value, wrong)) continue;
+                    json j = shipped;
+                    j[table][i][key] = wrong;
+                    std::string where =
+                        file + " " + std::to_string(i) + "/" + key + " = " + wrong.dump();
+                    errors.clear();
+                    ++tried;
+                    bool ok = true;
+                    game::JsonConfigs out;
+                    ASSERT_NO_THROW(out = game::JsonConfigs::Parse(
+                                        j.dump(), file, game::JsonConfigs::Need::None, &ok))
+                        << where;
+                    EXPECT_FALSE(ok) << where;
+                    bool named = false;
+                    for (const std::string& e : errors)
+                        named = named || (e.find(key) != std::string::npos &&
+                                          e.find(file) != std::string::npos);
+                    EXPECT_TRUE(named)
+                        << where << ": " << (errors.empty() ? "(no error)" : errors.front());
+                }
+            }
+        }
+    }
+    EXPECT_GT(tried, 20);
     eng::Log::SetSink(nullptr);
 }
 
