@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -231,6 +232,43 @@ void ReadTransitions(const json& def, GComponent* com, const Reader& r, bool che
 
 GObject* BuildChild(const json& c, GComponent* parent, const Reader& pr, Ctx& ctx);
 
+// "landscape": {"size": [w, h], "children": {"name": {"xy", "size", "anchor"}}}; what a child
+// leaves out it keeps from its own arrangement.
+void ReadLandscape(const json& def, GComponent* com, const Reader& r) {
+    auto it = def.find("landscape");
+    if (it == def.end()) return;
+    Reader lr = Sub(r, "landscape");
+    if (!it->is_object()) return lr.Problem("must be {\"size\": [w, h], \"children\": {...}}");
+    lr.CheckKeys(*it, {"size", "children"});
+    if (!it->contains("size")) lr.Problem("needs a \"size\"");
+    Vec2 size = lr.VecOf(*it, "size", com->designSize());
+    if (size.x <= size.y) lr.Problem("\"size\" must be wider than tall");
+    std::vector<GComponent::ChildPlace> places;
+    if (auto ch = it->find("children"); ch != it->end()) {
+        if (!ch->is_object()) return lr.Problem("\"children\" must be an object of child names");
+        for (auto& [name, place] : ch->items()) {
+            Reader cr = Sub(lr, name);
+            GObject* child = com->GetChild(name);
+            if (!child) {
+                cr.Problem("no child of this name");
+                continue;
+            }
+            if (!place.is_object()) {
+                cr.Problem("must be {\"xy\", \"size\", \"anchor\"}");
+                continue;
+            }
+            cr.CheckKeys(place, {"xy", "size", "anchor"});
+            GComponent::ChildPlace p{name, cr.VecOf(place, "xy", child->xy()),
+                                     cr.VecOf(place, "size", child->size()), child->anchorX(),
+                                     child->anchorY()};
+            if (place.contains("anchor"))
+                std::tie(p.anchorX, p.anchorY) = ReadAnchor(place, "anchor", cr);
+            places.push_back(std::move(p));
+        }
+    }
+    com->SetLandscapeLayout(size, std::move(places));
+}
+
 void BuildComponentContent(GComponent* com, const json& def, Vec2 size, const Reader& r, Ctx& ctx) {
     com->SetDesignSize(size);
     com->SetSize(size.x, size.y);
@@ -260,6 +298,7 @@ void BuildComponentContent(GComponent* com, const json& def, Vec2 size, const Re
         }
     }
     ReadTransitions(def, com, r, ctx.check);
+    ReadLandscape(def, com, r);
 }
 
 void ReadButton(const json& j, GButton* b, const Reader& r, bool useTitle) {
@@ -280,9 +319,9 @@ const std::initializer_list<std::string_view> kCommon = {
     "kind",  "name",    "xy",        "size",         "scale",  "pivot",    "rotation",
     "alpha", "visible", "touchable", "sortingOrder", "anchor", "visibleOn"};
 const std::initializer_list<std::string_view> kComponentDef = {
-    "src",         "opaque",      "overflow",    "extension",  "button",   "children",
-    "controllers", "transitions", "childAnchor", "mode",       "title",    "titleId",
-    "icon",        "selected",    "sound",       "downEffect", "downScale"};
+    "src",         "opaque",      "overflow",    "extension", "button",     "children",
+    "controllers", "transitions", "childAnchor", "landscape", "mode",       "title",
+    "titleId",     "icon",        "selected",    "sound",     "downEffect", "downScale"};
 const std::initializer_list<std::string_view> kText = {
     "text",     "fontSize",   "color",       "align",         "valign",
     "autoSize", "singleLine", "lineSpacing", "letterSpacing", "stroke",

@@ -197,12 +197,69 @@ void GComponent::Dispose() {
 }
 
 void GComponent::OnSizeChanged(Vec2) {
+    FollowShape();
     ApplyAnchors();
+}
+
+void GComponent::FollowShape() {
+    if (!layouts_) return;
+    // The safe part decides, as it decides whether the root fits the design turned.
+    const Insets& in = safeInsets_;
+    bool landscape = width() - in.left - in.right > height() - in.top - in.bottom;
+    if (landscape != landscapeOn_) UseLayout(landscape);
+}
+
+void GComponent::SetLandscapeLayout(Vec2 designSize, std::vector<ChildPlace> places) {
+    if (landscapeOn_) UseLayout(false);
+    // Both lists name the same children in the same order.
+    Layout portrait{designSize_, {}}, land{designSize, {}};
+    for (ChildPlace& p : places) {
+        GObject* c = GetChild(p.name);
+        if (!c) continue;
+        Vec2 stretched = detail::ObjectInternals::stretchApplied(*c);
+        portrait.places.push_back({p.name, c->xy(),
+                                   Vec2{c->width() - stretched.x, c->height() - stretched.y},
+                                   c->anchorX(), c->anchorY()});
+        land.places.push_back(std::move(p));
+    }
+    layouts_ = std::make_unique<std::array<Layout, 2>>(
+        std::array<Layout, 2>{std::move(portrait), std::move(land)});
+    FollowShape();
+    ApplyAnchors();
+}
+
+void GComponent::UseLayout(bool landscape) {
+    const Layout& was = (*layouts_)[landscapeOn_ ? 1 : 0];
+    landscapeOn_ = landscape;
+    const Layout& l = (*layouts_)[landscape ? 1 : 0];
+    designSize_ = l.designSize;
+    for (size_t i = 0; i < l.places.size(); ++i) {
+        const ChildPlace& p = l.places[i];
+        GObject* c = GetChild(p.name);
+        if (!c) continue;
+        // A child slid away from its place (by a transition) stays as far from the new one.
+        Vec2 moved = c->xy() - was.places[i].xy;
+        // Sizes are design sizes; the anchors stretch them again for this rectangle.
+        detail::ObjectInternals::SetStretchApplied(*c, {0, 0});
+        c->SetXY(p.xy.x + moved.x, p.xy.y + moved.y);
+        c->SetSize(p.size.x, p.size.y);
+        c->SetAnchor(p.anchorX, p.anchorY);
+    }
+}
+
+Vec2 GComponent::ArrangedShift(const GObject* child) const {
+    if (!layouts_ || !landscapeOn_ || !child) return {};
+    const Layout& portrait = (*layouts_)[0];
+    const Layout& land = (*layouts_)[1];
+    for (size_t i = 0; i < land.places.size(); ++i)
+        if (land.places[i].name == child->name()) return land.places[i].xy - portrait.places[i].xy;
+    return {};
 }
 
 void GComponent::SetSafeInsets(Insets insets) {
     if (insets == safeInsets_) return;
     safeInsets_ = insets;
+    FollowShape();
     ApplyAnchors();
 }
 

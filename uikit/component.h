@@ -2,7 +2,9 @@
 // package component item.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -63,6 +65,23 @@ public:
     // whole rectangle and pass the insets on to their own children.
     Insets safeInsets() const { return safeInsets_; }
 
+    // A second arrangement for a rectangle wider than tall (a phone turned on its side, a
+    // desktop window): its own design size and, for the children it names, their place, size
+    // and anchor. The component takes it while its safe part is wider than tall and goes back
+    // to the arrangement it was built with otherwise. Children it does not name keep theirs.
+    struct ChildPlace {
+        std::string name;
+        Vec2 xy, size;
+        AnchorX anchorX = AnchorX::Left;
+        AnchorY anchorY = AnchorY::Top;
+    };
+    void SetLandscapeLayout(Vec2 designSize, std::vector<ChildPlace> places);
+    bool hasLandscapeLayout() const { return layouts_ != nullptr; }
+    bool inLandscapeLayout() const { return landscapeOn_; }
+    // How far the arrangement in use moves a child from where it was built: positions written
+    // for the built arrangement (a transition's keys) are shifted by it.
+    Vec2 ArrangedShift(const GObject* child) const;
+
     // ---- used inside the toolkit ----
     // The root sets its own from the platform; every component hands its children their share.
     void SetSafeInsets(Insets insets);
@@ -93,6 +112,15 @@ private:
     int InsertIndexFor(int sortingOrder, int wanted) const;
     // Places one child by its anchor and hands it its share of the safe area.
     void AnchorChild(GObject* child);
+    void FollowShape();
+    void UseLayout(bool landscape);
+    struct Layout {
+        Vec2 designSize;
+        std::vector<ChildPlace> places;
+    };
+    // Portrait (as built) and landscape, only for components that have both.
+    std::unique_ptr<std::array<Layout, 2>> layouts_;
+    bool landscapeOn_ = false;
     std::vector<std::unique_ptr<Controller>> controllers_;
     std::vector<std::unique_ptr<Transition>> transitions_;
     Vec2 designSize_;

@@ -21,6 +21,8 @@ GComponent* ShowGallery(std::string_view packageAssetPath, std::string_view comp
         return nullptr;
     }
     root->Dispose();
+    // A component laid out for both shapes is shown as a turned screen would show it.
+    root->SetTurnsForLandscape(com->hasLandscapeLayout());
     root->AddChild(com);
     com->MakeFullScreen();
     com->AddRelation(root, RelationType::Size);

@@ -89,9 +89,9 @@ void ReadItems(UIPackage* pkg, const json& j) {
                 break;
             }
             case PackageItemType::Component:
-                ir.CheckKeys(it,
-                             {"type", "name", "size", "opaque", "overflow", "pivot", "extension",
-                              "button", "children", "controllers", "transitions", "childAnchor"});
+                ir.CheckKeys(it, {"type", "name", "size", "opaque", "overflow", "pivot",
+                                  "extension", "button", "children", "controllers", "transitions",
+                                  "childAnchor", "landscape"});
                 item->size = ir.VecOf(it, "size", {0, 0});
                 if (!it.contains("size")) ir.Problem("a component needs \"size\"");
                 ir.Enum(it, "extension", {"none", "button"}, 0);

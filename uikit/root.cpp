@@ -18,6 +18,25 @@ void GRoot::SetContentScaleFactor(int designWidth, int designHeight, ScreenMatch
     ApplyScale();
 }
 
+void GRoot::SetTurnsForLandscape(bool turns) {
+    turnsForLandscape_ = turns;
+    ApplyScale();
+}
+
+bool GRoot::Turned() const {
+    int safeW = pixelW_ - safePx_.left - safePx_.right;
+    int safeH = pixelH_ - safePx_.top - safePx_.bottom;
+    return turnsForLandscape_ && safeW > safeH && designW_ < designH_;
+}
+
+int GRoot::fittedDesignWidth() const {
+    return Turned() ? designH_ : designW_;
+}
+
+int GRoot::fittedDesignHeight() const {
+    return Turned() ? designW_ : designH_;
+}
+
 void GRoot::UpdateScreenSize(int pixelWidth, int pixelHeight, eng::EdgeInsets safeArea) {
     if (pixelWidth == pixelW_ && pixelHeight == pixelH_ && safeArea == safePx_) return;
     pixelW_ = pixelWidth;
@@ -29,8 +48,9 @@ void GRoot::UpdateScreenSize(int pixelWidth, int pixelHeight, eng::EdgeInsets sa
 void GRoot::ApplyScale() {
     float safeW = static_cast<float>(std::max(1, pixelW_ - safePx_.left - safePx_.right));
     float safeH = static_cast<float>(std::max(1, pixelH_ - safePx_.top - safePx_.bottom));
-    float sw = designW_ > 0 ? safeW / static_cast<float>(designW_) : 1;
-    float sh = designH_ > 0 ? safeH / static_cast<float>(designH_) : 1;
+    const int dw = fittedDesignWidth(), dh = fittedDesignHeight();
+    float sw = dw > 0 ? safeW / static_cast<float>(dw) : 1;
+    float sh = dh > 0 ? safeH / static_cast<float>(dh) : 1;
     switch (mode_) {
         case ScreenMatchMode::MatchWidthOrHeight:
             scale_ = std::min(sw, sh);

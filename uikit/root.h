@@ -27,6 +27,12 @@ public:
     void SetContentScaleFactor(int designWidth, int designHeight,
                                ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight);
     float contentScaleFactor() const { return scale_; }
+    // On a safe area wider than tall, fit the design turned a quarter (height x width): for
+    // packages whose screens have a landscape layout. Off by default.
+    void SetTurnsForLandscape(bool turns);
+    // The design as it is fitted now (turned or not).
+    int fittedDesignWidth() const;
+    int fittedDesignHeight() const;
 
     void ShowWindow(Window* window);
     void HideWindow(Window* window);
@@ -48,7 +54,9 @@ public:
 
 private:
     void ApplyScale();
+    bool Turned() const;
     int designW_ = 0, designH_ = 0;
+    bool turnsForLandscape_ = false;
     ScreenMatchMode mode_ = ScreenMatchMode::MatchWidthOrHeight;
     int pixelW_ = 0, pixelH_ = 0;
     eng::EdgeInsets safePx_;

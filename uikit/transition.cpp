@@ -109,9 +109,12 @@ void Transition::ApplyAt(float t) {
         v[0] = eng::Lerp(k0->value[0], k1->value[0], f);
         v[1] = eng::Lerp(k0->value[1], k1->value[1], f);
         switch (it.property) {
-            case TransitionProperty::XY:
-                target->SetXY(v[0], v[1]);
+            case TransitionProperty::XY: {
+                // Keys are written for the arrangement the component was built with.
+                Vec2 shift = target == owner_ ? Vec2{} : owner_->ArrangedShift(target);
+                target->SetXY(v[0] + shift.x, v[1] + shift.y);
                 break;
+            }
             case TransitionProperty::Scale:
                 target->SetScale(v[0], v[1]);
                 break;

@@ -105,6 +105,7 @@ void GameMainUI::Start() {
 
     ui::GRoot* root = ui::GRoot::inst();
     root->SetContentScaleFactor(1080, 1920, ui::ScreenMatchMode::MatchWidthOrHeight);
+    root->SetTurnsForLandscape(true);  // every screen has a landscape arrangement
     // Before the package builds anything: its texts are looked up by id.
     UseLanguage(engine(), StartLanguage(engine()));
     ui::UIPackage::AddPackage("UI/TuoLuo");

@@ -14,6 +14,7 @@ void GameWindow::Listen(eng::EventBus& bus, std::string_view event, std::functio
 void GameWindow::OnInit() {
     ui::GRoot* root = ui::GRoot::inst();
     root->SetContentScaleFactor(1080, 1920, ui::ScreenMatchMode::MatchWidthOrHeight);
+    root->SetTurnsForLandscape(true);  // every screen has a landscape arrangement
     SetContentPane(ui::UIPackage::CreateObject("TuoLuo", componentName_)->asCom());
     MakeFullScreen();
     AddRelation(root, ui::RelationType::Size);

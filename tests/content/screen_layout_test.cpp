@@ -1,14 +1,18 @@
 // Every screen of the shipped UI package on phones, tablets and windows of other shapes than
-// the 1080 x 1920 design, with and without a notch: edge bars keep their margin from the safe
-// edge, cards stay centred in the safe area, dark layers cover the whole screen, and nothing
-// leaves the screen.
+// the 1080 x 1920 design, with and without a notch, held upright or turned: edge bars keep
+// their margin from the safe edge, cards stay centred in the safe area, dark layers cover the
+// whole screen, and nothing leaves the screen. A turned screen shows the landscape
+// arrangement at the size the upright one has on the same phone: buttons a finger can hit,
+// labels one can read, and no new overlaps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "adsdk/sim/overlay.h"
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/drivers/null/null_platform.h"
 #include "engine/runtime/engine.h"
@@ -17,6 +21,7 @@
 #include "uikit/package.h"
 #include "uikit/root.h"
 #include "uikit/stage.h"
+#include "uikit/text_field.h"
 #include "uikit/window.h"
 
 namespace {
@@ -43,19 +48,30 @@ struct ScreenShape {
     int w, h;
     eng::EdgeInsets safe;  // pixels
     const char* what;
+    float dpr = 1;  // pixels per CSS pixel (point); a phone's touch and type sizes are in these
 };
 
 const ScreenShape kShapes[] = {
-    {1080, 1920, {}, "9:16 phone"},
-    {1080, 2340, {}, "9:19.5 phone"},
-    {1080, 2520, {}, "9:21 phone"},
-    {1536, 2048, {}, "3:4 tablet"},
+    {1080, 1920, {}, "9:16 phone", 2.75f},
+    {1080, 2340, {}, "9:19.5 phone", 2.75f},
+    {1080, 2520, {}, "9:21 phone", 2.75f},
+    {1536, 2048, {}, "3:4 tablet", 2},
     {540, 960, {}, "default desktop window"},
     {1280, 720, {}, "landscape desktop window"},
-    {1080, 2340, {132, 0, 102, 0}, "9:19.5 phone with a notch and a home bar"},
-    {1080, 2520, {150, 0, 90, 0}, "9:21 phone with a punch hole"},
-    {2340, 1080, {0, 132, 63, 132}, "9:19.5 phone held sideways"},
+    {1080, 2340, {132, 0, 102, 0}, "9:19.5 phone with a notch and a home bar", 2.75f},
+    {1080, 2520, {150, 0, 90, 0}, "9:21 phone with a punch hole", 2.75f},
+    {2340, 1080, {0, 132, 63, 132}, "9:19.5 phone held sideways", 2.75f},
+    {1170, 2532, {141, 0, 102, 0}, "390 x 844 phone at DPR 3 with a notch", 3},
+    {2532, 1170, {}, "390 x 844 phone at DPR 3 turned, in a browser", 3},
+    {2532, 1170, {0, 141, 63, 141}, "390 x 844 phone at DPR 3 turned, notch at the side", 3},
+    {2048, 1536, {}, "3:4 tablet turned", 2},
+    {1920, 1080, {}, "full HD window"},
 };
+
+// The least a finger can hit and an eye can read, in CSS pixels (points): upright, a 360-point
+// wide phone gives 38.7 and 13.3; turned, a home bar may take a few points of the height.
+constexpr float kMinTouchCss = 36;
+constexpr float kMinLabelCss = 12;
 
 // The screens as the game shows them.
 const char* const kScreens[] = {"MainUI", "BattleUI", "SuccessUI", "FailedUI", "SelectUI", "SetUI"};
@@ -135,6 +151,7 @@ protected:
     void BuildScreens() {
         ui::GRoot* root = stage_.root();
         root->SetContentScaleFactor(1080, 1920, ui::ScreenMatchMode::MatchWidthOrHeight);
+        root->SetTurnsForLandscape(true);
         ASSERT_NE(ui::UIPackage::AddPackage("UI/TuoLuo"), nullptr);
         for (const char* name : kScreens) {
             ui::GComponent* com = ui::UIPackage::CreateObject("TuoLuo", name)->asCom();
@@ -177,14 +194,50 @@ protected:
     std::map<std::string, ui::GComponent*> screens_;
 };
 
+bool Overlap(const Box& a, const Box& b) {
+    return std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > kEps &&
+           std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > kEps;
+}
+
+// What a player reads or touches: texts, buttons, fields, lists and bars.
+bool IsContent(ui::GObject* o) {
+    return o->asTextField() || o->asButton() || o->asList() || o->asProgress();
+}
+
+// Sibling pairs of content that share screen space on the current shape.
+std::set<std::string> Overlaps(ui::GComponent* screen) {
+    std::set<std::string> out;
+    std::vector<ui::GComponent*> todo{screen};
+    while (!todo.empty()) {
+        ui::GComponent* c = todo.back();
+        todo.pop_back();
+        std::vector<ui::GObject*> kids = c->GetChildren();
+        for (size_t i = 0; i < kids.size(); ++i) {
+            if (kids[i]->asCom() && !kids[i]->asButton() && !kids[i]->asList())
+                todo.push_back(kids[i]->asCom());
+            for (size_t j = i + 1; j < kids.size(); ++j)
+                if (IsContent(kids[i]) && IsContent(kids[j]) &&
+                    Overlap(ScreenBox(kids[i]), ScreenBox(kids[j])))
+                    out.insert(c->name() + "." + kids[i]->name() + " / " + kids[j]->name());
+        }
+    }
+    return out;
+}
+
 TEST_F(ScreenLayout, EveryScreenKeepsItsLayoutOnEveryShape) {
     BuildScreens();
-    Show(kShapes[0]);
-    std::vector<Box> design;
-    for (const Expect& e : kExpected) {
-        ui::GObject* o = Find(e);
-        ASSERT_NE(o, nullptr) << e.screen << " " << e.path;
-        design.push_back(ScreenBox(o));
+    // The reference arrangements: upright at the design size, and turned.
+    std::vector<Box> design[2];
+    std::map<std::string, std::set<std::string>> designOverlaps;
+    for (int turned = 0; turned < 2; ++turned) {
+        Show(turned ? ScreenShape{1920, 1080, {}, "turned design"} : kShapes[0]);
+        for (const Expect& e : kExpected) {
+            ui::GObject* o = Find(e);
+            ASSERT_NE(o, nullptr) << e.screen << " " << e.path;
+            design[turned].push_back(ScreenBox(o));
+        }
+        if (!turned)
+            for (auto& [name, com] : screens_) designOverlaps[name] = Overlaps(com);
     }
 
     for (const ScreenShape& s : kShapes) {
@@ -194,16 +247,19 @@ TEST_F(ScreenLayout, EveryScreenKeepsItsLayoutOnEveryShape) {
         const float W = root->width(), H = root->height();
         const ui::Insets in = root->safeInsets();
         const Box safe{in.left, in.top, W - in.right, H - in.bottom};
+        const bool turned = s.w - s.safe.left - s.safe.right > s.h - s.safe.top - s.safe.bottom;
+        const float DW = turned ? 1920 : 1080, DH = turned ? 1080 : 1920;
+        EXPECT_EQ(root->fittedDesignWidth(), static_cast<int>(DW));
         // The design fits inside the safe area and the root fills the screen.
-        EXPECT_GE(safe.x1 - safe.x0, 1080 - kEps);
-        EXPECT_GE(safe.y1 - safe.y0, 1920 - kEps);
+        EXPECT_GE(safe.x1 - safe.x0, DW - kEps);
+        EXPECT_GE(safe.y1 - safe.y0, DH - kEps);
         EXPECT_NEAR(W * root->contentScaleFactor(), s.w, 0.01);
         EXPECT_NEAR(H * root->contentScaleFactor(), s.h, 0.01);
 
         for (size_t i = 0; i < std::size(kExpected); ++i) {
             const Expect& e = kExpected[i];
             SCOPED_TRACE(std::string(e.screen) + " " + e.path);
-            const Box d = design[i];
+            const Box d = design[turned ? 1 : 0][i];
             const Box b = ScreenBox(Find(e));
             auto check = [&](Place p, float lo, float hi, float dlo, float dhi, float slo,
                              float shi, float full, float designFull) {
@@ -225,8 +281,56 @@ TEST_F(ScreenLayout, EveryScreenKeepsItsLayoutOnEveryShape) {
                         break;
                 }
             };
-            check(e.x, b.x0, b.x1, d.x0, d.x1, safe.x0, safe.x1, W, 1080);
-            check(e.y, b.y0, b.y1, d.y0, d.y1, safe.y0, safe.y1, H, 1920);
+            check(e.x, b.x0, b.x1, d.x0, d.x1, safe.x0, safe.x1, W, DW);
+            check(e.y, b.y0, b.y1, d.y0, d.y1, safe.y0, safe.y1, H, DH);
+        }
+
+        // Turned, everything keeps the size it has upright on the same glass, but for what a
+        // notch or home bar at the side takes.
+        if (turned) {
+            const float upright =
+                std::min(static_cast<float>(s.h) / 1080, static_cast<float>(s.w) / 1920);
+            EXPECT_GE(root->contentScaleFactor(), 0.9f * upright) << "smaller than upright";
+        }
+        // A match's banner ad stays up over the result windows, at the top or the bottom:
+        // their buttons must stay clear of it.
+        const ads::sim::Screen screen{s.w, s.h, s.safe};
+        for (ads::AdPosition at : {ads::AdPosition::Top, ads::AdPosition::Bottom}) {
+            const ads::sim::Rect r = ads::sim::BannerRect(ads::AdSize::Banner(), at, screen);
+            const float k = root->contentScaleFactor();
+            const Box banner{r.x0 / k, r.y0 / k, r.x1 / k, r.y1 / k};
+            for (const char* name : {"SuccessUI", "FailedUI"}) {
+                std::vector<ui::GObject*> all;
+                Walk(screens_.at(name), &all);
+                for (ui::GObject* o : all) {
+                    if (o->asButton()) {
+                        EXPECT_FALSE(Overlap(ScreenBox(o), banner))
+                            << name << " " << o->name() << " is under the banner";
+                    }
+                }
+            }
+        }
+        // Sizes on the glass, in CSS pixels.
+        const float css = root->contentScaleFactor() / s.dpr;
+        for (auto& [name, com] : screens_) {
+            std::vector<ui::GObject*> all;
+            Walk(com, &all);
+            for (ui::GObject* o : all) {
+                const Box b = ScreenBox(o);
+                if (o->asButton() && o->touchable()) {
+                    EXPECT_GE(std::min(b.x1 - b.x0, b.y1 - b.y0) * css, kMinTouchCss)
+                        << name << " " << o->name() << " is too small to touch";
+                }
+                if (ui::GTextField* t = o->asTextField()) {
+                    EXPECT_GE(t->fontSize() * css, kMinLabelCss)
+                        << name << " " << o->name() << " is too small to read";
+                }
+            }
+            // Turned, the arrangement may move things but not pile them up.
+            for (const std::string& pair : Overlaps(com)) {
+                EXPECT_TRUE(designOverlaps[name].count(pair))
+                    << name << ": " << pair << " overlap, which they do not upright";
+            }
         }
 
         for (auto& [name, com] : screens_) {

@@ -1,11 +1,12 @@
 // The real game on a screen that changes shape while it runs (a window dragged bigger, a phone
-// turned, a notch reported late): the home screen and the battle HUD follow at the next frame
-// and the start button still starts a match where the player sees it.
+// turned, a notch reported late): the home screen and the battle HUD follow at the next frame,
+// the start button still starts a match where the player sees it, and comes back there.
 #include <gtest/gtest.h>
 
 #include "engine/drivers/null/null_platform.h"
 #include "game/battle/input_manager.h"
 #include "game/ui/battle_ui.h"
+#include "game/ui/failed_ui.h"
 #include "tests/game/flow_game.h"
 #include "uikit/root.h"
 
@@ -32,6 +33,10 @@ TEST(FlowScreenShape, HomeAndBattleFollowTheScreenAsItChanges) {
     ui::GObject* start = game::FindButton(game.home(), "btn_game");
     ui::GObject* gold = game::FindText(game.home(), "txt_gold");
     const Gaps startAtDesign = GapsOf(start), goldAtDesign = GapsOf(gold);
+    // A screen wider than tall shows the landscape arrangement, with margins of its own.
+    platform.Resize(1920, 1080);
+    game.Frames(1);
+    const Gaps startTurned = GapsOf(start), goldTurned = GapsOf(gold);
 
     struct Shape {
         int w, h;
@@ -44,10 +49,13 @@ TEST(FlowScreenShape, HomeAndBattleFollowTheScreenAsItChanges) {
         platform.SetSafeAreaInsets(s.safe);
         game.Frames(1);
         Gaps g = GapsOf(start), gg = GapsOf(gold);
-        EXPECT_NEAR(g.b, startAtDesign.b, 0.6) << "the start button keeps to the bottom";
+        const bool turned = s.w > s.h;
+        const Gaps& startWant = turned ? startTurned : startAtDesign;
+        const Gaps& goldWant = turned ? goldTurned : goldAtDesign;
+        EXPECT_NEAR(g.b, startWant.b, 0.6) << "the start button keeps to the bottom";
         EXPECT_NEAR(g.l - g.r, 0, 0.6) << "in the middle";
-        EXPECT_NEAR(gg.r, goldAtDesign.r, 0.6) << "gold keeps to the right";
-        EXPECT_NEAR(gg.t, goldAtDesign.t, 0.6) << "and to the top";
+        EXPECT_NEAR(gg.r, goldWant.r, 0.6) << "gold keeps to the right";
+        EXPECT_NEAR(gg.t, goldWant.t, 0.6) << "and to the top";
     }
 
     // On a tall notched phone, a tap where the start button is drawn starts the match.
@@ -83,6 +91,17 @@ TEST(FlowScreenShape, HomeAndBattleFollowTheScreenAsItChanges) {
         EXPECT_NEAR(kills.r, 36, 0.6);
         EXPECT_NEAR(kills.t, 60, 0.6);
     }
+
+    // Home again from the defeat window, still turned: the start button slides back to where
+    // the landscape arrangement has it, not to its upright place (below this screen).
+    game::FailedUI* lose = game::GameMainUI::EnsureFailedUI();
+    lose->Show();
+    game.Click(lose->contentPane(), "btn_exit");
+    game.Seconds(1.5);
+    EXPECT_TRUE(start->visible());
+    Gaps back = GapsOf(start);
+    EXPECT_NEAR(back.b, startTurned.b, 0.6) << "the start button keeps to the bottom";
+    EXPECT_NEAR(back.l - back.r, 0, 0.6) << "in the middle";
 }
 
 }  // namespace

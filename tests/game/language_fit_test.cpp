@@ -1,7 +1,7 @@
-// Every screen of the game in both languages, with the longest texts it can show (big
-// numbers, every top, enemy name, skill and tip): each text stays inside its field, a wrapped
-// line never breaks inside a word, a shrunk one stays readable, and no two texts on screen
-// overlap.
+// Every screen of the game in both languages, upright and turned, with the longest texts it
+// can show (big numbers, every top, enemy name, skill and tip): each text stays inside its
+// field, a wrapped line never breaks inside a word, a shrunk one stays readable, and no two
+// texts on screen overlap.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/drivers/null/null_platform.h"
 #include "engine/prefs/prefs.h"
 #include "game/data/data_infos.h"
 #include "game/data/init_data.h"
@@ -128,16 +129,23 @@ private:
     std::vector<std::pair<std::string, Box>> shown_;
 };
 
+// "zh", "en", or either with "_turned": on a landscape screen, in the landscape arrangement.
 class ScreensFit : public ::testing::TestWithParam<const char*> {
 protected:
     ScreensFit()
-        : game_({}, GetParam(), [](eng::Prefs& p) {
+        : game_({}, Language(), [](eng::Prefs& p) {
               // The widest numbers a player reaches.
               p.SetInt(game::DataInfos::Player_total_gold, 99999999);
               p.SetInt(game::DataInfos::Player_level, 999);
               p.SetInt(game::DataInfos::Player_Fail_number, 9999);
-          }) {}
+          }) {
+        if (std::string(GetParam()).ends_with("_turned")) {
+            static_cast<eng::NullPlatform&>(game_.engine.platform()).Resize(1920, 1080);
+            game_.Frames(1);
+        }
+    }
 
+    static std::string Language() { return std::string(GetParam()).substr(0, 2); }
     GameMainUI& main() { return *GameMainUI::GetInstance(); }
     ui::GComponent* home() { return GameMainUI::gcom_main_ui.get(); }
     ui::GComponent* panel(const char* name) { return game::FindCom(home(), name); }
@@ -158,7 +166,7 @@ protected:
 
 TEST_P(ScreensFit, HomeRenameMatchmakingAndAnnouncement) {
     ASSERT_NE(home(), nullptr);
-    EXPECT_EQ(game::Strings::current(), *game::ParseLanguage(GetParam()));
+    EXPECT_EQ(game::Strings::current(), *game::ParseLanguage(Language()));
     Check("home, no name yet", home());
     for (const char* name : {"WWWWWWWWWWWW", "Mississippi!", "龘龘龘龘龘龘龘龘龘龘龘龘"}) {
         game_.engine.prefs().SetString(game::DataInfos::Player_Name, name);
@@ -258,7 +266,8 @@ TEST_P(ScreensFit, SettingsTipsSaveNoticeAndHeadBars) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit, ::testing::Values("zh", "en"),
+INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit,
+                         ::testing::Values("zh", "en", "zh_turned", "en_turned"),
                          [](const auto& test) { return std::string(test.param); });
 
 }  // namespace

@@ -29,11 +29,11 @@
     console.error('tuoluo: ' + text.replace(/\n/g, ' '));
   }
 
-  // Phones and tablets fill the screen; a wide desktop window shows a portrait stage
-  // between side bars.
+  // The game fills the window in any shape: it has a landscape arrangement for a phone
+  // turned on its side or a wide desktop window, so there are no side bars where a drag
+  // would miss the canvas.
   function layout() {
-    const w = window.innerWidth, h = window.innerHeight;
-    stage.style.width = (w / h > 0.8 ? Math.round(h * 9 / 16) : w) + 'px';
+    stage.style.width = window.innerWidth + 'px';
   }
   window.addEventListener('resize', layout);
   layout();
