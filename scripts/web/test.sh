@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the browser tests of the built web version (build/web) in Debian's chromium.
-# usage: scripts/web/test.sh [DESKTOP_BINARY]   (the bot's lines are compared with it)
+# usage: scripts/web/test.sh DESKTOP_BINARY   (the bot's lines are compared with it; without
+# it that test fails)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/deps.sh

@@ -115,8 +115,8 @@ protected:
 TEST_F(ReplayFixtures, EveryRecordedRunMatchesAtEveryCheckpoint) {
     std::vector<fs::path> fixtures = Fixtures();
     // Windowed and headless recordings of each kind of run the fixtures are meant to hold.
-    for (const char* name :
-         {"bot-headless", "bot-window", "errands-headless", "errands-window", "defeat-headless"})
+    for (const char* name : {"bot-headless", "bot-window", "errands-headless", "errands-window",
+                             "defeat-headless", "defeat-window"})
         EXPECT_TRUE(fs::exists(kFixtures / (std::string(name) + ".replay"))) << name;
     for (const fs::path& fixture : fixtures) {
         std::string path = Restamped(fixture);
@@ -147,16 +147,19 @@ TEST_F(ReplayFixtures, TheBotPrintsTheSameMatchLinesForTheKeptSeeds) {
     EXPECT_GE(seeds, 3);
 }
 
-// The windowed recording played in a window, at its own pace.
+// The windowed recordings played in a window, at their own pace: the bot, and the errands
+// whose video cards count down on the screen.
 TEST_F(ReplayFixtures, AWindowedRecordingPlaysInAWindow) {
-    std::string path = Restamped(kFixtures / "bot-window.replay");
-    ASSERT_FALSE(path.empty());
-    // Mesa and the X libraries keep allocations until exit and SDL unloads them, so the leak
-    // checker of a sanitizer build could only report them without names.
-    Result r = Tuoluo("--replay " + path + " --verbose", "ASAN_OPTIONS=detect_leaks=0");
-    EXPECT_EQ(r.code, 0) << r.out << kRecordAgain;
-    EXPECT_NE(r.out.find("every one matched"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("checking headless"), std::string::npos) << "no window: " << r.out;
+    for (const char* name : {"bot-window", "errands-window"}) {
+        std::string path = Restamped(kFixtures / (std::string(name) + ".replay"));
+        ASSERT_FALSE(path.empty());
+        // Mesa and the X libraries keep allocations until exit and SDL unloads them, so the
+        // leak checker of a sanitizer build could only report them without names.
+        Result r = Tuoluo("--replay " + path + " --verbose", "ASAN_OPTIONS=detect_leaks=0");
+        EXPECT_EQ(r.code, 0) << name << ": " << r.out << kRecordAgain;
+        EXPECT_NE(r.out.find("every one matched"), std::string::npos) << name << ": " << r.out;
+        EXPECT_EQ(r.out.find("checking headless"), std::string::npos) << "no window: " << r.out;
+    }
 }
 
 }  // namespace
