@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "run_program.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -27,28 +29,13 @@ const fs::path kFixtures = fs::path(TUOLUO_SOURCE_DIR) / "tests" / "replays";
 const char* kRecordAgain =
     "if the change is meant, record the fixtures again: tests/replays/record.sh";
 
-struct Result {
-    int code = -1;
-    std::string out;  // stdout and stderr together
-};
+using apptest::ReadFile;
+using apptest::Result;
 
 Result Tuoluo(const std::string& args, const std::string& env = "") {
     std::string cmd =
         (env.empty() ? "" : "env " + env + " ") + std::string(TUOLUO_BINARY) + " " + args + " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return apptest::RunCommand(cmd);
 }
 
 // A replay starts "TLREPLAY", u32 format, u32 head length, the head (JSON).
