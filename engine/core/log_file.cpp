@@ -1,7 +1,10 @@
 #include "engine/core/log_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include <sys/statvfs.h>
 
 namespace eng {
 
@@ -13,7 +16,15 @@ bool LogFile::Open(const std::string& path, uint64_t maxBytes, std::string* erro
     Close();
     path_ = path;
     maxBytes_ = maxBytes;
-    return Rotate(error);
+    if (!Rotate(error)) return false;
+    // The log shares its disk with the saves: on a nearly full one its two files together
+    // keep to a quarter of the room left, so progress still finds space.
+    struct statvfs disk;
+    if (fstatvfs(fileno(file_), &disk) == 0) {
+        uint64_t room = uint64_t{disk.f_bavail} * disk.f_frsize;
+        maxBytes_ = std::min<uint64_t>(maxBytes_, std::max<uint64_t>(room / 8, kMinBytes));
+    }
+    return true;
 }
 
 void LogFile::Close() {

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <system_error>
 
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 namespace eng {
 
 namespace fs = std::filesystem;
@@ -94,6 +97,18 @@ bool HasWalData(const std::string& path) {
     std::error_code ec;
     uintmax_t size = fs::file_size(path + "-wal", ec);
     return !ec && size > 0;
+}
+
+std::string WhyDirNotWritable(const std::string& dir) {
+    const std::string at = dir.empty() ? "." : dir;
+    struct statvfs disk;
+    if (statvfs(at.c_str(), &disk) == 0 && (disk.f_flag & ST_RDONLY))
+        return at + " is on a read-only file system";
+    if (access(at.c_str(), W_OK) != 0) {
+        int err = errno;
+        return at + " cannot be written: " + std::strerror(err);
+    }
+    return {};
 }
 
 }  // namespace eng

@@ -76,8 +76,12 @@ int GameMainUI::updateOrder() const {
 }
 
 void GameMainUI::Load(const nlohmann::json& fields, const eng::LoadContext& ctx) {
-    if (const nlohmann::json* it = ctx.fields().Value(fields, "StenBuff"); it && it->is_string())
-        StenBuff = engine().assets().LoadPrefab(it->get<std::string>());
+    if (const nlohmann::json* it = ctx.fields().Value(fields, "StenBuff")) {
+        if (it->is_string())
+            StenBuff = engine().assets().LoadPrefab(it->get<std::string>());
+        else
+            ctx.fields().Mismatch("StenBuff", "a prefab path");
+    }
 }
 
 void GameMainUI::Awake() {
@@ -86,14 +90,18 @@ void GameMainUI::Awake() {
 }
 
 void GameMainUI::OnDestroy() {
+    subscriptions_.clear();
     if (instance != this) return;
     instance = nullptr;
+    // A pause belongs to this scene's battle; the next scene starts with time running.
+    engine().SetPaused(false);
     // The home screen belongs to this controller; a later game scene builds its own.
     if (gcom_main_ui) gcom_main_ui->Dispose();
 }
 
 void GameMainUI::Start() {
     eng::Prefs& prefs = engine().prefs();
+    CollectUncollectedVictory();
     playerDatas = PlayerData::Load(engine());
     if (prefs.HasKey(DataInfos::Player_level))
         playerDatas->player_level = prefs.GetInt(DataInfos::Player_level);
@@ -155,9 +163,8 @@ void GameMainUI::Start() {
     FindButton(name_panel.get(), "btn_back")->onClick.Add([this] {
         name_panel->SetVisible(false);
     });
-    engine().events().AddListener(DataEvets::ads_change_name, [] {
-        if (instance) instance->OnChangeName();
-    });
+    subscriptions_.push_back(
+        engine().events().AddListener(DataEvets::ads_change_name, [this] { OnChangeName(); }));
     FindButton(name_panel.get(), "btn_sure")->onClick.Add([this] { OnConfirmName(); });
     btn_game->onClick.Add([this] { OnEnterGame(); });
     btn_select->onClick.Add([this] { OnSelectTuoLuo(); });
@@ -177,17 +184,19 @@ void GameMainUI::Start() {
             if (instance) instance->OnSendTips(Strings::Text(textId));
         };
 
-    // Listeners outlive this object when the scene goes; they go through the instance.
+    // A press on the way home lands on the home screen as it is about to be: the start button
+    // still sliding back in would let a quick tap fall beside it. Before the UI routes it.
+    engine().AddHook(
+        eng::HookPhase::Input,
+        [] {
+            if (instance) instance->FinishHomeSlideOnPress();
+        },
+        -1);
+
     eng::EventBus& bus = engine().events();
-    bus.AddListener(DataEvets::skill_hzl_get, [] {
-        if (instance) instance->OnFinishhzl();
-    });
-    bus.AddListener(DataEvets::skill_zjl_get, [] {
-        if (instance) instance->OnFinishZJL();
-    });
-    bus.AddListener(DataEvets::skill_tj_get, [] {
-        if (instance) instance->OnFinishtj();
-    });
+    subscriptions_.push_back(bus.AddListener(DataEvets::skill_hzl_get, [this] { OnFinishhzl(); }));
+    subscriptions_.push_back(bus.AddListener(DataEvets::skill_zjl_get, [this] { OnFinishZJL(); }));
+    subscriptions_.push_back(bus.AddListener(DataEvets::skill_tj_get, [this] { OnFinishtj(); }));
 }
 
 bool GameMainUI::HomeScreenGone(const char* step) const {
@@ -264,8 +273,15 @@ void GameMainUI::OnSet() {
     Ensure(gcom_setui)->Show();
 }
 
+void GameMainUI::FinishHomeSlideOnPress() {
+    // The transition goes with the home screen (the developer key K disposes it).
+    if (!gcom_main_ui || !t_main_game || !t_main_game->playing() || !t_main_game->reversed())
+        return;
+    if (engine().input().GetPointerDown()) t_main_game->Stop(true, false);
+}
+
 void GameMainUI::Update() {
-    if (save_notice) save_notice->Update(engine().prefs());
+    if (save_notice) save_notice->Update(engine().prefs(), engine().time().time);
     eng::Input& input = engine().input();
     if (engine().config().developerMode && input.GetKeyDown("g")) {
         // Through the wallet, which stops at the int range instead of wrapping round.
