@@ -92,6 +92,13 @@ bool ParsePrefs(const std::vector<PrefsAssignment>& set, ParsedPrefs* out, std::
                 *error = "--prefs-set " + a.key + ": \"" + a.value + "\" is not an int";
                 return false;
             }
+            // The start-up check would put it back at once: refuse it here instead.
+            if (const game::SavedSetting* known = game::FindSavedSetting(a.key);
+                known && (v < known->min || v > known->max)) {
+                *error = "--prefs-set " + a.key + ": " + a.value + " is outside " +
+                         game::SavedRangeText(*known);
+                return false;
+            }
             out->ints[n] = static_cast<int>(v);
         } else if (a.type == PrefsAssignment::Type::Float) {
             float v = std::strtof(text, &end);

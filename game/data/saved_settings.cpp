@@ -167,4 +167,9 @@ const char* SavedTypeName(SavedSetting::Type type) {
     return "?";
 }
 
+std::string SavedRangeText(const SavedSetting& setting) {
+    if (setting.max == INT_MAX) return eng::Str(setting.min, " or more");
+    return eng::Str(setting.min, " to ", setting.max);
+}
+
 }  // namespace game

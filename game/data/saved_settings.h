@@ -55,5 +55,7 @@ void WritePanelReset(eng::Prefs& prefs, std::string_view key);
 void WriteFirstRunDefaults(eng::Prefs& prefs);
 
 const char* SavedTypeName(SavedSetting::Type type);
+// An int row's range as a reader writes it: "0 to 2", "1 or more".
+std::string SavedRangeText(const SavedSetting& setting);
 
 }  // namespace game

@@ -181,6 +181,16 @@ TEST_F(CliTest, PrefsSetIsAppliedBeforeStartAndBadValuesAreRefused) {
               std::string::npos)
         << wrongType.out;
     EXPECT_EQ(Dump(dir_).value("Player_total_gold", 0), 500);
+    // A value the start-up check would put back at once.
+    Result outside = Tuoluo("--prefs-set TuoLuoShopId_3:int=3 --data-dir " + dir_.string());
+    EXPECT_EQ(outside.code, 2);
+    EXPECT_NE(outside.out.find("TuoLuoShopId_3: 3 is outside 0 to 2"), std::string::npos)
+        << outside.out;
+    Result below = Tuoluo("--prefs-set Player_total_gold:int=-1 --data-dir " + dir_.string());
+    EXPECT_NE(below.out.find("-1 is outside 0 or more"), std::string::npos) << below.out;
+    EXPECT_EQ(Dump(dir_).value("Player_total_gold", 0), 500);
+    EXPECT_EQ(Tuoluo("--prefs-set TuoLuoShopId_3:int=2 --data-dir " + dir_.string()).code, 0)
+        << "the range's own bound is fine";
     // Keys the game does not keep take any type.
     EXPECT_EQ(Tuoluo("--prefs-set my_note:float=1.5 --data-dir " + dir_.string()).code, 0);
 }
