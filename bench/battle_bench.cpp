@@ -16,7 +16,6 @@
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "game/battle/input_manager.h"
-#include "game/data/data_engine.h"
 #include "game/data/data_infos.h"
 #include "game/flow/game_main_ui.h"
 #include "game/registry.h"
@@ -57,7 +56,6 @@ public:
     Battle(uint64_t seed, bool draw)
         : engine_(Config(seed), eng::MakeNullDrivers(draw)), stage_(engine_) {
         game::RegisterGame(engine_);
-        game::BindDataEngine(&engine_);
         engine_.prefs().SetInt(game::DataInfos::Player_level, kLevelFor20);
         ok_ = engine_.scenes().LoadSceneNow("Start") &&
               RunUntil([] { return game::GameMainUI::GetInstance() != nullptr; }, 2);
@@ -67,7 +65,6 @@ public:
         game::FindButton(game::GameMainUI::gcom_main_ui.get(), "btn_game")->FireClick();
         ok_ = RunUntil([] { return InBattle(); }, 30) && main->enemy_total_number == kEnemies;
     }
-    ~Battle() { game::BindDataEngine(nullptr); }
 
     static bool InBattle() {
         game::InputManager* input = game::InputManager::GetInstance();

@@ -3,14 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/services.h"
 #include "engine/render/render_components.h"
 #include "engine/runtime/engine.h"
-#include "game/data/data_engine.h"
 
 namespace game {
 
 void RegisterGame(eng::Engine& engine) {
-    BindDataEngine(&engine);
+    // The UI toolkit's static calls (GRoot::inst(), UIPackage::…) go to the game's engine.
+    engine.services().Bind();
     eng::ComponentRegistry& registry = engine.registry();
     RegisterDataComponents(registry);
     RegisterFlowComponents(registry);

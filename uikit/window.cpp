@@ -2,10 +2,18 @@
 
 #include "uikit/internal/stage_impl.h"
 #include "uikit/root.h"
+#include "uikit/stage.h"
 
 namespace ui {
 
-Window::Window() = default;
+namespace {
+Stage* StageOfNewWindow() {
+    detail::CurrentStage();  // aborts, naming the missing Stage, when there is none
+    return Stage::current();
+}
+}  // namespace
+
+Window::Window() : stage_(StageOfNewWindow()) {}
 
 GComponent* Window::contentPane() const {
     return content_.get();

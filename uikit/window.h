@@ -18,9 +18,15 @@
 
 namespace ui {
 
+class Stage;
+
 class Window : public GComponent {
 public:
+    // A window belongs to the Stage it is made on (made with no Stage: a clear abort).
     Window();
+
+    // Its Stage, and through it the engine: a window's code goes from here.
+    Stage& stage() const { return *stage_; }
 
     GComponent* contentPane() const;
     // The window takes the content's size; afterwards the content follows the window's size.
@@ -43,6 +49,7 @@ protected:
     virtual void OnUpdate() {}
 
 private:
+    Stage* stage_;
     Ref<GComponent> content_;
     bool inited_ = false;
     bool initing_ = false;

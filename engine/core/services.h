@@ -10,7 +10,7 @@
 //
 // Code that holds an engine (a component's gameObject().engine(), an SDK object's engine) goes
 // from there. Static calls whose names the game requires and that carry no engine
-// (GRoot::inst(), UIPackage::…, GTween::…, the data layer's tables and wallet) go through
+// (GRoot::inst(), UIPackage::…, GTween::…) go through
 // Services::Bound(): the engine made last that is still alive, or the one named last by Bind().
 // That is the only process-wide pointer of the layers; none of them keeps one of its own.
 #pragma once

@@ -175,7 +175,7 @@ void Autoplay::StartMatch() {
     skills_[0] = main->isSkill_zjl, skills_[1] = main->isSkill_hzl, skills_[2] = main->isSkill_tj;
     levelAtStart_ = main->playerDatas ? main->playerDatas->player_level : 0;
     top_ = engine_.prefs().GetInt(DataInfos::TuoLuoSelect);
-    goldAtStart_ = MoneyDataChange::OnGetTotalGold();
+    goldAtStart_ = MoneyDataChange::OnGetTotalGold(engine_.prefs());
     matchStartFrame_ = engine_.time().frameCount;
     battleStart_ = -1;
     Tap(main->btn_game.get());
@@ -184,7 +184,7 @@ void Autoplay::StartMatch() {
 
 void Autoplay::EndMatch(bool won) {
     GameMainUI* main = GameMainUI::GetInstance();
-    int gold = MoneyDataChange::OnGetTotalGold() - goldAtStart_;
+    int gold = MoneyDataChange::OnGetTotalGold(engine_.prefs()) - goldAtStart_;
     int level = main->playerDatas ? main->playerDatas->player_level : 0;
     ++summary_.matches;
     (won ? summary_.wins : summary_.defeats) += 1;

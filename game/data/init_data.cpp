@@ -8,7 +8,6 @@
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
-#include "game/data/data_engine.h"
 #include "game/data/data_infos.h"
 #include "game/data/json_configs.h"
 #include "game/data/player_data_info.h"
@@ -73,8 +72,7 @@ int InitData::AddTuoLuos(const std::vector<TuoLuoBase>& list, std::string_view f
     return AddAll(cfg_tuoluobase_list, list, file);
 }
 
-void InitData::OnInitData() {
-    eng::Engine& engine = DataEngine();
+void InitData::OnInitData(eng::Engine& engine) {
     if (cfg_nameBase_list.empty()) {
         if (auto cfg = LoadConfigs(engine, kNamePath, JsonConfigs::Need::NameBase)) {
             AddNames(cfg->NameBase, kNamePath);

@@ -12,6 +12,10 @@
 #include "game/data/scene_base.h"
 #include "game/data/tuoluo_base.h"
 
+namespace eng {
+class Engine;
+}
+
 namespace game {
 
 class InitData {
@@ -20,9 +24,9 @@ public:
     static std::map<int, TuoLuoBase> cfg_tuoluobase_list;
     static std::map<int, SceneBase> cfg_scenebase_list;  // stays empty
 
-    // Loads "DataConfigs/NameBase" and "DataConfigs/TuoLuoBase" into empty tables and writes
-    // the first-run defaults, through the bound data engine (data_engine.h).
-    static void OnInitData();
+    // Loads "DataConfigs/NameBase" and "DataConfigs/TuoLuoBase" from `engine`'s assets into
+    // empty tables and writes the first-run defaults to its saved settings.
+    static void OnInitData(eng::Engine& engine);
 
     // nullptr when the ID has no record.
     static const NameBase* FindName(int id);

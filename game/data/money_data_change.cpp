@@ -8,7 +8,6 @@
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
-#include "game/data/data_engine.h"
 #include "game/data/data_infos.h"
 
 namespace game {
@@ -17,8 +16,7 @@ namespace {
 
 // Read, add, write, then read back: the caller sees what the store actually holds. The sum
 // saturates at the int range rather than wrapping.
-int AddTo(const std::string& key, int amount) {
-    eng::Prefs& prefs = DataEngine().prefs();
+int AddTo(eng::Prefs& prefs, const std::string& key, int amount) {
     int64_t sum = int64_t{prefs.GetInt(key)} + amount;
     sum =
         std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
@@ -28,24 +26,23 @@ int AddTo(const std::string& key, int amount) {
 
 }  // namespace
 
-int MoneyDataChange::OnGetTotalGold() {
-    return DataEngine().prefs().GetInt(DataInfos::Player_total_gold);
+int MoneyDataChange::OnGetTotalGold(const eng::Prefs& prefs) {
+    return prefs.GetInt(DataInfos::Player_total_gold);
 }
 
-int MoneyDataChange::OnGoldChange(int gold) {
-    return AddTo(DataInfos::Player_total_gold, gold);
+int MoneyDataChange::OnGoldChange(eng::Prefs& prefs, int gold) {
+    return AddTo(prefs, DataInfos::Player_total_gold, gold);
 }
 
-int MoneyDataChange::OnGetTotalReward() {
-    return DataEngine().prefs().GetInt(DataInfos::Player_total_reward);
+int MoneyDataChange::OnGetTotalReward(const eng::Prefs& prefs) {
+    return prefs.GetInt(DataInfos::Player_total_reward);
 }
 
-int MoneyDataChange::OnRewardChange(int reward) {
-    return AddTo(DataInfos::Player_total_reward, reward);
+int MoneyDataChange::OnRewardChange(eng::Prefs& prefs, int reward) {
+    return AddTo(prefs, DataInfos::Player_total_reward, reward);
 }
 
-void MoneyDataChange::OnPlayClip(const std::string& clipPath) {
-    eng::Engine& engine = DataEngine();
+void MoneyDataChange::OnPlayClip(eng::Engine& engine, const std::string& clipPath) {
     eng::ClipRef clip = engine.audio().LoadClip(clipPath);  // logs when it cannot
     if (!clip) return;
     eng::Obj obj = engine.world().CreateObject("OneShotAudio");

@@ -86,7 +86,7 @@ void GameMainUI::Load(const nlohmann::json& fields, const eng::LoadContext& ctx)
 
 void GameMainUI::Awake() {
     instance = this;
-    InitData::OnInitData();
+    InitData::OnInitData(engine());
 }
 
 void GameMainUI::OnDestroy() {
@@ -208,7 +208,7 @@ bool GameMainUI::HomeScreenGone(const char* step) const {
 void GameMainUI::OnRefreshData() {
     eng::Prefs& prefs = engine().prefs();
     if (!HomeScreenGone("OnRefreshData")) {
-        txt_gold->SetText(std::to_string(MoneyDataChange::OnGetTotalGold()));
+        txt_gold->SetText(std::to_string(MoneyDataChange::OnGetTotalGold(prefs)));
         txt_level->SetText(std::to_string(playerDatas->player_level - 1) + "s" +
                            std::to_string(prefs.GetInt(DataInfos::Player_Fail_number)) + "b");
         ShowHomeName();
@@ -243,7 +243,7 @@ void GameMainUI::OnLanguage(Language language) {
 
 void GameMainUI::ChangeGold() {
     if (HomeScreenGone("ChangeGold")) return;
-    txt_gold->SetText(std::to_string(MoneyDataChange::OnGetTotalGold()));
+    txt_gold->SetText(std::to_string(MoneyDataChange::OnGetTotalGold(engine().prefs())));
 }
 
 void GameMainUI::OnChangeName() {}
@@ -285,7 +285,7 @@ void GameMainUI::Update() {
     eng::Input& input = engine().input();
     if (engine().config().developerMode && input.GetKeyDown("g")) {
         // Through the wallet, which stops at the int range instead of wrapping round.
-        MoneyDataChange::OnGoldChange(5000);
+        MoneyDataChange::OnGoldChange(engine().prefs(), 5000);
         ChangeGold();
     }
     if (input.GetPointerDown() && max_up && max_up->visible()) max_up->SetVisible(false);

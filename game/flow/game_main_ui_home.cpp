@@ -94,8 +94,8 @@ void GameMainUI::CollectUncollectedVictory() {
     int kills = prefs.GetInt(DataInfos::Victory_uncollected_kills);
     // Paid and cleared in one write, so a crash in between never pays it twice.
     eng::Prefs::Together together(prefs);
-    MoneyDataChange::OnGoldChange(gold);
-    if (kills > 0) MoneyDataChange::OnRewardChange(kills);
+    MoneyDataChange::OnGoldChange(prefs, gold);
+    if (kills > 0) MoneyDataChange::OnRewardChange(prefs, kills);
     prefs.SetInt(DataInfos::Player_level,
                  SaturatingAdd(std::max(1, prefs.GetInt(DataInfos::Player_level)), 1));
     prefs.SetInt(DataInfos::Victory_uncollected_gold, 0);
@@ -106,7 +106,7 @@ void GameMainUI::CollectUncollectedVictory() {
 
 void GameMainUI::CreditMatchKills() {
     if (fire_enemy_number > creditedKills_)
-        MoneyDataChange::OnRewardChange(fire_enemy_number - creditedKills_);
+        MoneyDataChange::OnRewardChange(engine().prefs(), fire_enemy_number - creditedKills_);
     creditedKills_ = fire_enemy_number;
 }
 

@@ -65,7 +65,7 @@ void VibrationManger::OnChangeBackMusic(int index) {
 void VibrationManger::TriggerVibrate() {
     if (engine().prefs().GetInt(PlayerDataInfo::data_vibration_state) != 1) return;
     engine().haptics().Vibrate();
-    MoneyDataChange::OnPlayClip("Audio/battle");
+    MoneyDataChange::OnPlayClip(engine(), "Audio/battle");
 }
 
 }  // namespace game

@@ -45,7 +45,7 @@ std::vector<eng::ReplayField> CaptureMatchState(eng::Engine& engine) {
     if (!main) return {{"game_scene", {0}}};
     std::vector<eng::ReplayField> fields;
     fields.push_back({"level", {main->playerDatas ? main->playerDatas->player_level : 0}});
-    fields.push_back({"gold", {MoneyDataChange::OnGetTotalGold()}});
+    fields.push_back({"gold", {MoneyDataChange::OnGetTotalGold(engine.prefs())}});
     fields.push_back({"kills", {main->fire_enemy_number}});
     fields.push_back({"enemies_left", {main->enemy_total_number}});
     fields.push_back(Top("player", main->player));

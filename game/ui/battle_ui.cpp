@@ -15,7 +15,6 @@
 #include "game/ui/ui_lookup.h"
 #include "uikit/button.h"
 #include "uikit/loader.h"
-#include "uikit/stage.h"
 #include "uikit/text_field.h"
 #include "uikit/transition.h"
 #include "uikit/world_panel.h"
@@ -36,10 +35,6 @@ bool Battling() {
     return input && input->isBattle;
 }
 
-eng::Engine& Engine() {
-    return ui::Stage::current()->engine();
-}
-
 }  // namespace
 
 BattleUI::BattleUI() : GameWindow("BattleUI") {}
@@ -57,8 +52,8 @@ void BattleUI::SetUp() {
     pause_panel = FindCom(content, "pause_panel");
     skill_badge = FindCom(content, "skill_badge");
     btn_pause = FindButton(content, "btn_pause");
-    markers_ = std::make_unique<EdgeMarkers>(FindCom(content, "markers"));
-    seenSuspends_ = Engine().suspendCount();
+    markers_ = std::make_unique<EdgeMarkers>(FindCom(content, "markers"), engine());
+    seenSuspends_ = engine().suspendCount();
     btn_pause->onClick.Add([] {
         if (GameMainUI* main = GameMainUI::GetInstance()) main->OnPause();
     });
@@ -118,16 +113,15 @@ bool BattleUI::dragHintShown() const {
 void BattleUI::FrameStep() {
     GameMainUI* main = GameMainUI::GetInstance();
     if (!main) return;
-    eng::Engine& engine = Engine();
     ShowCounts();
-    if (engine.paused()) {
+    if (engine().paused()) {
         // The back key resumes, as the panel's own button does.
-        if (engine.input().GetKeyDown("escape")) main->OnResume();
+        if (engine().input().GetKeyDown("escape")) main->OnResume();
         return;
     }
     // Back from out of sight (a call, another app): the game waits on the pause panel.
-    if (engine.suspendCount() != seenSuspends_) {
-        seenSuspends_ = engine.suspendCount();
+    if (engine().suspendCount() != seenSuspends_) {
+        seenSuspends_ = engine().suspendCount();
         if (Battling()) {
             main->OnPause();
             return;
@@ -141,8 +135,7 @@ void BattleUI::FrameStep() {
 
 void BattleUI::UpdateDragHint() {
     if (!n5) return;
-    eng::Engine& engine = Engine();
-    eng::Prefs& prefs = engine.prefs();
+    eng::Prefs& prefs = engine().prefs();
     bool done = prefs.GetInt(DataInfos::Guide_tuodong) == 1;
     if (!hintShown_ && !done && Battling()) {
         hintShown_ = true;
@@ -150,7 +143,7 @@ void BattleUI::UpdateDragHint() {
         if (ui::Transition* t = n5->GetTransition("t_hint")) t->Play(-1, 0);
     }
     if (!hintShown_ || !n5->visible()) return;
-    const eng::Input& in = engine.input();
+    const eng::Input& in = engine().input();
     if (in.GetPointerDown()) {
         pressed_ = true;
         pressAt_ = in.pointerPosition();
@@ -170,9 +163,9 @@ void BattleUI::UpdatePlayerPlate() {
     GameMainUI* main = GameMainUI::GetInstance();
     ui::WorldPanel* plate = main->PlayerNamePlate();
     ui::GComponent* bar = plate ? plate->ui() : nullptr;
-    eng::Camera* camera = Engine().renderer().mainCamera();
+    eng::Camera* camera = engine().renderer().mainCamera();
     if (!bar || !camera) return;
-    eng::Platform& platform = Engine().platform();
+    eng::Platform& platform = engine().platform();
     auto pw = static_cast<float>(platform.DrawableWidth());
     auto ph = static_cast<float>(platform.DrawableHeight());
     // The plate's rectangle on the screen, from its corners.

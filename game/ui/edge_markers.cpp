@@ -10,7 +10,6 @@
 #include "uikit/component.h"
 #include "uikit/package.h"
 #include "uikit/root.h"
-#include "uikit/stage.h"
 
 namespace game {
 
@@ -38,7 +37,8 @@ EdgePlacement PlaceEdgeMarker(eng::Vec2 point, bool behind, ViewRect view, float
     return out;
 }
 
-EdgeMarkers::EdgeMarkers(ui::GComponent* layer) : layer_(layer) {}
+EdgeMarkers::EdgeMarkers(ui::GComponent* layer, eng::Engine& engine)
+    : layer_(layer), engine_(engine) {}
 
 ui::GObject* EdgeMarkers::MarkerAt(size_t index) {
     while (markers_.size() <= index) {
@@ -53,10 +53,9 @@ ui::GObject* EdgeMarkers::MarkerAt(size_t index) {
 
 void EdgeMarkers::Update(const std::vector<eng::Obj>& enemies, bool shown) {
     shown_ = 0;
-    ui::Stage* stage = ui::Stage::current();
-    eng::Camera* camera = stage ? stage->engine().renderer().mainCamera() : nullptr;
+    eng::Camera* camera = engine_.renderer().mainCamera();
     if (layer_ && shown && camera) {
-        eng::Platform& platform = stage->engine().platform();
+        eng::Platform& platform = engine_.platform();
         auto pw = static_cast<float>(platform.DrawableWidth());
         auto ph = static_cast<float>(platform.DrawableHeight());
         ui::GRoot* root = ui::GRoot::inst();

@@ -8,6 +8,10 @@
 #include "engine/core/object.h"
 #include "uikit/object.h"
 
+namespace eng {
+class Engine;
+}
+
 namespace ui {
 class GComponent;
 }
@@ -31,8 +35,9 @@ EdgePlacement PlaceEdgeMarker(eng::Vec2 point, bool behind, ViewRect view, float
 
 class EdgeMarkers {
 public:
-    // Markers are made from the package's "EdgeMarker" inside `layer`.
-    explicit EdgeMarkers(ui::GComponent* layer);
+    // Markers are made from the package's "EdgeMarker" inside `layer`; `engine` is the
+    // window's, whose camera and screen place them.
+    EdgeMarkers(ui::GComponent* layer, eng::Engine& engine);
     // One marker per top of `enemies` still in the match and out of view; none when
     // `shown` is false.
     void Update(const std::vector<eng::Obj>& enemies, bool shown);
@@ -41,6 +46,7 @@ public:
 private:
     ui::GObject* MarkerAt(size_t index);
     ui::Ref<ui::GComponent> layer_;
+    eng::Engine& engine_;
     std::vector<ui::Ref<ui::GObject>> markers_;
     int shown_ = 0;
 };

@@ -16,7 +16,6 @@
 #include "game/ui/battle_ui.h"
 #include "game/ui/ui_lookup.h"
 #include "uikit/button.h"
-#include "uikit/stage.h"
 #include "uikit/text_field.h"
 
 namespace game {
@@ -34,8 +33,7 @@ void FailedUI::SetUp() {
         if (AdsManager::Instance) AdsManager::Instance->GameShowReward(DataEvets::ads_fuhuo_evt);
     });
     btn_exit->onClick.Add([this] { OnBackHome(); });
-    Listen(ui::Stage::current()->engine().events(), DataEvets::ads_fuhuo_evt,
-           [this] { OnFuHuo(); });
+    Listen(engine().events(), DataEvets::ads_fuhuo_evt, [this] { OnFuHuo(); });
 }
 
 void FailedUI::Showing() {
@@ -47,12 +45,11 @@ void FailedUI::OnNumber() {
     GameMainUI* main = GameMainUI::GetInstance();
     int kills = main ? main->fire_enemy_number : 0;
     int level = main && main->playerDatas ? main->playerDatas->player_level : 1;
-    txt_gold->SetText(std::to_string(MoneyDataChange::OnGetTotalGold()));
+    txt_gold->SetText(std::to_string(MoneyDataChange::OnGetTotalGold(engine().prefs())));
     if (main) main->CreditMatchKills();
     txt_jiangbei->SetText(std::to_string(level - 1) + "s");
     // The defeat is shown here but stored only by the way home.
-    int defeats = SaturatingAdd(
-        ui::Stage::current()->engine().prefs().GetInt(DataInfos::Player_Fail_number), 1);
+    int defeats = SaturatingAdd(engine().prefs().GetInt(DataInfos::Player_Fail_number), 1);
     FindText(contentPane(), "txt_jiangbei-b")->SetText(std::to_string(defeats) + "b");
     txt_jisha->SetText(std::to_string(kills));
 }

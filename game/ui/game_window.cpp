@@ -2,10 +2,15 @@
 
 #include "uikit/package.h"
 #include "uikit/root.h"
+#include "uikit/stage.h"
 
 namespace game {
 
 GameWindow::GameWindow(std::string componentName) : componentName_(std::move(componentName)) {}
+
+eng::Engine& GameWindow::engine() const {
+    return stage().engine();
+}
 
 void GameWindow::Listen(eng::EventBus& bus, std::string_view event, std::function<void()> fn) {
     subscriptions_.push_back(bus.AddListener(event, std::move(fn)));

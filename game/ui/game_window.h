@@ -11,6 +11,10 @@
 #include "engine/events/event_bus.h"
 #include "uikit/window.h"
 
+namespace eng {
+class Engine;
+}
+
 namespace game {
 
 class GameWindow : public ui::Window {
@@ -21,6 +25,9 @@ public:
     static constexpr int kSortingOrder = 1;
 
 protected:
+    // The engine of the Stage this window was made on.
+    eng::Engine& engine() const;
+
     // One-time, before the first showing (content and root placement already done).
     virtual void SetUp() {}
     // At every showing.

@@ -19,7 +19,6 @@
 #include "uikit/list.h"
 #include "uikit/loader.h"
 #include "uikit/progress_bar.h"
-#include "uikit/stage.h"
 #include "uikit/text_field.h"
 
 namespace game {
@@ -29,10 +28,6 @@ namespace {
 // Pages of a strip item's "state" controller.
 constexpr int kItemOwned = 0, kItemLocked = 1, kItemInUse = 2;
 
-eng::Engine& Engine() {
-    return ui::Stage::current()->engine();
-}
-
 void SendTip(const char* textId) {
     if (GameMainUI* main = GameMainUI::GetInstance()) main->OnSendTips(Strings::Text(textId));
 }
@@ -41,8 +36,8 @@ void SendTip(const char* textId) {
 
 SelectUI::SelectUI() : GameWindow("SelectUI") {}
 
-int SelectUI::ShopState(int top) {
-    return Engine().prefs().GetInt(DataInfos::ShopKey(top));
+int SelectUI::ShopState(int top) const {
+    return engine().prefs().GetInt(DataInfos::ShopKey(top));
 }
 
 void SelectUI::SetUp() {
@@ -60,7 +55,7 @@ void SelectUI::SetUp() {
     txt_gold = FindText(content, "txt_gold");
 
     btn_use->onClick.Add([this] { OnUse(); });
-    Listen(Engine().events(), DataEvets::ads_shop_item, [this] { AdsFinish(); });
+    Listen(engine().events(), DataEvets::ads_shop_item, [this] { AdsFinish(); });
     btn_ads->onClick.Add([this] { OnTrial(); });
     btn_buy->onClick.Add([this] { OnBuy(); });
 
@@ -92,7 +87,7 @@ void SelectUI::Showing() {
 
 void SelectUI::FrameStep() {
     // Developer key: re-render the strip.
-    if (Engine().config().developerMode && Engine().input().GetKeyDown("a"))
+    if (engine().config().developerMode && engine().input().GetKeyDown("a"))
         list_shop->RefreshVirtualList();
 }
 
@@ -116,7 +111,7 @@ void SelectUI::OnSelect() {
     content->GetController("c_star")->SetSelectedIndex(top->Start);
     FindChild(content, "bar_zjl")->asProgress()->SetValue(top->Star1 * 100 / 5);
     FindChild(content, "bar_hzl")->asProgress()->SetValue(top->Star2 * 100 / 5);
-    txt_gold->SetText(std::to_string(MoneyDataChange::OnGetTotalGold()));
+    txt_gold->SetText(std::to_string(MoneyDataChange::OnGetTotalGold(engine().prefs())));
     list_shop->ScrollToView(shopid - 1);
     list_shop->RefreshVirtualList();
 }
@@ -130,7 +125,7 @@ void SelectUI::TuoLuoListItem(int index, ui::GObject* item) {
     bool owned = ShopState(index + 1) > 0;
     icon->SetColor(owned ? eng::Color(1, 1, 1, 1) : eng::Color(0, 0, 0, 1));
     if (ui::Controller* state = item->asCom()->GetController("state")) {
-        bool inUse = index + 1 == Engine().prefs().GetInt(DataInfos::TuoLuoSelect);
+        bool inUse = index + 1 == engine().prefs().GetInt(DataInfos::TuoLuoSelect);
         state->SetSelectedIndex(!owned ? kItemLocked : inUse ? kItemInUse : kItemOwned);
     }
     // The top shown above is picked out in the strip, whichever way it was chosen.
@@ -139,7 +134,7 @@ void SelectUI::TuoLuoListItem(int index, ui::GObject* item) {
 }
 
 void SelectUI::OnUse() {
-    Engine().prefs().SetInt(DataInfos::TuoLuoSelect, shopid);
+    engine().prefs().SetInt(DataInfos::TuoLuoSelect, shopid);
     if (GameMainUI* main = GameMainUI::GetInstance()) main->OnPlayer();
     Hide();
 }
@@ -153,7 +148,7 @@ void SelectUI::OnTrial() {
 }
 
 void SelectUI::AdsFinish() {
-    Engine().prefs().SetInt(DataInfos::ShopKey(shopid), 2);
+    engine().prefs().SetInt(DataInfos::ShopKey(shopid), 2);
     if (AdsManager::Instance)
         AdsManager::Instance->GameSendTestEvent(DataEvets::shop_id_ + std::to_string(shopid), "");
     OnSelect();
@@ -167,12 +162,12 @@ void SelectUI::OnBuy() {
     const TuoLuoBase* top = InitData::FindTuoLuo(shopid);
     if (!top) return;
     int price = top->Gold;
-    if (MoneyDataChange::OnGetTotalGold() < price) {
+    if (MoneyDataChange::OnGetTotalGold(engine().prefs()) < price) {
         SendTip("shop.no_gold");
         return;
     }
-    Engine().prefs().SetInt(DataInfos::ShopKey(shopid), 1);
-    MoneyDataChange::OnGoldChange(-price);
+    engine().prefs().SetInt(DataInfos::ShopKey(shopid), 1);
+    MoneyDataChange::OnGoldChange(engine().prefs(), -price);
     SendTip("shop.bought");
     if (AdsManager::Instance)
         AdsManager::Instance->GameSendTestEvent(DataEvets::shop_buy_ + std::to_string(shopid), "");

@@ -34,7 +34,7 @@ public:
     void AdsFinish();
 
     // 0 not owned, 1 bought, 2 on trial (a missing key reads 0).
-    static int ShopState(int top);
+    int ShopState(int top) const;
 
 protected:
     void SetUp() override;

@@ -9,17 +9,8 @@
 #include "game/lang/strings.h"
 #include "game/ui/ui_lookup.h"
 #include "uikit/button.h"
-#include "uikit/stage.h"
 
 namespace game {
-
-namespace {
-
-eng::Prefs& Prefs() {
-    return ui::Stage::current()->engine().prefs();
-}
-
-}  // namespace
 
 SetUI::SetUI() : GameWindow("SetUI") {}
 
@@ -50,9 +41,9 @@ void SetUI::Showing() {
     ui::GComponent* content = contentPane();
     // Selected means off; only 1 is on.
     FindButton(content, "btn_shengying")
-        ->SetSelected(Prefs().GetInt(PlayerDataInfo::data_audio_state) != 1);
+        ->SetSelected(engine().prefs().GetInt(PlayerDataInfo::data_audio_state) != 1);
     FindButton(content, "btn_zhengdong")
-        ->SetSelected(Prefs().GetInt(PlayerDataInfo::data_vibration_state) != 1);
+        ->SetSelected(engine().prefs().GetInt(PlayerDataInfo::data_vibration_state) != 1);
     ShowLanguage();
 }
 
@@ -62,11 +53,11 @@ void SetUI::OnSoundSwitch(bool selected) {
     if (selected) {
         eng::Log::Info("SetUI", "关闭声音：");
         if (music) music->OnAudioState(false);
-        Prefs().SetInt(PlayerDataInfo::data_audio_state, 0);
+        engine().prefs().SetInt(PlayerDataInfo::data_audio_state, 0);
     } else {
         eng::Log::Info("SetUI", "开启声音：");
         if (music) music->OnAudioState(true);
-        Prefs().SetInt(PlayerDataInfo::data_audio_state, 1);
+        engine().prefs().SetInt(PlayerDataInfo::data_audio_state, 1);
     }
 }
 
@@ -74,10 +65,10 @@ void SetUI::OnVibrationSwitch(bool selected) {
     eng::Log::Info("SetUI", eng::Str("====", selected));
     if (selected) {
         eng::Log::Info("SetUI", "震动关闭");
-        Prefs().SetInt(PlayerDataInfo::data_vibration_state, 0);
+        engine().prefs().SetInt(PlayerDataInfo::data_vibration_state, 0);
     } else {
         eng::Log::Info("SetUI", "震动开启");
-        Prefs().SetInt(PlayerDataInfo::data_vibration_state, 1);
+        engine().prefs().SetInt(PlayerDataInfo::data_vibration_state, 1);
     }
 }
 

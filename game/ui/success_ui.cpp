@@ -15,18 +15,9 @@
 #include "game/ui/battle_ui.h"
 #include "game/ui/ui_lookup.h"
 #include "uikit/button.h"
-#include "uikit/stage.h"
 #include "uikit/text_field.h"
 
 namespace game {
-
-namespace {
-
-eng::Engine& Engine() {
-    return ui::Stage::current()->engine();
-}
-
-}  // namespace
 
 SuccessUI::SuccessUI() : GameWindow("SuccessUI") {}
 
@@ -41,11 +32,11 @@ void SuccessUI::SetUp() {
         if (AdsManager::Instance)
             AdsManager::Instance->GameShowReward(DataEvets::ads_reward_double_event);
     });
-    Listen(Engine().events(), DataEvets::ads_reward_double_event, [this] { OnRewardDouble(); });
+    Listen(engine().events(), DataEvets::ads_reward_double_event, [this] { OnRewardDouble(); });
 }
 
 void SuccessUI::Showing() {
-    eng::Random& random = Engine().random();
+    eng::Random& random = engine().random();
     reward_beisu = random.RangeInclusive(0, 100) > 70 ? 5 : 3;
     FindButton(contentPane(), "btn_ads")->SetTitle("x" + std::to_string(reward_beisu));
     single_gold = random.RangeInclusive(50, 150);
@@ -65,14 +56,14 @@ void SuccessUI::OnNumber() {
     GameMainUI* main = GameMainUI::GetInstance();
     int kills = main ? main->fire_enemy_number : 0;
     int level = main && main->playerDatas ? main->playerDatas->player_level : 1;
-    txt_total_gold->SetText(std::to_string(MoneyDataChange::OnGetTotalGold()));
+    txt_total_gold->SetText(std::to_string(MoneyDataChange::OnGetTotalGold(engine().prefs())));
     txt_level->SetText(std::to_string(level) + "s");
     txt_jinbi->SetText("+" + std::to_string(CountedKills() * single_gold));
     FindText(contentPane(), "txt_level-b")
-        ->SetText(std::to_string(Engine().prefs().GetInt(DataInfos::Player_Fail_number)) + "b");
+        ->SetText(std::to_string(engine().prefs().GetInt(DataInfos::Player_Fail_number)) + "b");
     txt_jisha->SetText(std::to_string(kills));
     // What the window shows is what the next start pays if the game is closed on it.
-    eng::Prefs& prefs = Engine().prefs();
+    eng::Prefs& prefs = engine().prefs();
     eng::Prefs::Together together(prefs);
     prefs.SetInt(DataInfos::Victory_uncollected_gold, CountedKills() * single_gold);
     prefs.SetInt(DataInfos::Victory_uncollected_kills,
@@ -82,23 +73,23 @@ void SuccessUI::OnNumber() {
 void SuccessUI::OnGold(int beisu) {
     GameMainUI* main = GameMainUI::GetInstance();
     // Paid and no longer waiting, in one write: a crash between the two never pays twice.
-    eng::Prefs& prefs = Engine().prefs();
+    eng::Prefs& prefs = engine().prefs();
     eng::Prefs::Together together(prefs);
-    MoneyDataChange::OnGoldChange(beisu * CountedKills() * single_gold);
+    MoneyDataChange::OnGoldChange(prefs, beisu * CountedKills() * single_gold);
     if (main) main->CreditMatchKills();
     prefs.SetInt(DataInfos::Victory_uncollected_gold, 0);
     prefs.SetInt(DataInfos::Victory_uncollected_kills, 0);
 }
 
 void SuccessUI::OnContinue() {
-    eng::Prefs::Together together(Engine().prefs());  // the gold and the level it wins
+    eng::Prefs::Together together(engine().prefs());  // the gold and the level it wins
     OnGold(1);
     if (GameMainUI* main = GameMainUI::GetInstance()) main->OnSuccessBackHome();
     Hide();
 }
 
 void SuccessUI::OnRewardDouble() {
-    eng::Prefs::Together together(Engine().prefs());
+    eng::Prefs::Together together(engine().prefs());
     OnGold(reward_beisu);
     if (AdsManager::Instance)
         AdsManager::Instance->GameSendTestEvent(DataEvets::reward_ + std::to_string(reward_beisu),

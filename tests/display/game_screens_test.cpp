@@ -12,7 +12,6 @@
 #include "engine/render/renderer.h"
 #include "game/autoplay/autoplay.h"
 #include "game/battle/input_manager.h"
-#include "game/data/data_engine.h"
 #include "game/data/data_infos.h"
 #include "game/data/player_data.h"
 #include "game/flow/game_main_ui.h"
@@ -59,14 +58,12 @@ protected:
         engine_->renderDevice()->KeepFrames(true);
         stage_ = std::make_unique<ui::Stage>(*engine_);
         game::RegisterGame(*engine_);
-        game::BindDataEngine(engine_.get());
         if (before) before(engine_->prefs());
         ASSERT_TRUE(engine_->scenes().LoadSceneNow("Start"));
         ASSERT_TRUE(RunUntil([] { return GameMainUI::GetInstance() != nullptr; }, 1));
         Frames(2);
     }
     void TearDown() override {
-        game::BindDataEngine(nullptr);
         stage_.reset();
         engine_.reset();
     }

@@ -116,7 +116,6 @@ TEST_F(SavedValuesTest, EachKeyFallsBackAloneWithOneLine) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.key + " = " + (row.shown ? row.shown : "sound"));
         eng::Engine engine(datatest::ConfigFor(assets_), eng::MakeNullDrivers(false));
-        game::BindDataEngine(&engine);
         std::vector<std::string> lines;
         eng::Log::SetSink([&](eng::LogLevel level, std::string_view, std::string_view line) {
             if (level != eng::LogLevel::Info) lines.emplace_back(line);
@@ -125,7 +124,7 @@ TEST_F(SavedValuesTest, EachKeyFallsBackAloneWithOneLine) {
         prefs.SetInt(DataInfos::Player_total_gold, 588);  // a neighbour that must be kept
         prefs.SetString(DataInfos::Player_Name, "老玩家");
         Set(prefs, row.key, row.saved);
-        game::InitData::OnInitData();
+        game::InitData::OnInitData(engine);
 
         const Entry* got = prefs.Lookup(row.key);
         ASSERT_NE(got, nullptr);
@@ -147,7 +146,7 @@ TEST_F(SavedValuesTest, EachKeyFallsBackAloneWithOneLine) {
             EXPECT_TRUE(lines.empty()) << ::testing::PrintToString(lines);
         }
         eng::Log::SetSink(nullptr);
-        game::BindDataEngine(&engine_);
+        engine_.services().Bind();
     }
 }
 
@@ -155,7 +154,7 @@ TEST_F(SavedValuesTest, AnOwnedOrTrialTopStaysInUse) {
     for (int state : {1, 2}) {
         prefs().SetInt(game::DataInfos::ShopKey(3), state);
         prefs().SetInt(game::DataInfos::TuoLuoSelect, 3);
-        game::InitData::OnInitData();
+        game::InitData::OnInitData(engine_);
         EXPECT_EQ(prefs().GetInt(game::DataInfos::TuoLuoSelect), 3) << state;
     }
     EXPECT_TRUE(errors_.empty());

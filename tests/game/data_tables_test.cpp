@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(ShippedTablesTest, NamesAreManyDistinctAndNumberedWithoutGaps) {
-    InitData::OnInitData();
+    InitData::OnInitData(engine_);
     EXPECT_TRUE(errors_.empty()) << errors_.front();
     const auto& names = InitData::cfg_nameBase_list;
     ASSERT_GE(names.size(), 40u);
@@ -45,7 +45,7 @@ TEST_F(ShippedTablesTest, NamesAreManyDistinctAndNumberedWithoutGaps) {
 }
 
 TEST_F(ShippedTablesTest, TopsOneToTenGetBetterAsTheyGetDearer) {
-    InitData::OnInitData();
+    InitData::OnInitData(engine_);
     EXPECT_TRUE(errors_.empty()) << errors_.front();
     ASSERT_EQ(InitData::cfg_tuoluobase_list.size(), 10u);
     const game::TuoLuoBase* first = InitData::FindTuoLuo(1);
@@ -85,7 +85,7 @@ TEST_F(ShippedTablesTest, TopsOneToTenGetBetterAsTheyGetDearer) {
 }
 
 TEST_F(TablesTest, FirstRunWritesExactlyTheListedDefaults) {
-    InitData::OnInitData();
+    InitData::OnInitData(engine_);
     std::map<std::string, int> want = {
         {"TuoLuoSelect", 1},         {"SceneSelect", 1},      {"Player_total_gold", 0},
         {"Player_total_reward", 0},  {"Player_level", 1},     {"Player_Fail_number", 0},
@@ -118,14 +118,14 @@ TEST_F(TablesTest, SavedValuesAndLoadedTablesSurviveASecondCall) {
     Write("DataConfigs/TuoLuoBase.json", R"({"TuoLuoBase":[{"ID":1,"Name":"一号"}]})");
     prefs().SetInt("TuoLuoShopId_1", 0);  // existing keys win even against the defaults
     prefs().SetString("Player_Name", "老玩家");
-    InitData::OnInitData();
+    InitData::OnInitData(engine_);
     prefs().SetInt("Player_total_gold", 250);
     prefs().SetInt("TuoLuoShopId_4", 2);
 
     Write(
         "DataConfigs/NameBase.json",
         R"({"NameBase":[{"ID":1,"Name_zh":"丙"},{"ID":2,"Name_zh":"丁"},{"ID":3,"Name_zh":"戊"}]})");
-    InitData::OnInitData();
+    InitData::OnInitData(engine_);
 
     EXPECT_EQ(NameIds(), (std::vector<int>{1, 2}));
     EXPECT_EQ(InitData::FindName(1)->Name_zh, "甲") << "a filled table is not reloaded";
@@ -144,7 +144,7 @@ TEST_F(TablesTest, EachFileFeedsOnlyItsOwnTable) {
               "TuoLuoBase":[{"ID":3,"Name":"三","Start":2,"Color":"FF8A3D","Gold":900,
                              "PlayerForce":3.5,"EnemyForce":2.25,"Star1":2.5,"Star2":3.75}],
               "SceneBase":[{"ID":1,"Name":"场","Icon":"i","Price":5}]})");
-    InitData::OnInitData();
+    InitData::OnInitData(engine_);
     EXPECT_TRUE(InitData::cfg_nameBase_list.empty());
     EXPECT_TRUE(InitData::cfg_scenebase_list.empty());
     ASSERT_EQ(errors_.size(), 1u) << "an absent table is said once";
@@ -199,7 +199,7 @@ TEST_F(TablesTest, MalformedNameTablesAreReportedAndTheSoundRecordsKept) {
         InitData::ClearTables();
         errors_.clear();
         Write("DataConfigs/NameBase.json", c.text);
-        InitData::OnInitData();
+        InitData::OnInitData(engine_);
         EXPECT_EQ(NameIds(), c.ids);
         EXPECT_TRUE(AnyErrorWith("DataConfigs/NameBase", c.error))
             << (errors_.empty() ? "no error" : errors_[0]);
@@ -213,7 +213,7 @@ TEST_F(TablesTest, DuplicateTopKeepsTheFirstRecord) {
     Write(
         "DataConfigs/TuoLuoBase.json",
         R"({"TuoLuoBase":[{"ID":2,"Name":"先","Gold":10},{"ID":2,"Name":"后","Gold":20},{"ID":1,"Gold":1.5}]})");
-    InitData::OnInitData();
+    InitData::OnInitData(engine_);
     ASSERT_EQ(InitData::cfg_tuoluobase_list.size(), 1u);
     EXPECT_EQ(InitData::FindTuoLuo(2)->Name, "先");
     EXPECT_TRUE(AnyErrorWith("DataConfigs/TuoLuoBase", "duplicate ID 2"));

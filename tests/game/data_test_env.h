@@ -15,7 +15,6 @@
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
-#include "game/data/data_engine.h"
 #include "game/data/init_data.h"
 
 namespace datatest {
@@ -39,7 +38,7 @@ class DataTest : public ::testing::Test {
 protected:
     explicit DataTest(std::string assetsDir = ScratchDir())
         : assets_(assetsDir), engine_(ConfigFor(assetsDir), eng::MakeNullDrivers(false)) {
-        game::BindDataEngine(&engine_);
+        engine_.services().Bind();
         game::InitData::ClearTables();
         eng::Log::SetSink([this](eng::LogLevel level, std::string_view, std::string_view line) {
             if (level == eng::LogLevel::Error) errors_.emplace_back(line);
@@ -48,7 +47,6 @@ protected:
     ~DataTest() override {
         eng::Log::SetSink(nullptr);
         game::InitData::ClearTables();
-        game::BindDataEngine(nullptr);
         if (assets_.find("tuoluo_data_") != std::string::npos) std::filesystem::remove_all(assets_);
     }
 

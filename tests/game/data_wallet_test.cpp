@@ -43,8 +43,8 @@ TEST_F(WalletTest, ChangesAddReadBackAndReturnTheStoredTotal) {
     struct Case {
         const char* what;
         const std::string& key;
-        int (*change)(int);
-        int (*get)();
+        int (*change)(eng::Prefs&, int);
+        int (*get)(const eng::Prefs&);
         bool preset;
         int start, delta, want;
     };
@@ -73,13 +73,23 @@ TEST_F(WalletTest, ChangesAddReadBackAndReturnTheStoredTotal) {
         prefs().SetInt(gold, 0);
         prefs().SetInt(reward, 0);
         if (c.preset) prefs().SetInt(c.key, c.start);
-        EXPECT_EQ(c.get(), c.start);
-        EXPECT_EQ(c.change(c.delta), c.want);
+        EXPECT_EQ(c.get(prefs()), c.start);
+        EXPECT_EQ(c.change(prefs(), c.delta), c.want);
         EXPECT_EQ(prefs().GetInt(c.key), c.want);
-        EXPECT_EQ(c.get(), c.want);
+        EXPECT_EQ(c.get(prefs()), c.want);
         const std::string& other = &c.key == &gold ? reward : gold;
         EXPECT_EQ(prefs().GetInt(other), 0) << "the other tally is untouched";
     }
+}
+
+TEST_F(WalletTest, ChangesGoToTheStoreTheyAreHandedNotTheEngineMadeLast) {
+    prefs().SetInt(game::DataInfos::Player_total_gold, 40);
+    eng::Engine other(datatest::ConfigFor(assets_), eng::MakeNullDrivers(false));
+    other.prefs().SetInt(game::DataInfos::Player_total_gold, 7);
+    EXPECT_EQ(MoneyDataChange::OnGoldChange(prefs(), 2), 42);
+    EXPECT_EQ(MoneyDataChange::OnRewardChange(prefs(), 3), 3);
+    EXPECT_EQ(MoneyDataChange::OnGetTotalGold(other.prefs()), 7);
+    EXPECT_EQ(MoneyDataChange::OnGetTotalReward(other.prefs()), 0);
 }
 
 TEST_F(WalletTest, PlayClipPlaysOnATemporaryObjectWhateverTheSoundSwitch) {
@@ -87,7 +97,7 @@ TEST_F(WalletTest, PlayClipPlaysOnATemporaryObjectWhateverTheSoundSwitch) {
     prefs().SetInt(game::PlayerDataInfo::data_audio_state, 0);
     const size_t before = engine_.world().objectCount();
 
-    MoneyDataChange::OnPlayClip("Audio/battle");
+    MoneyDataChange::OnPlayClip(engine_, "Audio/battle");
     ASSERT_EQ(device().Count(eng::NullAudioDevice::Op::Play), 1u);
     const eng::NullAudioDevice::Call& play = device().calls().front();
     EXPECT_NE(device().clipPath(play.clip).find("Audio/battle.wav"), std::string::npos);
@@ -103,7 +113,7 @@ TEST_F(WalletTest, PlayClipPlaysOnATemporaryObjectWhateverTheSoundSwitch) {
 
 TEST_F(WalletTest, PlayClipOfAMissingFileIsReportedAndLeavesNothing) {
     const size_t before = engine_.world().objectCount();
-    MoneyDataChange::OnPlayClip("Audio/none");
+    MoneyDataChange::OnPlayClip(engine_, "Audio/none");
     EXPECT_EQ(device().Count(eng::NullAudioDevice::Op::Play), 0u);
     EXPECT_EQ(engine_.world().objectCount(), before);
     EXPECT_TRUE(AnyErrorWith("Audio/none"));

@@ -73,7 +73,7 @@ TEST(ExtrasShop, BuyingGoesInOrderAndCostsThePriceExactly) {
         EXPECT_EQ(State(game, 3), c.state);
         bool bought = c.state == 1;
         int left = bought ? c.goldOverPrice : gold;
-        EXPECT_EQ(game::MoneyDataChange::OnGetTotalGold(), left);
+        EXPECT_EQ(game::MoneyDataChange::OnGetTotalGold(game.prefs()), left);
         EXPECT_EQ(Shop().txt_gold->text(), std::to_string(bought ? left : gold));
         EXPECT_EQ(Shop().c2->selectedIndex(), bought ? 1 : 0);
     }

@@ -53,7 +53,7 @@ TEST(FlowAutoplay, PlaysMatchesAndReportsEachAndTheirSum) {
     EXPECT_EQ(summary["gold"], gold);
     EXPECT_EQ(summary["level"], 1 + wins);
     EXPECT_EQ(game.prefs().GetInt(game::DataInfos::Player_Fail_number), 2 - wins);
-    EXPECT_EQ(game::MoneyDataChange::OnGetTotalGold(), gold);
+    EXPECT_EQ(game::MoneyDataChange::OnGetTotalGold(game.prefs()), gold);
     for (const char* key : {"frames", "sim_seconds", "wall_seconds"})
         EXPECT_TRUE(summary.contains(key)) << key;
 }

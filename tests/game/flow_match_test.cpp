@@ -106,9 +106,9 @@ TEST(FlowMatch, WonByPushingBothEnemiesIntoWalls) {
     EXPECT_NEAR(game.now() - death, 0.4, 0.1);
     EXPECT_FALSE(GameMainUI::gcom_battleui->isShowing());
 
-    int gold = game::MoneyDataChange::OnGetTotalGold();
+    int gold = game::MoneyDataChange::OnGetTotalGold(game.prefs());
     game.Click(GameMainUI::gcom_successui->contentPane(), "btn_jixu");
-    int paid = game::MoneyDataChange::OnGetTotalGold() - gold;
+    int paid = game::MoneyDataChange::OnGetTotalGold(game.prefs()) - gold;
     EXPECT_GE(paid, 2 * 50);
     EXPECT_LE(paid, 2 * 150);
     EXPECT_EQ(game.prefs().GetInt(DataInfos::Player_level), 2);
@@ -161,7 +161,8 @@ TEST(FlowMatch, LostRevivedWithAVideoThenWon) {
     game.Click(GameMainUI::gcom_successui->contentPane(), "btn_jixu");
     EXPECT_EQ(game.prefs().GetInt(DataInfos::Player_level), 2);
     EXPECT_EQ(game.prefs().GetInt(DataInfos::Player_Fail_number), 0);
-    EXPECT_EQ(game::MoneyDataChange::OnGetTotalReward(), 2) << "two kills, each counted once";
+    EXPECT_EQ(game::MoneyDataChange::OnGetTotalReward(game.prefs()), 2)
+        << "two kills, each counted once";
 }
 
 }  // namespace

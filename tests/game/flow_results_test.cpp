@@ -54,8 +54,8 @@ TEST(FlowVictory, ShowsTheTallyAndPaysOnContinueThenGoesHomeOneLevelUp) {
                   "x" + std::to_string(win->reward_beisu));
 
         game.Click(win->contentPane(), "btn_jixu");
-        EXPECT_EQ(MoneyDataChange::OnGetTotalGold(), 100 + c.paid) << c.kills;
-        EXPECT_EQ(MoneyDataChange::OnGetTotalReward(), c.reward);
+        EXPECT_EQ(MoneyDataChange::OnGetTotalGold(game.prefs()), 100 + c.paid) << c.kills;
+        EXPECT_EQ(MoneyDataChange::OnGetTotalReward(game.prefs()), c.reward);
         EXPECT_FALSE(win->isShowing());
         EXPECT_EQ(main.playerDatas->player_level, 3);
         EXPECT_EQ(game.prefs().GetInt(DataInfos::Player_level), 3);
@@ -89,8 +89,8 @@ TEST(FlowVictory, TheVideoPaysTheMultiplierInsteadOfTheBaseAmount) {
     int beisu = win->reward_beisu;
     game.Click(win->contentPane(), "btn_ads");
     game.Seconds(0.5);
-    EXPECT_EQ(MoneyDataChange::OnGetTotalGold(), beisu * 4 * 50);
-    EXPECT_EQ(MoneyDataChange::OnGetTotalReward(), 4);
+    EXPECT_EQ(MoneyDataChange::OnGetTotalGold(game.prefs()), beisu * 4 * 50);
+    EXPECT_EQ(MoneyDataChange::OnGetTotalReward(game.prefs()), 4);
     EXPECT_FALSE(win->isShowing());
     EXPECT_EQ(game.main().playerDatas->player_level, 2);
 }
@@ -106,7 +106,7 @@ TEST(FlowDefeat, ShowsTheRaisedCountWithoutStoringItAndHomeStoresItOnce) {
     EXPECT_EQ(Text(lose, "txt_jiangbei-s"), "3s");
     EXPECT_EQ(Text(lose, "txt_jiangbei-b"), "3b");
     EXPECT_EQ(Text(lose, "txt_jisha"), "5");
-    EXPECT_EQ(MoneyDataChange::OnGetTotalReward(), 5);
+    EXPECT_EQ(MoneyDataChange::OnGetTotalReward(game.prefs()), 5);
     EXPECT_EQ(game.prefs().GetInt(DataInfos::Player_Fail_number), 2);
 
     game.Click(lose->contentPane(), "btn_exit");
@@ -150,13 +150,13 @@ TEST(FlowResults, EachKillIsAddedToTheTotalRewardOnce) {
             GameMainUI::EnsureFailedUI()->Show();
             game.Click(GameMainUI::gcom_failedui->contentPane(), "btn_exit");
         }
-        EXPECT_EQ(MoneyDataChange::OnGetTotalReward(), 10 + c.reward);
+        EXPECT_EQ(MoneyDataChange::OnGetTotalReward(game.prefs()), 10 + c.reward);
 
         // The next match counts its own kills from nothing.
         game.Click(game.home(), "btn_game");
         main.fire_enemy_number = 1;
         GameMainUI::EnsureFailedUI()->Show();
-        EXPECT_EQ(MoneyDataChange::OnGetTotalReward(), 10 + c.reward + 1);
+        EXPECT_EQ(MoneyDataChange::OnGetTotalReward(game.prefs()), 10 + c.reward + 1);
     }
 }
 

@@ -20,7 +20,6 @@
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "game/autoplay/autoplay.h"
-#include "game/data/data_engine.h"
 #include "game/data/data_infos.h"
 #include "game/data/init_data.h"
 #include "game/flow/game_main_ui.h"
@@ -164,14 +163,12 @@ TEST(StringTables, PackageCodeAndRecordsNameOnlyTextsThatExist) {
     eng::EngineConfig config;
     config.assetsDir = TUOLUO_ASSETS_DIR;
     eng::Engine engine(config, eng::MakeNullDrivers(false));
-    game::BindDataEngine(&engine);
-    game::InitData::OnInitData();
+    game::InitData::OnInitData(engine);
     ASSERT_FALSE(game::InitData::cfg_nameBase_list.empty());
     for (const auto& [id, name] : game::InitData::cfg_nameBase_list)
         EXPECT_FALSE(name.Name_en.empty()) << "NameBase " << id;
     for (const auto& [id, top] : game::InitData::cfg_tuoluobase_list)
         EXPECT_FALSE(top.Name_en.empty()) << "TuoLuoBase " << id;
-    game::BindDataEngine(nullptr);
 }
 
 TEST(LanguageChoice, SystemThenSavedThenCommandLine) {

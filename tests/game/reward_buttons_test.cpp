@@ -73,13 +73,13 @@ std::vector<Button> Buttons() {
              GameMainUI::EnsureSuccessUI()->Show();
          },
          [](Game&) { Game::Click(Victory().contentPane(), "btn_ads"); },
-         [](Game&) {
-             return game::MoneyDataChange::OnGetTotalGold() ==
+         [](Game& g) {
+             return game::MoneyDataChange::OnGetTotalGold(g.prefs()) ==
                     kGold + Victory().reward_beisu * kKills * Victory().single_gold;
          },
          [](Game& g, bool paid) {
              if (!paid) {
-                 EXPECT_EQ(game::MoneyDataChange::OnGetTotalGold(), kGold);
+                 EXPECT_EQ(game::MoneyDataChange::OnGetTotalGold(g.prefs()), kGold);
              }
              EXPECT_EQ(Victory().isShowing(), !paid) << "the window stays for another try";
              EXPECT_EQ(g.main().playerDatas->player_level, paid ? 2 : 1);

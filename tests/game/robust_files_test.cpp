@@ -14,7 +14,6 @@
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/runtime/engine.h"
 #include "game/battle/input_manager.h"
-#include "game/data/data_engine.h"
 #include "game/data/init_data.h"
 #include "game/flow/game_main_ui.h"
 #include "game/registry.h"
@@ -100,7 +99,6 @@ Outcome Play(const std::string& assets) {
         eng::Engine engine(config, eng::MakeNullDrivers(false));
         ui::Stage stage(engine);
         game::RegisterGame(engine);
-        game::BindDataEngine(&engine);
         game::InitData::ClearTables();
         auto frames = [&](int n, const std::function<bool()>& until) {
             for (int i = 0; i < n && !engine.quitRequested(); ++i) {
@@ -125,7 +123,6 @@ Outcome Play(const std::string& assets) {
                 frames(5 * 60, {});  // a few seconds of battle
             }
         }
-        game::BindDataEngine(nullptr);
     }
     game::InitData::ClearTables();
     eng::Log::SetSink(nullptr);

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "engine/drivers/null/null_drivers.h"
-#include "game/data/data_engine.h"
 #include "game/flow/game_main_ui.h"
 #include "game/registry.h"
 
@@ -33,9 +32,7 @@ GameHarness::GameHarness(GameOptions options)
     if (options.start) Start();
 }
 
-GameHarness::~GameHarness() {
-    game::BindDataEngine(nullptr);
-}
+GameHarness::~GameHarness() = default;
 
 bool GameHarness::Start() {
     loaded = engine.scenes().LoadSceneNow("Start") &&

@@ -34,4 +34,18 @@ TEST(StageRoute, StaticCallsGoToTheBoundEnginesStage) {
     stageB.reset();
 }
 
+TEST(StageRoute, AWindowKeepsTheStageItWasMadeOnWhenAnotherEngineIsBound) {
+    auto a = MakeEngine();
+    auto stageA = std::make_unique<ui::Stage>(*a);
+    ui::Ref<ui::Window> window = ui::New<ui::Window>();
+    auto b = MakeEngine();
+    auto stageB = std::make_unique<ui::Stage>(*b);
+    ASSERT_EQ(ui::Stage::current(), stageB.get());
+    EXPECT_EQ(&window->stage(), stageA.get());
+    EXPECT_EQ(&window->stage().engine(), a.get());
+    stageB.reset();
+    b.reset();
+    stageA.reset();
+}
+
 }  // namespace
