@@ -166,6 +166,8 @@ TEST_F(SdlAudioTest, DeviceOpenedRightAfterTheLastOneClosedKeepsPlaying) {
         SCOPED_TRACE(round);
         audio_->Play(audio_->LoadClip(loop, nullptr), true, 1);
         audio_.reset();
+        // Round 0 opens at once; later rounds while the last close is under way.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 * round));
         Open();
         ASSERT_TRUE(audio_);
         eng::VoiceId looping = audio_->Play(audio_->LoadClip(loop, nullptr), true, 1);
