@@ -479,9 +479,14 @@ TEST_F(CliReplayTest, ReplaysFromAnotherVersionOtherDataOrDamagedFilesAreRefused
 }
 
 // The head is JSON after the 8-byte magic, the format version and its own length.
-std::string WithHead(const std::string& replay, const nlohmann::json& head) {
+uint32_t HeadLength(const std::string& replay) {
     uint32_t length = 0;
     for (int i = 0; i < 4; ++i) length |= uint32_t(uint8_t(replay[12 + i])) << (8 * i);
+    return length;
+}
+
+std::string WithHead(const std::string& replay, const nlohmann::json& head) {
+    const uint32_t length = HeadLength(replay);
     std::string text = head.dump(1), out = replay.substr(0, 12);
     for (int i = 0; i < 4; ++i) out.push_back(char((text.size() >> (8 * i)) & 0xff));
     return out + text + replay.substr(16 + length);
@@ -493,9 +498,7 @@ TEST_F(CliReplayTest, ADamagedHeadIsRefusedNamingTheField) {
                   .code,
               0);
     const std::string good = Read("run.replay");
-    uint32_t length = 0;
-    for (int i = 0; i < 4; ++i) length |= uint32_t(uint8_t(good[12 + i])) << (8 * i);
-    const nlohmann::json head = nlohmann::json::parse(good.substr(16, length));
+    const nlohmann::json head = nlohmann::json::parse(good.substr(16, HeadLength(good)));
     ASSERT_TRUE(head.is_object());
     struct Case {
         const char* name;
