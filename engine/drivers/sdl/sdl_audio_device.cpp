@@ -19,7 +19,9 @@ constexpr int kStartChannels = 32;
 // SDL's close lets the device drain: it waits out the buffer being played and then two more
 // (60-70 ms at 1024 frames), for silence once everything is halted. That wait runs on a
 // thread of its own, so a program that ends does not sit through it; a device opened again
-// in the same process waits for the close first.
+// in the same process waits for the close first. The thread only closes the mixer's device:
+// the audio subsystem's reference is dropped on the game's thread (at the next open), so
+// SDL's subsystem counts are never changed from two threads at once.
 class PendingClose {
 public:
     static PendingClose& Get() {
@@ -28,31 +30,32 @@ public:
     }
     void Start() {
         if constexpr (!capabilities::kThreads) {
-            CloseNow();
+            Mix_CloseAudio();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
         } else {
             std::lock_guard<std::mutex> lock(mutex_);
+            ++heldReferences_;
             closing_ = true;
             std::thread([this] {
-                CloseNow();
+                Mix_CloseAudio();
                 std::lock_guard<std::mutex> done(mutex_);
                 closing_ = false;
                 closed_.notify_all();
             }).detach();
         }
     }
+    // On the game's thread, before a device is opened.
     void Wait() {
         std::unique_lock<std::mutex> lock(mutex_);
         closed_.wait(lock, [this] { return !closing_; });
+        for (; heldReferences_ > 0; --heldReferences_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
 private:
-    static void CloseNow() {
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
     std::mutex mutex_;
     std::condition_variable closed_;
     bool closing_ = false;
+    int heldReferences_ = 0;  // audio subsystem references of closed devices
 };
 
 int MixVolume(float v) {
