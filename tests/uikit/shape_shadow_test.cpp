@@ -58,15 +58,17 @@ TEST(ShapeShadowTest, LayersStackAsDeepAsTheirOutlinesAndEachPixelIsBlendedOnce)
     struct Case {
         const char* what;
         ui::ShapeKind kind;
-        float radius;  // rect corners; the circle's radius
-        float scale;   // screen pixels per unit
-        bool once;     // every pixel blended once
+        float radius;    // rect corners; the circle's radius
+        float scale;     // screen pixels per unit
+        bool once;       // every pixel blended once
+        float tint = 1;  // a fading window's alpha over the shape
     };
     const Case cases[] = {
         {"a pill at a phone's density", ui::ShapeKind::Rect, 40, 3, true},
         {"a square-cornered panel", ui::ShapeKind::Rect, 0, 1, true},
         {"a small rounded rect", ui::ShapeKind::Rect, 10, 1, true},
         {"a circle", ui::ShapeKind::Ellipse, 50, 1, true},
+        {"a pill in a window fading out", ui::ShapeKind::Rect, 40, 3, true, 0.4f},
     };
     const Vec2 xy{40, 40}, size{200, 100};
     for (const Case& c : cases) {
@@ -81,9 +83,10 @@ TEST(ShapeShadowTest, LayersStackAsDeepAsTheirOutlinesAndEachPixelIsBlendedOnce)
         Vec2 boxSize = c.kind == ui::ShapeKind::Rect ? size : Vec2{2 * c.radius, 2 * c.radius};
         eng::DrawList2D list;
         ui::detail::Painter painter(list, nullptr);
+        painter.PushTint({1, 1, 1, c.tint});
         painter.DrawShape(shape, ui::detail::Affine::Scale(c.scale, c.scale), 1, xy, boxSize);
 
-        const float layerAlpha = 0.25f / 3;
+        const float layerAlpha = 0.25f / 3 * c.tint;
         int checked = 0, deep = 0;
         for (float y = 0; y < 200; y += 1.7f) {
             for (float x = 0; x < 300; x += 1.3f) {

@@ -377,9 +377,13 @@ void DrawShadow(Painter& p, const Affine& m, const ShapeOutline& outline, Color 
         }
         return;
     }
+    // A tint fading the shadow scales each layer's alpha before they stack.
+    const float tint = p.tintAlpha();
+    if (tint <= 0) return;
     for (int l = kLayers; l >= 1; --l) {
         int inside = kLayers - l + 1;  // outlines covering this ring
-        Color c = color.WithAlpha(1 - std::pow(1 - layerAlpha, static_cast<float>(inside)));
+        float stacked = 1 - std::pow(1 - layerAlpha * tint, static_cast<float>(inside));
+        Color c = color.WithAlpha(stacked / tint);
         if (l == 1)
             p.Polygon(m, rings[0], std::vector<Color>(rings[0].size(), c));
         else

@@ -48,6 +48,8 @@ public:
     // Multiplies every colour drawn until popped.
     void PushTint(Color c);
     void PopTint();
+    // The alpha the tint multiplies every colour's by.
+    float tintAlpha() const { return tints_.empty() ? 1.0f : tints_.back().a; }
     // Intersects the clip with a local rectangle (its bounding box in pixels) until popped.
     void PushClip(const Affine& m, Vec2 xy, Vec2 size);
     void PopClip();
