@@ -9,6 +9,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/object.h"
+#include "game/flow/match_flow.h"
 #include "game/lang/language.h"
 #include "uikit/object.h"
 #include "uikit/tween.h"
@@ -61,8 +62,13 @@ private:
 public:
     ui::Transition* t_main_game = nullptr;  // owned by the home screen
     std::vector<eng::Obj> enemy_list;
-    int enemy_total_number = 0;
-    int fire_enemy_number = 0;
+
+private:
+    MatchFlow match_;  // the match's owner; the counters below are its own
+
+public:
+    int& enemy_total_number = match_.enemy_total_number;
+    int& fire_enemy_number = match_.fire_enemy_number;
     std::shared_ptr<PlayerData> playerDatas;
     eng::Obj play_scene;
     ui::Ref<ui::GComponent> name_panel;
@@ -124,6 +130,15 @@ public:
     // Adds this match's kills that the total reward has not had yet: a defeat window shown
     // again after a revive, and the victory after it, add only the kills made since.
     void CreditMatchKills();
+
+    // ---- the match's owner: every move of a match goes through here ----
+    const MatchFlow& match() const { return match_; }
+    // Moves the match on and keeps the battle flag in step; false (one log line) when refused.
+    bool ReportMatch(MatchEvent event);
+    // The last enemy is out: the victory effect, then the victory window.
+    void OnMatchWon();
+    // The player's top is out: the defeat window.
+    void OnMatchLost();
 
     // ---- return home and tips ----
     void OnSuccessBackHome();

@@ -43,6 +43,7 @@ eng::Vec3 RandomPoint(eng::Engine& engine, const std::vector<eng::Vec3>& points)
 }  // namespace
 
 void GameMainUI::OnEnterGame() {
+    if (!ReportMatch(MatchEvent::Start)) return;
     eng::Prefs& prefs = engine().prefs();
     // Neither the last match's announcement nor its routine may reach into this match.
     maxUpDelay_.Kill();
@@ -57,7 +58,6 @@ void GameMainUI::OnEnterGame() {
         prefs.SetString(DataInfos::Player_Name, LimitPlayerName(txt_name->text()));
     OnPlayer();
 
-    fire_enemy_number = 0;
     creditedKills_ = 0;
     btn_game->SetVisible(false);
     FindChild(gcom_main_ui.get(), "main")->SetVisible(false);
@@ -138,6 +138,7 @@ void GameMainUI::SpawnEnemy(const std::vector<eng::Vec3>& spawns, int index, int
 
 void GameMainUI::OnAllJoined() {
     enemy_total_number = static_cast<int>(enemy_list.size());
+    ReportMatch(MatchEvent::AllJoined);
     FindText(battle_panel.get(), "txt_jiaru")->SetTextId("match.start");
 }
 

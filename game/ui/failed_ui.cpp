@@ -6,7 +6,6 @@
 #include "engine/runtime/engine.h"
 #include "game/ads/ads_manager.h"
 #include "game/battle/camera_manage.h"
-#include "game/battle/input_manager.h"
 #include "game/data/data_evets.h"
 #include "game/data/data_infos.h"
 #include "game/data/money_data_change.h"
@@ -40,7 +39,9 @@ void FailedUI::SetUp() {
 
 void FailedUI::Showing() {
     OnNumber();
-    if (InputManager* input = InputManager::GetInstance()) input->isBattle = false;
+    // Shown without the fall's report (a developer's key), the window still settles it.
+    GameMainUI* main = GameMainUI::GetInstance();
+    if (main && !main->match().settled()) main->ReportMatch(MatchEvent::PlayerOut);
 }
 
 void FailedUI::OnNumber() {
@@ -59,9 +60,9 @@ void FailedUI::OnNumber() {
 
 void FailedUI::OnFuHuo() {
     GameMainUI* main = GameMainUI::GetInstance();
-    if (main) main->OnPlayer();
+    if (!main || !main->ReportMatch(MatchEvent::Revive)) return;
+    main->OnPlayer();
     if (CameraManage* camera = CameraManage::GetInstance()) camera->isFollowPlayer = true;
-    if (InputManager* input = InputManager::GetInstance()) input->isBattle = true;
     GameMainUI::EnsureBattleUI()->Show();
     Hide();
 }

@@ -5,7 +5,6 @@
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "game/ads/ads_manager.h"
-#include "game/battle/input_manager.h"
 #include "game/data/data_evets.h"
 #include "game/data/data_infos.h"
 #include "game/data/money_data_change.h"
@@ -52,7 +51,9 @@ void SuccessUI::Showing() {
     OnNumber();
     if (GameMainUI::gcom_battleui && GameMainUI::gcom_battleui->isShowing())
         GameMainUI::gcom_battleui->Hide();
-    if (InputManager* input = InputManager::GetInstance()) input->isBattle = false;
+    // Shown without the last enemy's report (a developer's key), the window still settles it.
+    GameMainUI* main = GameMainUI::GetInstance();
+    if (main && !main->match().settled()) main->ReportMatch(MatchEvent::LastEnemyOut);
 }
 
 int SuccessUI::CountedKills() const {
