@@ -11,6 +11,8 @@ TUOLUO_PACKAGES=(
   libtweeny-dev libimgui-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3 python3-matplotlib vorbis-tools
+  # the saves' tests reach one folder through two mounts
+  bindfs
   # scripts/desktop/build-mixer.sh unpacks Debian's SDL2_mixer source
   dpkg-dev
 )

@@ -82,6 +82,9 @@ void Stage::Impl::RouteInput() {
             case eng::InputEventType::Text:
                 if (GTextInput* in = focus.get()) in->InsertText(e.text);
                 break;
+            case eng::InputEventType::TextEditing:
+                if (GTextInput* in = focus.get()) in->SetComposition(e.text);
+                break;
             default:
                 break;
         }

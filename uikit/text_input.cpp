@@ -54,7 +54,37 @@ void GTextInput::SetCaretPosition(int cp) {
     caret_ = std::clamp(cp, 0, static_cast<int>(detail::CodePointCount(text_)));
 }
 
+void GTextInput::SetComposition(std::string_view utf8) {
+    auto cps = detail::Decode(utf8);
+    cps.erase(
+        std::remove_if(cps.begin(), cps.end(), [](uint32_t c) { return c < 0x20 || c == 0x7F; }),
+        cps.end());
+    std::string clean = detail::Encode(cps);
+    if (clean == composition_) return;
+    composition_ = std::move(clean);
+    Invalidate();
+}
+
+void GTextInput::FocusChanged() {
+    // An input method's word belongs to the editing that just ended or began.
+    composition_.clear();
+    Invalidate();
+}
+
+std::string GTextInput::displayText() const {
+    if (composition_.empty()) return text_.empty() && !focused() ? prompt_ : text_;
+    auto cps = detail::Decode(text_);
+    auto add = detail::Decode(composition_);
+    auto at = static_cast<size_t>(std::clamp(caret_, 0, static_cast<int>(cps.size())));
+    cps.insert(cps.begin() + static_cast<std::ptrdiff_t>(at), add.begin(), add.end());
+    return detail::Encode(cps);
+}
+
 void GTextInput::InsertText(std::string_view utf8) {
+    if (!composition_.empty()) {
+        composition_.clear();
+        Invalidate();
+    }
     auto cps = detail::Decode(text_);
     auto add = detail::Decode(utf8);
     add.erase(
@@ -136,11 +166,21 @@ void GTextInput::Draw(detail::Painter& painter, const detail::Affine& m, float a
     st.strokeWidth = strokeWidth_;
     st.strokeColor = strokeColor_;
     Vec2 origin = detail::Painter::TextOrigin(l, size(), st);
-    float caretX = origin.x + (focused() && !text_.empty() ? l.CaretX(caret_) : 0);
+    int caret = caret_ + static_cast<int>(detail::CodePointCount(composition_));
+    bool drawnText = !text_.empty() || !composition_.empty();
+    float caretX = origin.x + (focused() && drawnText ? l.CaretX(caret) : 0);
     // Keep the caret inside the box by sliding the text left.
     float shift = std::max(0.0f, caretX - (width() - 4));
     painter.PushClip(m, {0, 0}, size());
     painter.DrawText(l, m * detail::Affine::Translate(-shift, 0), alpha, size(), st);
+    if (!composition_.empty()) {
+        // Underlined, as input methods mark a word that is not typed yet.
+        float x0 = origin.x + l.CaretX(caret_) - shift;
+        float x1 = origin.x + l.CaretX(caret) - shift;
+        float thick = std::max(2.0f, fontSize_ / 20);
+        float y = (height() + fontSize_ * 1.1f) * 0.5f;
+        painter.FillRect(m, {x0, y}, {x1 - x0, thick}, color_.WithAlpha(color_.a * alpha));
+    }
     if (focused()) {
         auto* s = detail::CurrentStageOrNull();
         double t = s ? s->engine.time().time : 0;

@@ -33,6 +33,10 @@ public:
     void ClearFocus();
     // Caret position in code points from the start.
     int caretPosition() const { return caret_; }
+    // A word still being composed by an input method, shown at the caret but not yet part
+    // of the text; committed text replaces it.
+    const std::string& composition() const { return composition_; }
+    void SetComposition(std::string_view utf8);
     void SetCaretPosition(int cp);
 
     // After every change of the text by typing.
@@ -48,15 +52,13 @@ public:
     // ---- used inside the toolkit ----
     void InsertText(std::string_view utf8);
     void HandleKey(std::string_view key);
-    void FocusChanged() { Invalidate(); }
+    void FocusChanged();
     void Draw(detail::Painter& painter, const detail::Affine& toTarget, float alpha) override;
 
 protected:
-    std::string displayText() const override {
-        return text_.empty() && !focused() ? prompt_ : text_;
-    }
+    std::string displayText() const override;
     Color displayColor() const override {
-        return text_.empty() && !focused() ? promptColor_ : color_;
+        return text_.empty() && composition_.empty() && !focused() ? promptColor_ : color_;
     }
     bool displayMarkup() const override { return false; }
     void OnDisposed() override;
@@ -68,6 +70,7 @@ private:
     Color promptColor_ = Color::Hex(0x90A4AE);
     int maxLength_ = 0;
     int caret_ = 0;
+    std::string composition_;
 };
 
 }  // namespace ui

@@ -39,6 +39,7 @@ public:
     GComponent* owner() const { return owner_; }
     float totalDuration() const { return length_; }
     bool playing() const { return playing_; }
+    bool reversed() const { return reversed_; }  // of the play under way
 
     void Play(std::function<void()> onComplete = {});
     // times: number of plays, -1 for ever; delay: seconds before the first play.

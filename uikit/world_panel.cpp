@@ -5,6 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/json_reader.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/runtime/engine.h"
 #include "uikit/component.h"
 #include "uikit/internal/stage_impl.h"
 #include "uikit/package.h"
@@ -49,6 +52,7 @@ void WorldPanel::Load(const nlohmann::json& f, const eng::LoadContext& ctx) {
     pair("displayScale", &displayScale);
     pair("pivot", &pivot);
     yawFixedInWorld = r.Bool(f, "yawFixedInWorld", yawFixedInWorld);
+    faceCamera = r.Bool(f, "faceCamera", faceCamera);
 }
 
 eng::Mat4 WorldPanel::PanelToWorld() const {
@@ -57,8 +61,12 @@ eng::Mat4 WorldPanel::PanelToWorld() const {
     float sx = displayScale.x, sy = displayScale.y;
     eng::Mat4 local =
         eng::Mat4::TRS({-pivot.x * w * sx, pivot.y * h * sy, 0}, eng::Quat(), {sx, -sy, 1});
-    if (!yawFixedInWorld) return transform().localToWorld() * local;
     const eng::Transform& t = transform();
+    if (faceCamera)
+        if (eng::Camera* camera = engine().renderer().mainCamera())
+            return eng::Mat4::TRS(t.position(), camera->transform().rotation(), t.lossyScale()) *
+                   local;
+    if (!yawFixedInWorld) return transform().localToWorld() * local;
     eng::Quat parent = t.parent() ? t.parent()->transform().rotation() : eng::Quat();
     // The parents' twist about the vertical, split from their swing (tilt) as in a
     // swing-twist decomposition; taking it off leaves only the tilt and the panel's own turn.

@@ -22,6 +22,9 @@ public:
     eng::Vec2 displayScale{0.01f, 0.01f};
     eng::Vec2 pivot{0.5f, 0.5f};
     bool yawFixedInWorld = false;
+    // Drawn facing the scene's main camera at every moment, upright in its view, whatever the
+    // object's own rotation (a name over a head); the object still gives place and size.
+    bool faceCamera = false;
 
     // The component, built on first use from packageName / componentName (nullptr if absent).
     GComponent* ui();

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "adsdk/sim/overlay.h"
+#include "engine/platform/capabilities.h"
 #include "engine/runtime/engine.h"
 
 namespace ads::sim {
@@ -224,22 +225,24 @@ void Network::Initialize(std::function<void(const InitializationStatus&)> comple
 
 void Network::RunOnSdkThread(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(threadsMutex_);
-    threads_.emplace_back(std::move(fn));
+    if constexpr (eng::capabilities::kThreads)
+        threads_.emplace_back(std::move(fn));
+    else
+        deferred_.push_back(std::move(fn));
 }
 
 void Network::WaitForSdkThreads() {
     for (;;) {
-        decltype(threads_) batch;
+        std::vector<std::thread> batch;
+        std::vector<std::function<void()>> work;
         {
             std::lock_guard<std::mutex> lock(threadsMutex_);
             batch.swap(threads_);
+            work.swap(deferred_);
         }
-        if (batch.empty()) return;
-#ifdef __EMSCRIPTEN__
-        for (auto& fn : batch) fn();
-#else
+        if (batch.empty() && work.empty()) return;
         for (auto& t : batch) t.join();
-#endif
+        for (auto& fn : work) fn();
     }
 }
 

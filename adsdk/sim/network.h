@@ -104,12 +104,9 @@ private:
     bool swallowUntilRelease_ = false;
     eng::DrawList2D drawList_;
     std::mutex threadsMutex_;
-#ifdef __EMSCRIPTEN__
-    // A browser page without shared memory has no threads: the SDK's work waits for the join.
-    std::vector<std::function<void()>> threads_;
-#else
     std::vector<std::thread> threads_;
-#endif
+    // Without threads (a browser page) the SDK's work waits here for the join.
+    std::vector<std::function<void()>> deferred_;
 };
 
 }  // namespace ads::sim

@@ -4,14 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "apps/tuoluo/host.h"
 #include "apps/tuoluo/options.h"
 #include "apps/tuoluo/prefs_tool.h"
 #include "apps/tuoluo/replay_header.h"
 #include "apps/tuoluo/replay_session.h"
-#include "apps/tuoluo/session.h"
-#ifdef __EMSCRIPTEN__
-#include "apps/tuoluo/web/browser_host.h"
-#endif
+#include "engine/core/clip.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 
@@ -43,13 +41,11 @@ std::unique_ptr<eng::Prefs> OpenPrefs(const app::Options& options, bool readOnly
     return nullptr;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
     app::Options options;
     std::string error;
     if (!app::ParseOptions(argc, argv, &options, &error)) {
-        std::fprintf(stderr, "tuoluo: %s\n", error.c_str());
+        std::fprintf(stderr, "tuoluo: %s\n", eng::ClipLongValues(error).c_str());
         return 2;
     }
     if (options.help) {
@@ -66,14 +62,12 @@ int main(int argc, char** argv) {
     // Bad values are refused before the store is even opened.
     app::ParsedPrefs parsed;
     if (!app::ParsePrefs(options.prefsSet, &parsed, &error)) {
-        std::fprintf(stderr, "tuoluo: %s\n", error.c_str());
+        std::fprintf(stderr, "tuoluo: %s\n", eng::ClipLongValues(error).c_str());
         return 2;
     }
 
-#ifdef __EMSCRIPTEN__
-    // The page mounts its file system first; the engine opens the store there.
-    if (!options.prefsDump && options.prefsSet.empty()) return app::RunInBrowser(options);
-#endif
+    if (app::host::OpensStoreInEngine() && !options.prefsDump && options.prefsSet.empty())
+        return app::host::Run(options, nullptr);
     int code = 0;
     bool dumpOnly = options.prefsDump && options.prefsSet.empty();
     std::unique_ptr<eng::Prefs> prefs = OpenPrefs(options, dumpOnly, &code);
@@ -93,9 +87,13 @@ int main(int argc, char** argv) {
         std::printf("%s\n", app::DumpPrefs(*prefs).c_str());
         return 0;
     }
-#ifdef __EMSCRIPTEN__
-    return app::RunInBrowser(options, std::move(prefs));
-#else
-    return app::RunGame(options, std::move(prefs));
-#endif
+    return app::host::Run(options, std::move(prefs));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int code = Main(argc, argv);
+    app::host::Ended(code);
+    return code;
 }

@@ -132,7 +132,8 @@ const OptionSpec kOptions[] = {
     {"--autoplay", "N", "a bot plays N matches and prints a summary",
      [](std::string_view v, Options* o, std::string* e) {
          uint64_t n = 0;
-         if (!WholeNumber("--autoplay", v, 0, &n, e)) return false;
+         // No matches would be a headless run of default length that plays nothing.
+         if (!WholeNumber("--autoplay", v, 1, &n, e)) return false;
          if (n > INT_MAX) {
              *e = "--autoplay expects at most " + std::to_string(INT_MAX) + " matches";
              return false;

@@ -1,8 +1,10 @@
 #include "apps/tuoluo/replay_session.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -13,6 +15,7 @@
 #include "apps/tuoluo/prefs_tool.h"
 #include "apps/tuoluo/replay_header.h"
 #include "apps/tuoluo/session.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/drivers/sdl/sdl_drivers.h"
@@ -40,9 +43,20 @@ int Refuse(const std::string& why) {
 class TempDir {
 public:
     bool Make(std::string* error) {
-        std::string pattern = (fs::temp_directory_path() / "tuoluo-replay.XXXXXX").string();
+        // A TMPDIR that names nothing or a file makes the throwing form abort the program:
+        // the system's own folder then.
+        std::error_code ec;
+        fs::path base = fs::temp_directory_path(ec);
+        if (ec) {
+            eng::Log::Warning("Replay",
+                              "TMPDIR is not a folder (" + ec.message() + "); using /tmp");
+            base = "/tmp";
+        }
+        std::string pattern = (base / "tuoluo-replay.XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
-            *error = "cannot make a temporary folder for the replay's saved settings";
+            int err = errno;
+            *error = "cannot make a temporary folder for the replay's saved settings in " +
+                     base.string() + ": " + std::strerror(err);
             return false;
         }
         path_ = pattern;
@@ -170,12 +184,26 @@ int RunReplay(const Options& options) {
     checker->Run();
     if (!options.screenshot.empty()) {
         eng::RenderDevice* device = engine.renderDevice();
-        if (!device || !device->Screenshot(options.screenshot, &error))
-            eng::Log::Error("Main", "screenshot " + options.screenshot + " failed: " + error);
+        // Beside the target and renamed over it, as every output of the program.
+        eng::OutputFile picture;
+        bool ok = false;
+        if (!device)
+            error = "a headless check draws nothing (play the replay in a window to see it)";
+        else if (picture.Open(options.screenshot, &error))
+            ok = device->Screenshot(picture.temporaryPath(), &error) && picture.Commit(&error);
+        if (!ok) eng::Log::Error("Main", "screenshot " + options.screenshot + " failed: " + error);
     }
 
     if (!checker->mismatch().empty()) {
         std::printf("replay: %s\n", checker->mismatch().c_str());
+        return 1;
+    }
+    // Without a checkpoint nothing was compared: that is no proof the run matched.
+    if (checker->checkpointsMatched() == 0) {
+        std::printf(
+            "replay: %zu of %zu frames played, but the replay holds no checkpoint among "
+            "them: nothing was checked\n",
+            checker->framesPlayed(), replay.frames.size());
         return 1;
     }
     std::printf("replay: %zu of %zu frames, %zu checkpoints, every one matched%s\n",

@@ -14,10 +14,12 @@
 #include "apps/tuoluo/prefs_tool.h"
 #include "apps/tuoluo/replay_header.h"
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/drivers/sdl/sdl_drivers.h"
 #include "engine/drivers/sdl/sdl_locales.h"
+#include "engine/platform/capabilities.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_device.h"
 #include "engine/runtime/engine.h"
@@ -44,9 +46,7 @@ bool MakeDrivers(const Options& options, eng::Drivers* drivers, bool* headless) 
         // Panels open only in developer mode; without it ImGui would only cost start-up
         // (its cursors, its GL state) and, on software WebGL, a frame's worth of drawing.
         window.devui = options.dev;
-#ifdef __EMSCRIPTEN__
-        window.gles = true;  // WebGL 2 is OpenGL ES 3.0
-#endif
+        if constexpr (eng::capabilities::kOnlyGles) window.gles = true;  // WebGL 2 is ES 3.0
         if (options.width > 0) window.width = options.width, window.height = options.height;
         std::string error;
         if (eng::MakeWindowedDrivers(window, drivers, &error)) return true;
@@ -91,6 +91,29 @@ ReplayHeader MakeReplayHeader(eng::Engine& engine) {
     }
     header.data = HashDataFiles(AssetsDir());
     return header;
+}
+
+// Why `target` must not be written as the output of `option`: the saves, their log and lock
+// and the game's log would be overwritten by it, and what is not a regular file (a FIFO)
+// would block. Empty when it may.
+std::string RefusedOutput(const char* option, const std::string& target,
+                          const std::string& dataDir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path wanted = fs::weakly_canonical(fs::absolute(target, ec), ec);
+    std::string store = eng::Prefs::FileIn(dataDir);
+    const fs::path dir(dataDir);
+    for (const std::string& kept :
+         {store, store + "-wal", store + "-shm", store + "-journal", (dir / "prefs.lock").string(),
+          (dir / "tuoluo.log").string(), (dir / "tuoluo.log.1").string()}) {
+        std::error_code keptEc;
+        fs::path protectedPath = fs::weakly_canonical(fs::absolute(kept, keptEc), keptEc);
+        if (eng::SameFile(target, kept) || (!ec && !keptEc && wanted == protectedPath))
+            return std::string(option) + " " + target + " would overwrite the game's own " + kept;
+    }
+    if (std::string why = eng::NotARegularFile(target); !why.empty())
+        return std::string(option) + ": " + why;
+    return {};
 }
 
 game::AutoplayPolicy PolicyOf(const Options& options) {
@@ -149,6 +172,15 @@ bool Session::Start() {
     stageOptions.windowUpdateOrder = game::update_order::kWindows;
     stage_ = std::make_unique<ui::Stage>(*engine_, stageOptions);
     game::RegisterGame(*engine_);
+    for (const auto& [option, target] : {std::pair{"--record", options_.record},
+                                         std::pair{"--autoplay-json", options_.autoplayJson},
+                                         std::pair{"--screenshot", options_.screenshot}}) {
+        if (target.empty()) continue;
+        if (std::string why = RefusedOutput(option, target, options_.dataDir); !why.empty()) {
+            eng::Log::Error("Main", why);
+            return exitCode_ = 2, false;
+        }
+    }
     if (!options_.record.empty()) {
         std::string error;
         recording_ = game::ReplayRecorder::Start(*engine_, options_.record,
@@ -159,9 +191,15 @@ bool Session::Start() {
         }
     }
     if (!options_.autoplayJson.empty()) {
-        matchJson_ = std::make_unique<std::ofstream>(options_.autoplayJson, std::ios::trunc);
-        if (!*matchJson_) {
-            eng::Log::Error("Main", "cannot write " + options_.autoplayJson);
+        // Beside the target until the run is over: a run cut short leaves the old file.
+        std::string error;
+        matchJsonFile_ = std::make_unique<eng::OutputFile>();
+        if (matchJsonFile_->Open(options_.autoplayJson, &error))
+            matchJson_ =
+                std::make_unique<std::ofstream>(matchJsonFile_->temporaryPath(), std::ios::trunc);
+        if (!matchJson_ || !*matchJson_) {
+            eng::Log::Error("Main",
+                            error.empty() ? "cannot write " + options_.autoplayJson : error);
             return exitCode_ = 2, false;
         }
     }
@@ -215,11 +253,38 @@ void Session::Run() {
 }
 
 int Session::Finish() {
-    if (recording_) recording_->Finish();
+    if (recording_) {
+        recording_->Finish();
+        if (!recording_->failure().empty()) {
+            eng::Log::Error(
+                "Main", "--record " + options_.record + " is incomplete: " + recording_->failure());
+            exitCode_ = std::max(exitCode_, 1);
+        }
+    }
+    if (matchJson_) {
+        matchJson_->close();
+        std::string error;
+        if (matchJson_->fail() || !matchJsonFile_->Commit(&error)) {
+            eng::Log::Error("Main",
+                            error.empty() ? "cannot write " + options_.autoplayJson : error);
+            exitCode_ = std::max(exitCode_, 1);
+        }
+        matchJson_.reset();
+    }
     if (!options_.screenshot.empty()) {
         eng::RenderDevice* device = engine_->renderDevice();
         std::string error;
-        if (!device || !device->Screenshot(options_.screenshot, &error)) {
+        eng::OutputFile picture;
+        bool ok = false;
+        if (!device) {
+            error =
+                "a headless run draws nothing (run it with a window; under Xvfb without a "
+                "screen)";
+        } else if (picture.Open(options_.screenshot, &error)) {
+            ok = device->Screenshot(picture.temporaryPath(), &error) && picture.Commit(&error);
+        }
+        if (!ok) {
+            if (error.empty()) error = "the picture could not be read back or written";
             eng::Log::Error("Main", "screenshot " + options_.screenshot + " failed: " + error);
             return exitCode_ = 1;
         }
@@ -227,6 +292,10 @@ int Session::Finish() {
     }
     // The game asks to stop with a code when it cannot go on (no top, no arena).
     exitCode_ = std::max(exitCode_, engine_->exitCode());
+    // Progress that never reached the disk is an outcome of its own, not a normal end.
+    eng::Prefs& prefs = engine_->prefs();
+    prefs.FlushAtExit();
+    if (exitCode_ == 0 && prefs.progressLost()) exitCode_ = kExitUnsaved;
     return exitCode_;
 }
 

@@ -9,6 +9,7 @@
 
 namespace eng {
 class Engine;
+class OutputFile;
 class Prefs;
 }  // namespace eng
 namespace ui {
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<ui::Stage> stage_;
     std::unique_ptr<game::ReplayRecorder> recording_;
+    std::unique_ptr<eng::OutputFile> matchJsonFile_;
     std::unique_ptr<std::ofstream> matchJson_;
     bool headless_ = true;
     bool review_ = false;
@@ -63,8 +65,12 @@ private:
     int exitCode_ = 0;
 };
 
+// The exit code of a run that played to its end but could not save all of its progress.
+inline constexpr int kExitUnsaved = 3;
+
 // Returns the process exit code: 0, or 1 when the game could not start or run to its end (a
-// missing home screen, top or arena; an autoplay match that never ended).
+// missing home screen, top or arena; an autoplay match that never ended; an output that
+// could not be written whole), kExitUnsaved when progress was not saved.
 int RunGame(const Options& options, std::unique_ptr<eng::Prefs> prefs = nullptr);
 // Where the assets are: next to the binary's build tree, or $TUOLUO_ASSETS for installs.
 std::string AssetsDir();

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -23,17 +24,22 @@ bool Assets::Exists(std::string_view assetPath, std::string_view ext) const {
     return fs::is_regular_file(FullPath(assetPath, ext), ec);
 }
 
+// A FIFO or a device in the assets is refused by name instead of blocking the start.
 static std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string bytes, error;
+    if (ReadRegularFile(path, &bytes, &error)) return bytes;
+    if (!NotARegularFile(path).empty()) Log::Error("Assets", error);
+    return std::nullopt;
 }
 
 std::optional<std::string> Assets::LoadText(std::string_view assetPath) const {
-    for (const char* ext : {".json", ".txt"})
+    for (const char* ext : {".json", ".txt"}) {
         if (Exists(assetPath, ext)) return ReadFile(FullPath(assetPath, ext));
+        if (std::string why = NotARegularFile(FullPath(assetPath, ext)); !why.empty()) {
+            Log::Error("Assets", why);
+            return std::nullopt;
+        }
+    }
     return std::nullopt;
 }
 

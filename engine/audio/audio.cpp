@@ -6,6 +6,7 @@
 
 #include "engine/assets/instantiate.h"
 #include "engine/assets/json_reader.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/runtime/engine.h"
 
@@ -19,7 +20,16 @@ ClipRef Audio::LoadClip(std::string_view assetPath) {
     std::string file = base + ".ogg";
     std::error_code ec;
     const bool streamed = std::filesystem::is_regular_file(file, ec);
+    // A FIFO in the sounds would block the decoder forever: refused by name.
+    if (std::string why = NotARegularFile(file); !why.empty()) {
+        Log::Error("Audio", why);
+        return nullptr;
+    }
     if (!streamed) file = base + ".wav";
+    if (std::string why = NotARegularFile(file); !why.empty()) {
+        Log::Error("Audio", why);
+        return nullptr;
+    }
     std::string error;
     ClipId id = streamed ? device_->LoadStream(file, &error) : device_->LoadClip(file, &error);
     if (!id) {

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "engine/core/clip.h"
 #include "engine/core/log_file.h"
 
 namespace eng {
@@ -59,7 +60,9 @@ std::string FileLine(LogLevel level, std::string_view source, std::string_view l
     return out;
 }
 
-void Write(LogLevel level, std::string_view source, std::string_view line) {
+void Write(LogLevel level, std::string_view source, std::string_view full) {
+    const std::string clipped = ClipLongValues(full);
+    std::string_view line = clipped;
     std::lock_guard<std::mutex> lock(g_mutex);
     if (g_sink) {
         g_sink(level, source, line);

@@ -1,7 +1,12 @@
 #include "engine/core/log_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#ifndef __EMSCRIPTEN__
+#include <sys/statvfs.h>
+#endif
 
 namespace eng {
 
@@ -13,7 +18,17 @@ bool LogFile::Open(const std::string& path, uint64_t maxBytes, std::string* erro
     Close();
     path_ = path;
     maxBytes_ = maxBytes;
-    return Rotate(error);
+    if (!Rotate(error)) return false;
+#ifndef __EMSCRIPTEN__
+    // The log shares its disk with the saves: on a nearly full one its two files together
+    // keep to a quarter of the room left, so progress still finds space.
+    struct statvfs disk;
+    if (fstatvfs(fileno(file_), &disk) == 0) {
+        uint64_t room = uint64_t{disk.f_bavail} * disk.f_frsize;
+        maxBytes_ = std::min<uint64_t>(maxBytes_, std::max<uint64_t>(room / 8, kMinBytes));
+    }
+#endif
+    return true;
 }
 
 void LogFile::Close() {

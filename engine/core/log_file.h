@@ -18,7 +18,8 @@ public:
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
 
-    // False with the reason in *error when the file cannot be created.
+    // False with the reason in *error when the file cannot be created. The cap shrinks to
+    // fit a disk with little room left.
     bool Open(const std::string& path, uint64_t maxBytes, std::string* error);
     void Close();
     bool isOpen() const { return file_ != nullptr; }
@@ -28,6 +29,8 @@ public:
     bool WriteLine(std::string_view line);
 
 private:
+    // A cap never goes below this, so a run still logs its first lines on a full disk.
+    static constexpr uint64_t kMinBytes = 4096;
     bool Rotate(std::string* error);
 
     std::FILE* file_ = nullptr;

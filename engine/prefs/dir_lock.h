@@ -23,9 +23,18 @@ public:
     DirLock(const DirLock&) = delete;
     DirLock& operator=(const DirLock&) = delete;
 
+    // False when another program has claimed the directory since: the lock file now names
+    // someone else (it was deleted and made again, or the directory is reached through a
+    // second mount whose locks this one never sees). Read afresh each time, so it holds on
+    // file systems that keep other clients' data only until the next open.
+    bool StillOurs() const;
+
 private:
-    explicit DirLock(int fd) : fd_(fd) {}
+    DirLock(int fd, std::string path, std::string token)
+        : fd_(fd), path_(std::move(path)), token_(std::move(token)) {}
     int fd_;
+    std::string path_;
+    std::string token_;  // what this holder wrote into the lock file; empty: could not write
 };
 
 }  // namespace eng

@@ -48,6 +48,22 @@ Prefs::Prefs(std::string path, std::unique_ptr<SqliteStore> store, std::vector<E
 }
 
 Prefs::~Prefs() {
+    if (!exitAttempted_ || !unsaved_.empty()) FlushAtExit();
+}
+
+Prefs::Together::~Together() {
+    if (--prefs_.together_ == 0 && (prefs_.saving_ == Saving::On ||
+                                    (prefs_.saving_ == Saving::Retrying && !prefs_.writeFailing_)))
+        prefs_.Flush();
+}
+
+void Prefs::FlushAtExit() {
+    bool first = !exitAttempted_;
+    exitAttempted_ = true;
+    if (first && lostWhileOff_ > 0) {
+        Log::Error("Prefs", Str(lostWhileOff_, " settings changed in this run were not saved (",
+                                savingProblem_, ")"));
+    }
     if (!store_ || unsaved_.empty()) return;
     size_t count = unsaved_.size();
     std::string keys;
@@ -157,6 +173,16 @@ bool Prefs::Opening::ReplaceDamaged(SqliteStore::Opened* opened) {
 
 Prefs::Opened Prefs::Opening::ToWrite() {
     std::error_code ec;
+    // A symbolic link to nothing would read as "File exists" below.
+    if (!dataDir_.empty() && fs::is_symlink(fs::symlink_status(dataDir_, ec)) &&
+        !fs::exists(fs::status(dataDir_, ec))) {
+        std::string why = Str("it is a symbolic link to ", fs::read_symlink(dataDir_, ec).string(),
+                              ", which does not exist");
+        out_.error = Str("cannot use data directory ", dataDir_, ": ", why, kSavingOff);
+        Make(nullptr, {}, why);
+        return std::move(out_);
+    }
+    ec.clear();
     if (!dataDir_.empty()) fs::create_directories(dataDir_, ec);
     if (ec) {
         out_.error = Str("cannot create data directory ", dataDir_, ": ", ec.message(), kSavingOff);
@@ -201,7 +227,8 @@ Prefs::Opened Prefs::Opening::ToWrite() {
         return std::move(out_);
     }
     if (opened.status == SqliteStore::Status::Unavailable) {
-        ReadWhatCanBeRead(opened.problem);
+        std::string why = WhyDirNotWritable(dataDir_);
+        ReadWhatCanBeRead(why.empty() ? opened.problem : why + "; " + opened.problem);
         if (out_.prefs) KeepLock();
         return std::move(out_);
     }
@@ -283,10 +310,15 @@ void Prefs::Put(Entry entry) {
     } else {
         entries_.emplace(key, std::move(entry));
     }
-    if (!store_) return;
+    if (!store_) {
+        if (saving_ == Saving::Off && !path_.empty()) ++lostWhileOff_;
+        return;
+    }
     unsaved_.insert(std::move(key));
     // While writes fail, the value waits for the next retry instead of stalling this frame.
-    if (saving_ == Saving::On) Flush();
+    if (together_ == 0 &&
+        (saving_ == Saving::On || (saving_ == Saving::Retrying && !writeFailing_)))
+        Flush();
 }
 
 bool Prefs::Flush() {
@@ -295,24 +327,59 @@ bool Prefs::Flush() {
     batch.reserve(unsaved_.size());
     for (const std::string& key : unsaved_) batch.push_back(&entries_.find(key)->second);
     std::string problem;
-    if (store_->Write(batch, &problem)) {
-        if (saving_ == Saving::Retrying) {
+    if (store_->Write(batch, &problem, lock_.get())) {
+        if (writeFailing_) {
             Log::Info("Prefs", Str("saving to ", path_, " works again; wrote ", unsaved_.size(),
                                    " waiting settings"));
         }
         unsaved_.clear();
-        saving_ = Saving::On;
-        savingProblem_.clear();
+        writeFailing_ = false;
+        // The file is written, but the host's copy of it may still be failing.
+        saving_ = durableProblem_.empty() ? Saving::On : Saving::Retrying;
+        savingProblem_ = durableProblem_;
         return true;
     }
+    if (store_->overtaken()) {
+        // Trying again cannot help, and writing over the other program's saves would lose
+        // them: this run plays on with saving off.
+        Log::Error("Prefs", Str("cannot save to ", path_, ": ", problem, kSavingOff));
+        saving_ = Saving::Off;
+        savingProblem_ = problem;
+        lostWhileOff_ += unsaved_.size();
+        unsaved_.clear();
+        store_->Abandon();
+        store_.reset();
+        return false;
+    }
     nextTry_ = std::chrono::steady_clock::now() + kRetryInterval;
-    if (saving_ != Saving::Retrying) {
+    if (!writeFailing_) {
         Log::Warning("Prefs", Str("cannot save to ", path_, " (", problem,
                                   "); keeping the settings and trying again"));
     }
+    writeFailing_ = true;
     saving_ = Saving::Retrying;
     savingProblem_ = problem;
     return false;
+}
+
+void Prefs::ReportDurableCopy(bool ok, std::string_view problem) {
+    if (saving_ == Saving::Off) return;
+    if (!ok) {
+        if (durableProblem_.empty())
+            Log::Warning("Prefs", Str("the saved game could not be copied to lasting storage (",
+                                      problem, "); trying again"));
+        durableProblem_ = problem.empty() ? std::string("the copy failed") : std::string(problem);
+        saving_ = Saving::Retrying;
+        savingProblem_ = durableProblem_;
+        return;
+    }
+    if (durableProblem_.empty()) return;
+    durableProblem_.clear();
+    Log::Info("Prefs", "the saved game reaches lasting storage again");
+    if (!writeFailing_) {
+        saving_ = Saving::On;
+        savingProblem_.clear();
+    }
 }
 
 void Prefs::Update() {

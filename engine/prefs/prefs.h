@@ -94,8 +94,31 @@ public:
     size_t unsaved() const { return unsaved_.size(); }
     // Writes what is unsaved now; true when nothing is left unsaved (or saving is off).
     bool Flush();
+    // The last attempt a run makes, as at destruction: waits longer for a lock and logs the
+    // outcome. Later sets are still written as usual.
+    void FlushAtExit();
+    // Whether something set in this run has not reached the disk: still unsaved, or set
+    // while saving was off. The store made by InMemory() without a reason loses nothing.
+    bool progressLost() const { return !unsaved_.empty() || lostWhileOff_ > 0; }
+
+    // Sets made while one of these lives reach the disk together when the last one goes, in
+    // one transaction: after a crash either all of them are there or none is.
+    class Together {
+    public:
+        explicit Together(Prefs& prefs) : prefs_(prefs) { ++prefs_.together_; }
+        ~Together();
+        Together(const Together&) = delete;
+        Together& operator=(const Together&) = delete;
+
+    private:
+        Prefs& prefs_;
+    };
     // Once a frame: tries the unsaved settings again when a retry is due. Cheap otherwise.
     void Update();
+    // From a host that keeps its own durable copy of the store's file (a browser's
+    // IndexedDB): whether the latest copy took. A failed copy counts as a failing write,
+    // Retrying with `problem`, until a copy succeeds again.
+    void ReportDurableCopy(bool ok, std::string_view problem = {});
 
     // Time between attempts while writes fail.
     static constexpr std::chrono::milliseconds kRetryInterval{1000};
@@ -113,7 +136,12 @@ private:
     std::set<std::string, std::less<>> unsaved_;
     Saving saving_ = Saving::On;
     std::string savingProblem_;
+    std::string durableProblem_;  // the host's copy failed: why
+    bool writeFailing_ = false;   // the store's own last write failed
     std::chrono::steady_clock::time_point nextTry_;
+    int together_ = 0;
+    size_t lostWhileOff_ = 0;  // values changed while saving was off
+    bool exitAttempted_ = false;
 };
 
 }  // namespace eng

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/prefs/dir_lock.h"
 #include "engine/prefs/store_files.h"
 
 namespace eng {
@@ -21,6 +22,11 @@ constexpr int kSchemaVersion = 1;
 constexpr int kOpenBusyMs = 1000;
 // Writes happen during frames: a held lock fails fast and the write is tried again later.
 constexpr int kWriteBusyMs = 50;
+// The log is folded back into the store this often (pages) and cut back to this size, so
+// it never takes much more room than the store itself: on a nearly full disk a log allowed
+// to grow to SQLite's 4 MB would fill it and stop every later save.
+constexpr int kWalCheckpointPages = 16;
+constexpr int kWalLimitBytes = 64 * 1024;
 
 constexpr const char* kCreateSchema =
     "BEGIN;"
@@ -29,7 +35,16 @@ constexpr const char* kCreateSchema =
     // No declared type on value: SQLite then keeps each value's own storage class, which is
     // what tells the entry's type apart, and never turns a REAL like -0.0 into an integer.
     "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE generation(value INTEGER NOT NULL);"
+    "INSERT INTO generation(value) VALUES(0);"
     "COMMIT;";
+// Moved on by every write. A writer that finds a generation other than the one it last read
+// or wrote knows another program wrote in between (a lock file deleted, the folder reached
+// through a second mount) and must not overwrite what it has not seen. Stores made before
+// the table existed get it with their first write.
+constexpr const char* kReadGeneration = "SELECT value FROM generation";
+constexpr const char* kMakeGeneration =
+    "CREATE TABLE IF NOT EXISTS generation(value INTEGER NOT NULL)";
 constexpr const char* kPut =
     "INSERT INTO entries(key, value) VALUES(?1, ?2) "
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
@@ -93,11 +108,14 @@ SqliteStore::Opened SqliteStore::Open(const std::string& path) {
         // Checks read only, so a damaged file is moved aside exactly as it was found. A new
         // file gets its tables after WAL is on: one commit to the log instead of two synced
         // rollback-journal transactions.
-        ok = store->QuickCheck() && store->CheckSchema() && store->Configure() &&
-             (!store->empty_ || store->CreateSchema()) && store->Prepare();
+        ok = store->QuickCheck() && store->CheckSchema() && store->Writable() &&
+             store->Configure() && (!store->empty_ || store->CreateSchema()) && store->Prepare();
     }
     Opened out;
-    if (ok) ok = store->Load(&out);
+    // The entries and the generation from one snapshot of the store.
+    if (ok) ok = store->Exec("BEGIN");
+    if (ok) ok = store->Load(&out) && store->ReadGeneration(&store->generation_);
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     if (ok) sqlite3_busy_timeout(db, kWriteBusyMs);
     Opened finished = Finish(std::move(store), ok, true);
     finished.entries = std::move(out.entries);
@@ -162,6 +180,10 @@ SqliteStore::Opened SqliteStore::Finish(std::unique_ptr<SqliteStore> store, bool
 SqliteStore::~SqliteStore() {
     sqlite3_finalize(put_);
     sqlite3_close(db_);
+}
+
+void SqliteStore::Abandon() {
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 void SqliteStore::SetBusyTimeout(int milliseconds) {
@@ -258,7 +280,58 @@ bool SqliteStore::Configure() {
     // WAL with synchronous=NORMAL: each commit survives the process being killed; only a
     // power cut may lose the last commits, never the file's consistency. Where WAL is not
     // available (a browser's file system) SQLite keeps its rollback journal, which is as safe.
-    return Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=NORMAL");
+    std::string limits = "PRAGMA wal_autocheckpoint=" + std::to_string(kWalCheckpointPages) +
+                         "; PRAGMA journal_size_limit=" + std::to_string(kWalLimitBytes);
+    return Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=NORMAL") &&
+           Exec(limits.c_str());
+}
+
+// SQLite opens a file it may not write read-only without a word; every write would then
+// fail for the whole run. Saving is off at once instead.
+bool SqliteStore::Writable() {
+    if (sqlite3_db_readonly(db_, "main") != 1) return true;
+    return Fail(SQLITE_READONLY, "it can only be read (a read-only file, folder or medium)");
+}
+
+bool SqliteStore::ReadGeneration(int64_t* generation) {
+    Statement read;
+    int rc = sqlite3_prepare_v2(db_, kReadGeneration, -1, &read.stmt, nullptr);
+    // No table yet: a store from before generations, which no one has moved on.
+    if ((rc & 0xff) == SQLITE_ERROR) {
+        *generation = 0;
+        return true;
+    }
+    if (rc != SQLITE_OK) return FailSql(rc);
+    rc = sqlite3_step(read.stmt);
+    if (rc == SQLITE_DONE) {
+        *generation = 0;
+        return true;
+    }
+    if (rc != SQLITE_ROW) return FailSql(rc);
+    *generation = sqlite3_column_int64(read.stmt, 0);
+    return true;
+}
+
+bool SqliteStore::MoveGeneration() {
+    Statement update;
+    int rc = sqlite3_prepare_v2(db_, "UPDATE generation SET value = ?1", -1, &update.stmt, nullptr);
+    if ((rc & 0xff) == SQLITE_ERROR) {
+        if (!Exec(kMakeGeneration)) return false;
+        rc = sqlite3_prepare_v2(db_, "UPDATE generation SET value = ?1", -1, &update.stmt, nullptr);
+    }
+    if (rc != SQLITE_OK) return FailSql(rc);
+    sqlite3_bind_int64(update.stmt, 1, generation_ + 1);
+    rc = sqlite3_step(update.stmt);
+    if (rc != SQLITE_DONE) return FailSql(rc);
+    if (sqlite3_changes(db_) > 0) return true;
+    // A new table, or one emptied by hand: the row again.
+    Statement insert;
+    rc = sqlite3_prepare_v2(db_, "INSERT INTO generation(value) VALUES(?1)", -1, &insert.stmt,
+                            nullptr);
+    if (rc != SQLITE_OK) return FailSql(rc);
+    sqlite3_bind_int64(insert.stmt, 1, generation_ + 1);
+    rc = sqlite3_step(insert.stmt);
+    return rc == SQLITE_DONE || FailSql(rc);
 }
 
 bool SqliteStore::Prepare() {
@@ -358,15 +431,48 @@ bool SqliteStore::Put(const Prefs::Entry& entry) {
     return ok;
 }
 
-bool SqliteStore::Write(const std::vector<const Prefs::Entry*>& entries, std::string* problem) {
-    if (entries.empty()) return true;
+bool SqliteStore::WriteOnce(const std::vector<const Prefs::Entry*>& entries, const DirLock* claim) {
     bool ok = Exec("BEGIN IMMEDIATE");
-    for (size_t n = 0; ok && n < entries.size(); ++n) ok = Put(*entries[n]);
-    if (ok) ok = Exec("COMMIT");
-    if (!ok) {
-        if (problem) *problem = OneLine(problem_);
-        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (ok && claim && !claim->StillOurs()) {
+        overtaken_ = true;
+        ok = Fail(SQLITE_OK,
+                  "another copy of the game has claimed its folder since (its prefs.lock was "
+                  "made again, or the folder is reached through another mount); not "
+                  "overwriting what it saves");
     }
+    int64_t found = 0;
+    if (ok) ok = ReadGeneration(&found);
+    if (ok && found != generation_) {
+        overtaken_ = true;
+        ok = Fail(SQLITE_OK,
+                  "another program wrote to it since this one last did (a second "
+                  "copy of the game, its lock file removed or the folder reached "
+                  "another way); not overwriting what it wrote");
+    }
+    for (size_t n = 0; ok && n < entries.size(); ++n) ok = Put(*entries[n]);
+    if (ok) ok = MoveGeneration();
+    if (ok) ok = Exec("COMMIT");
+    if (ok) ++generation_;
+    if (!ok && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return ok;
+}
+
+bool SqliteStore::Write(const std::vector<const Prefs::Entry*>& entries, std::string* problem,
+                        const DirLock* claim) {
+    if (entries.empty()) return true;
+    if (overtaken_) {
+        if (problem) *problem = OneLine(problem_);
+        return false;
+    }
+    bool ok = WriteOnce(entries, claim);
+    // A full disk may be full of our own log: fold it into the store, cut it to nothing and
+    // try once more before the write has to wait.
+    if (!ok && (rc_ & 0xff) == SQLITE_FULL) {
+        sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        ok = WriteOnce(entries, claim);
+    }
+    if (!ok && problem) *problem = OneLine(problem_);
     return ok;
 }
 

@@ -1,6 +1,7 @@
 // The file behind Prefs: one SQLite database with a versioned schema and one row per key.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace eng {
+
+class DirLock;
 
 class SqliteStore {
 public:
@@ -40,8 +43,18 @@ public:
     SqliteStore& operator=(const SqliteStore&) = delete;
 
     // Writes the entries in one transaction: all of them or, on failure, none; *problem
-    // then says why. Waits at most a few tens of milliseconds for a lock.
-    bool Write(const std::vector<const Prefs::Entry*>& entries, std::string* problem);
+    // then says why. Waits at most a few tens of milliseconds for a lock. Refuses, for good,
+    // once another program has written since this one read the store (see overtaken()).
+    // With `claim`, the directory's lock is read again inside the write transaction, so a
+    // second program that claimed the directory is seen as late as possible.
+    bool Write(const std::vector<const Prefs::Entry*>& entries, std::string* problem,
+               const DirLock* claim = nullptr);
+    // Another writer moved the store on behind this one's back: writing again would
+    // overwrite what it saved.
+    bool overtaken() const { return overtaken_; }
+    // Closes without folding the log into the file: another writer's log may hold commits
+    // this connection never saw, and its fold would drop them.
+    void Abandon();
     // How long a later Write may wait for a lock.
     void SetBusyTimeout(int milliseconds);
 
@@ -51,10 +64,14 @@ private:
     bool QuickCheck();
     bool CheckSchema();
     bool CreateSchema();
+    bool Writable();
     bool Configure();
     bool Prepare();
     bool Load(Opened* out);
     bool Put(const Prefs::Entry& entry);
+    bool WriteOnce(const std::vector<const Prefs::Entry*>& entries, const DirLock* claim);
+    bool ReadGeneration(int64_t* generation);
+    bool MoveGeneration();
     bool Exec(const char* sql);
     bool Fail(int rc, std::string what, bool damage = false);
     bool FailSql(int rc, std::string_view context = {}, bool damage = false);
@@ -65,6 +82,8 @@ private:
     bool damage_ = false;
     bool newer_ = false;
     bool empty_ = false;  // no tables yet
+    bool overtaken_ = false;
+    int64_t generation_ = 0;  // as this writer last read or wrote it
     std::string problem_;
 };
 

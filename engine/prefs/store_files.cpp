@@ -7,6 +7,11 @@
 #include <fstream>
 #include <system_error>
 
+#ifndef __EMSCRIPTEN__
+#include <sys/statvfs.h>
+#include <unistd.h>
+#endif
+
 namespace eng {
 
 namespace fs = std::filesystem;
@@ -94,6 +99,23 @@ bool HasWalData(const std::string& path) {
     std::error_code ec;
     uintmax_t size = fs::file_size(path + "-wal", ec);
     return !ec && size > 0;
+}
+
+std::string WhyDirNotWritable(const std::string& dir) {
+#ifdef __EMSCRIPTEN__
+    (void)dir;
+    return {};
+#else
+    const std::string at = dir.empty() ? "." : dir;
+    struct statvfs disk;
+    if (statvfs(at.c_str(), &disk) == 0 && (disk.f_flag & ST_RDONLY))
+        return at + " is on a read-only file system";
+    if (access(at.c_str(), W_OK) != 0) {
+        int err = errno;
+        return at + " cannot be written: " + std::strerror(err);
+    }
+    return {};
+#endif
 }
 
 }  // namespace eng

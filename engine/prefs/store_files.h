@@ -26,6 +26,11 @@ StoreFile InspectStore(const std::string& path);
 // into it.
 bool MoveStoreAside(const std::string& path, std::string* moved, std::string* problem);
 
+// Why nothing can be written in dir ("a read-only file system", a folder the user may not
+// write), or "" when that is not the reason. SQLite's own words for it name the wrong cause
+// ("unable to open database file", or the last file it tried).
+std::string WhyDirNotWritable(const std::string& dir);
+
 // True when path-wal exists and holds data, i.e. the database file alone is not the whole
 // store.
 bool HasWalData(const std::string& path);

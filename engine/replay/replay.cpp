@@ -1,9 +1,11 @@
 #include "engine/replay/replay.h"
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/files.h"
 #include "engine/replay/replay_wire.h"
 
 namespace eng {
@@ -165,6 +167,11 @@ bool ParseReplay(std::string_view bytes, Replay* out, std::string* error) {
                 ReplayFrame f;
                 if (!in.U64(&frame) || !in.F32(&f.deltaSeconds) || !in.U32(&count))
                     return Fail(error, at, "a frame is cut short");
+                // No run records such a time, and a frame step must never take one.
+                if (!std::isfinite(f.deltaSeconds) || f.deltaSeconds < 0)
+                    return Fail(error, at,
+                                "frame " + std::to_string(frame) + " has a frame time of " +
+                                    std::to_string(f.deltaSeconds) + " s");
                 if (frame != out->frames.size())
                     return Fail(error, at,
                                 "frame " + std::to_string(frame) + " where frame " +
@@ -219,21 +226,9 @@ bool ParseReplay(std::string_view bytes, Replay* out, std::string* error) {
 }
 
 bool ReadReplayFile(const std::string& path, Replay* out, std::string* error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        *error = "cannot open the replay " + path;
-        return false;
-    }
-    std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<uint64_t>(size) > kMaxReplayBytes) {
-        *error = "the replay " + path + " is larger than " + std::to_string(kMaxReplayBytes >> 20) +
-                 " MiB";
-        return false;
-    }
-    std::string bytes(static_cast<size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), size)) {
-        *error = "cannot read the replay " + path;
+    std::string bytes, why;
+    if (!ReadRegularFile(path, &bytes, &why, kMaxReplayBytes)) {
+        *error = "the replay: " + why;
         return false;
     }
     if (!ParseReplay(bytes, out, error)) {

@@ -1,6 +1,5 @@
 #include "engine/replay/replay_writer.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,27 +16,33 @@ ReplayWriter::~ReplayWriter() {
 
 bool ReplayWriter::Open(const std::string& path, const std::string& header, std::string* error) {
     Close();
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
-        *error = "cannot write the replay " + path + ": " + std::strerror(errno);
+    std::string why;
+    if (!file_.Open(path, &why)) {
+        *error = "cannot write the replay: " + why;
         return false;
     }
     failed_ = false;
+    failure_.clear();
+    kept_ = lastFrame_ = keptFrames_ = 0;
     buffer_.clear();
     buffer_.append(replay_wire::kMagic, sizeof replay_wire::kMagic);
     replay_wire::PutU32(buffer_, kReplayFormatVersion);
     replay_wire::PutU32(buffer_, static_cast<uint32_t>(header.size()));
     buffer_ += header;
-    if (!Flush()) {
-        *error = "cannot write the replay " + path + ": " + std::strerror(errno);
-        Close();
+    // In place from its head on, so a run that is killed still leaves what it recorded.
+    if (!file_.Write(buffer_.data(), buffer_.size(), &why) || !file_.Commit(&why, true)) {
+        *error = "cannot write the replay: " + why;
+        file_.Discard();
         return false;
     }
+    kept_ = buffer_.size();
+    buffer_.clear();
     return true;
 }
 
 void ReplayWriter::Frame(uint64_t frame, float deltaSeconds, const InputEvents& events) {
-    if (fd_ < 0) return;
+    if (!isOpen()) return;
+    lastFrame_ = frame + 1;
     using namespace replay_wire;
     buffer_.push_back(static_cast<char>(Kind::Frame));
     PutU64(buffer_, frame);
@@ -53,7 +58,7 @@ void ReplayWriter::Frame(uint64_t frame, float deltaSeconds, const InputEvents& 
 }
 
 void ReplayWriter::Outcome(uint64_t frame, uint8_t channel, int32_t value) {
-    if (fd_ < 0) return;
+    if (!isOpen()) return;
     using namespace replay_wire;
     buffer_.push_back(static_cast<char>(Kind::Outcome));
     PutU64(buffer_, frame);
@@ -62,7 +67,7 @@ void ReplayWriter::Outcome(uint64_t frame, uint8_t channel, int32_t value) {
 }
 
 void ReplayWriter::Checkpoint(uint64_t frame, const std::vector<ReplayField>& fields) {
-    if (fd_ < 0) return;
+    if (!isOpen()) return;
     using namespace replay_wire;
     buffer_.push_back(static_cast<char>(Kind::Checkpoint));
     PutU64(buffer_, frame);
@@ -71,36 +76,38 @@ void ReplayWriter::Checkpoint(uint64_t frame, const std::vector<ReplayField>& fi
 }
 
 bool ReplayWriter::Flush() {
-    if (fd_ < 0) return false;
-    size_t done = 0;
-    while (done < buffer_.size()) {
-        ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (!failed_)
-                Log::Error("Replay", std::string("writing failed: ") + std::strerror(errno));
-            failed_ = true;
-            buffer_.clear();
-            return false;
-        }
-        done += static_cast<size_t>(n);
+    if (!isOpen()) return false;
+    if (buffer_.empty()) return true;
+    std::string why;
+    if (!file_.Write(buffer_.data(), buffer_.size(), &why)) {
+        // A record cut in the middle would make the whole file unreadable: back to the last
+        // whole one, and no more after it.
+        bool cut = ::ftruncate(file_.fd(), static_cast<off_t>(kept_)) == 0;
+        failed_ = true;
+        failure_ = why + "; the replay keeps its first " + std::to_string(keptFrames_) + " frames" +
+                   (cut ? "" : ", but could not be cut back to them");
+        Log::Error("Replay", failure_);
+        buffer_.clear();
+        file_.Discard();
+        return false;
     }
+    kept_ += buffer_.size();
+    keptFrames_ = lastFrame_;
     buffer_.clear();
-    return !failed_;
+    return true;
 }
 
 void ReplayWriter::Finish(uint64_t frameCount) {
-    if (fd_ < 0) return;
+    if (!isOpen()) return;
     buffer_.push_back(static_cast<char>(replay_wire::Kind::End));
     replay_wire::PutU64(buffer_, frameCount);
     Close();
 }
 
 void ReplayWriter::Close() {
-    if (fd_ < 0) return;
+    if (!isOpen()) return;
     Flush();
-    ::close(fd_);
-    fd_ = -1;
+    file_.Discard();
 }
 
 }  // namespace eng

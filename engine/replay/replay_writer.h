@@ -1,11 +1,15 @@
 // Writes a replay as the run goes (format in replay.h). Records collect in memory and go to
-// the file whole at every Flush, so a crash leaves the file cut at a record boundary.
+// the file whole at every Flush, so a crash leaves the file cut at a record boundary. The
+// head is written beside the target and renamed over it, so a file that was there is only
+// replaced by a replay; a write that fails (a full disk) cuts the file back to its last
+// whole record and ends the recording there.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/core/files.h"
 #include "engine/input/input_events.h"
 #include "engine/replay/replay.h"
 
@@ -18,9 +22,11 @@ public:
     ReplayWriter(const ReplayWriter&) = delete;
     ReplayWriter& operator=(const ReplayWriter&) = delete;
 
-    // Creates or truncates `path` and writes the file's head. False with *error on failure.
+    // Writes the file's head and puts it in place of `path`. False with *error on failure.
     bool Open(const std::string& path, const std::string& header, std::string* error);
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return file_.fd() >= 0; }
+    // Why recording stopped early; empty while all went in.
+    const std::string& failure() const { return failure_; }
 
     void Frame(uint64_t frame, float deltaSeconds, const InputEvents& events);
     void Outcome(uint64_t frame, uint8_t channel, int32_t value);
@@ -32,8 +38,12 @@ public:
 
 private:
     void Close();
-    int fd_ = -1;
+    OutputFile file_;
     std::string buffer_;
+    std::string failure_;
+    uint64_t kept_ = 0;       // bytes on disk, ending at a record boundary
+    uint64_t lastFrame_ = 0;  // frames recorded, for the message
+    uint64_t keptFrames_ = 0;
     bool failed_ = false;
 };
 

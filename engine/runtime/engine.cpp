@@ -1,6 +1,7 @@
 #include "engine/runtime/engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/audio.h"
 #include "engine/core/internal/world_internals.h"
@@ -78,6 +79,9 @@ void Engine::AddUpdateHook(int order, std::function<void()> fn) {
 }
 
 void Engine::Frame(float deltaSeconds) {
+    // NaN passes std::clamp untouched, and a timer would then stay due forever; a recording
+    // takes the time as the frame used it.
+    if (std::isnan(deltaSeconds)) deltaSeconds = 0.0f;
     // 1. Input. While suspended nothing else runs: no game time passes and nothing is drawn.
     InputEvents events;
     if (drivers_.platform) drivers_.platform->PumpEvents(events);
@@ -91,12 +95,17 @@ void Engine::Frame(float deltaSeconds) {
         return;
     }
 
-    float dt = std::clamp(deltaSeconds, 0.0f, config_.maxFrameTime);
+    bool wasPaused = paused_;
+    float dt = wasPaused ? 0.0f : std::clamp(deltaSeconds, 0.0f, config_.maxFrameTime);
     time_.deltaTime = dt;
     time_.time += time_.deltaTime;
     input_.BeginFrame(events);
     if (input_.quitRequested()) quit_ = true;
     for (auto& h : inputHooks_) h.second();
+    if (wasPaused || paused_) {
+        PausedFrame();
+        return;
+    }
 
     // 2. Physics.
     physics_->Simulate(time_.deltaTime);
@@ -111,6 +120,22 @@ void Engine::Frame(float deltaSeconds) {
     for (auto& h : lateHooks_) h.second();
 
     // 6. End of frame.
+    detail::WorldInternals::FlushDestroyed(*world_, time_.time);
+    scenes_.ApplyPending();
+    prefs_->Update();
+    if (drivers_.render) {
+        overlays_.clear();
+        for (auto& h : draw2DHooks_) h.second();
+        renderer_->Render(overlays_);
+    }
+    ++time_.frameCount;
+}
+
+void Engine::PausedFrame() {
+    time_.deltaTime = 0;
+    for (auto& h : updateHooks_) h.second();
+    for (auto& h : lateHooks_) h.second();
+    // What the UI destroyed (a give-up going home) still leaves at the end of this frame.
     detail::WorldInternals::FlushDestroyed(*world_, time_.time);
     scenes_.ApplyPending();
     prefs_->Update();
@@ -148,6 +173,7 @@ bool Engine::ApplyLifecycle(const InputEvents& events) {
         bool suspend = e.type == InputEventType::Suspend;
         if (suspend == suspended_) continue;
         suspended_ = suspend;
+        if (suspend) ++suspendCount_;
         if (drivers_.audio) drivers_.audio->SetSuspended(suspend);
         // The time spent away is not game time: the next measured frame starts from here.
         if (!suspend && drivers_.platform) lastTick_ = drivers_.platform->Now();

@@ -120,6 +120,16 @@ public:
     void Run(uint64_t maxFrames);
     // True between a Suspend and a Resume from the platform: frames only read input.
     bool suspended() const { return suspended_; }
+    // How often the platform has sent the app out of sight: a game that wants to say so on
+    // return (a pause panel) compares it with what it saw last.
+    uint64_t suspendCount() const { return suspendCount_; }
+    // The game's own pause: game time stands still as while suspended (no physics, component
+    // updates, timers or engine tweens), but input hooks, update hooks and late hooks run with
+    // a frame time of 0 and frames are drawn, so a pause panel can be shown and used. A pause
+    // asked for by an input hook holds that frame already; a resume holds until the next frame,
+    // so the tap that resumes reaches nothing in the game.
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
     // A non-zero code says the run failed; the largest code asked for is kept.
     void RequestQuit(int exitCode = 0) {
         quit_ = true;
@@ -138,6 +148,8 @@ private:
     void RegisterBuiltInComponents();
     // Follows the platform's Suspend/Resume events; true while suspended.
     bool ApplyLifecycle(const InputEvents& events);
+    // The rest of a frame while the game is paused: no game time, the UI and drawing only.
+    void PausedFrame();
     Services services_;  // first in, last out: the layers withdraw while the engine still stands
     EngineConfig config_;
     Drivers drivers_;
@@ -163,6 +175,8 @@ private:
     InputTap inputTap_;
     bool quit_ = false;
     bool suspended_ = false;
+    bool paused_ = false;
+    uint64_t suspendCount_ = 0;
     bool ticked_ = false;
     double lastTick_ = 0;
     int exitCode_ = 0;

@@ -16,6 +16,7 @@
 #include "game/data/money_data_change.h"
 #include "game/data/player_data.h"
 #include "game/flow/game_main_ui.h"
+#include "game/ui/battle_ui.h"
 #include "game/ui/failed_ui.h"
 #include "game/ui/success_ui.h"
 #include "game/ui/ui_lookup.h"
@@ -271,6 +272,14 @@ bool Autoplay::Step() {
     ui::GComponent* home = GameMainUI::gcom_main_ui.get();
     if (!main || !home || !main->btn_game) return true;  // the game scene is still loading
     uint64_t frame = engine_.time().frameCount;
+
+    // A battle held on its pause panel (the window was out of sight): carry on, as a player
+    // back at the game would.
+    if (main->isPaused() && GameMainUI::gcom_battleui) {
+        if (frame >= busyUntil_)
+            Tap(FindButton(GameMainUI::gcom_battleui->contentPane(), "btn_resume"));
+        return true;
+    }
 
     if (pendingReport_) {
         bool windowGone =

@@ -171,8 +171,6 @@ void MoveEnemy::OnHitPlayer(const eng::Collision& collision, eng::Vec3 contact) 
     float c = main && main->isSkill_hzl
                   ? 0
                   : prefs.GetFloat("enemy_player_li") - (main ? main->player_houzuili : 0);
-    eng::Log::Info("MoveEnemy", "<color=red>sss==========</color>" + eng::ToString(a) + "   " +
-                                    eng::ToString(c));
     eng::Rigidbody* playerBody = collision.rigidbody.get();
     if (!playerBody && collision.gameObject)
         playerBody = collision.gameObject->GetComponent<eng::Rigidbody>();

@@ -18,6 +18,13 @@ struct DataInfos {
     inline static const std::string Skill_zhuangjili = "Skill_zhuangjili";
     inline static const std::string Skill_houzuoli = "Skill_houzuoli";
     inline static const std::string Skill_tiji = "Skill_tiji";
+    // 1 once the player has made the first drag of a battle (the drag hint shows until then);
+    // absent on a fresh save.
+    inline static const std::string Guide_tuodong = "Guide_tuodong";
+    // A victory shown but not yet collected: its base gold (0: none) and kills. The next
+    // start pays it if the game was closed on the victory window.
+    inline static const std::string Victory_uncollected_gold = "Victory_uncollected_gold";
+    inline static const std::string Victory_uncollected_kills = "Victory_uncollected_kills";
     // "zh" or "en"; absent until the player chooses in the settings.
     inline static const std::string Language = "Language";
 

@@ -1,5 +1,6 @@
 #include "game/data/init_data.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -41,12 +42,28 @@ int AddAll(std::map<int, T>& table, const std::vector<T>& list, std::string_view
 std::optional<JsonConfigs> LoadConfigs(eng::Engine& engine, const char* path,
                                        JsonConfigs::Need need) {
     std::optional<std::string> text = engine.assets().LoadText(path);
-    if (!text) return std::nullopt;
-    return JsonConfigs::Parse(*text, path, need);
+    if (!text) {
+        eng::Log::Error("InitData", engine.assets().FullPath(path, ".json") + " is missing");
+        return std::nullopt;
+    }
+    return JsonConfigs::Parse(*text, engine.assets().FullPath(path, ".json"), need);
 }
 
 void DefaultInt(eng::Prefs& prefs, const std::string& key, int value) {
     if (!prefs.HasKey(key)) prefs.SetInt(key, value);
+}
+
+// The records the game looks up: of n names it draws ids 1 .. n-2 (at least 1) for the
+// enemies, and a name drawn but not in the table leaves an enemy without one.
+void CheckNames(eng::Engine& engine) {
+    int records = static_cast<int>(InitData::cfg_nameBase_list.size());
+    for (int id = 1; id <= std::max(1, records - 2); ++id) {
+        if (InitData::FindName(id)) continue;
+        eng::Log::Error("InitData",
+                        eng::Str(engine.assets().FullPath(kNamePath, ".json"),
+                                 " has no name with ID ", id, ", which the enemies draw from"));
+        return;
+    }
 }
 
 }  // namespace
@@ -61,9 +78,12 @@ int InitData::AddTuoLuos(const std::vector<TuoLuoBase>& list, std::string_view f
 
 void InitData::OnInitData() {
     eng::Engine& engine = DataEngine();
-    if (cfg_nameBase_list.empty())
-        if (auto cfg = LoadConfigs(engine, kNamePath, JsonConfigs::Need::NameBase))
+    if (cfg_nameBase_list.empty()) {
+        if (auto cfg = LoadConfigs(engine, kNamePath, JsonConfigs::Need::NameBase)) {
             AddNames(cfg->NameBase, kNamePath);
+            CheckNames(engine);
+        }
+    }
     if (cfg_tuoluobase_list.empty())
         if (auto cfg = LoadConfigs(engine, kTuoLuoPath, JsonConfigs::Need::TuoLuoBase))
             AddTuoLuos(cfg->TuoLuoBase, kTuoLuoPath);

@@ -1,6 +1,7 @@
 #include "game/data/json_configs.h"
 
 #include <cstdint>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +13,9 @@ namespace game {
 namespace {
 
 using nlohmann::json;
+
+// Collision forces of the tops lie near 3; ten times the strongest leaves room for tuning.
+constexpr float kMaxForce = 50.0f;
 
 // One record's members through the engine's field reader. A missing member keeps the record's
 // default; a mistyped one (null included) is an error for the whole element, worded
@@ -64,6 +68,13 @@ bool Read(Reader& r, TuoLuoBase& rec) {
     r.Float("EnemyForce", rec.EnemyForce);
     r.Float("Star1", rec.Star1);
     r.Float("Star2", rec.Star2);
+    // A force far outside what any top has flings every top off the arena at the first touch
+    // (or, at 1e38, makes the physics meaningless): the record is refused.
+    for (auto [key, force] :
+         {std::pair{"PlayerForce", rec.PlayerForce}, std::pair{"EnemyForce", rec.EnemyForce}}) {
+        if (r.problem.empty() && !(force >= 0 && force <= kMaxForce))
+            r.problem = eng::Str("\"", key, "\" is ", force, ", outside 0 .. ", kMaxForce);
+    }
     return r.problem.empty();
 }
 

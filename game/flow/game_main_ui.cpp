@@ -87,12 +87,15 @@ void GameMainUI::Awake() {
 void GameMainUI::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
+    // A pause belongs to this scene's battle; the next scene starts with time running.
+    engine().SetPaused(false);
     // The home screen belongs to this controller; a later game scene builds its own.
     if (gcom_main_ui) gcom_main_ui->Dispose();
 }
 
 void GameMainUI::Start() {
     eng::Prefs& prefs = engine().prefs();
+    CollectUncollectedVictory();
     playerDatas = PlayerData::Load(engine());
     if (prefs.HasKey(DataInfos::Player_level))
         playerDatas->player_level = prefs.GetInt(DataInfos::Player_level);
@@ -175,6 +178,15 @@ void GameMainUI::Start() {
         AdsManager::Instance->onTip = [](const std::string& textId) {
             if (instance) instance->OnSendTips(Strings::Text(textId));
         };
+
+    // A press on the way home lands on the home screen as it is about to be: the start button
+    // still sliding back in would let a quick tap fall beside it. Before the UI routes it.
+    engine().AddHook(
+        eng::HookPhase::Input,
+        [] {
+            if (instance) instance->FinishHomeSlideOnPress();
+        },
+        -1);
 
     // Listeners outlive this object when the scene goes; they go through the instance.
     eng::EventBus& bus = engine().events();
@@ -263,8 +275,15 @@ void GameMainUI::OnSet() {
     Ensure(gcom_setui)->Show();
 }
 
+void GameMainUI::FinishHomeSlideOnPress() {
+    // The transition goes with the home screen (the developer key K disposes it).
+    if (!gcom_main_ui || !t_main_game || !t_main_game->playing() || !t_main_game->reversed())
+        return;
+    if (engine().input().GetPointerDown()) t_main_game->Stop(true, false);
+}
+
 void GameMainUI::Update() {
-    if (save_notice) save_notice->Update(engine().prefs());
+    if (save_notice) save_notice->Update(engine().prefs(), engine().time().time);
     eng::Input& input = engine().input();
     if (engine().config().developerMode && input.GetKeyDown("g")) {
         // Through the wallet, which stops at the int range instead of wrapping round.

@@ -126,10 +126,25 @@ public:
     void OnFinishtj();
     void OnPlayerEffect(bool isplayer);
     void OnBuffEffect(eng::Obj top);
+    // The skill this match is played with (1 impact, 2 recoil, 3 volume), 0 for none.
+    int ActiveSkill() const;
+
+    // ---- pause ----
+    // Game time stops and the battle HUD shows its pause panel; only while a battle is on.
+    void OnPause();
+    void OnResume();
+    // The match ends as a defeat and goes home, as the defeat window's home button does.
+    void OnGiveUp();
+    bool isPaused() const;
+    ui::WorldPanel* PlayerNamePlate() const { return panelPlayerName.get(); }
 
     // Adds this match's kills that the total reward has not had yet: a defeat window shown
     // again after a revive, and the victory after it, add only the kills made since.
     void CreditMatchKills();
+    int creditedKills() const { return creditedKills_; }
+    // A victory whose window was closed with the game (swiped away, killed) is paid at the
+    // next start: its base gold, its kills and the level it won, once.
+    void CollectUncollectedVictory();
 
     // ---- the match's owner: every move of a match goes through here ----
     const MatchFlow& match() const { return match_; }
@@ -168,6 +183,7 @@ private:
     std::string HomeNameText() const;
     void ShowHomeName();
     void OnBack();  // the back key: closes the top-most window or panel
+    void FinishHomeSlideOnPress();
     // Matchmaking steps.
     void SetMatchProgress(int joined, int count);
     void SpawnEnemy(const std::vector<eng::Vec3>& spawns, int index, int count);

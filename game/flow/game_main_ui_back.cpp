@@ -1,10 +1,12 @@
 // The back key (Escape on a desktop, a phone's back button): it closes whatever is on top the
-// way that thing's own back or close button does. On the bare home screen, during matchmaking
-// and in battle there is nothing to go back from, and it does nothing.
+// way that thing's own back or close button does. In battle it pauses (and on the pause panel
+// it resumes, see BattleUI). On the bare home screen and during matchmaking there is nothing
+// to go back from, and it does nothing.
 #include "game/flow/game_main_ui.h"
 
 #include "game/tuning/test_apply.h"
 #include "game/tuning/test_apply_scene_player.h"
+#include "game/ui/battle_ui.h"
 #include "game/ui/select_ui.h"
 #include "game/ui/set_ui.h"
 #include "game/ui/ui_lookup.h"
@@ -42,7 +44,11 @@ void GameMainUI::OnBack() {
             if (child->visible()) FindButton(child->asCom(), "btn_back")->FireClick();
             return;
         }
-        // The battle HUD or a result window: nothing to go back from.
+        if (child == gcom_battleui.get() && gcom_battleui->isShowing()) {
+            OnPause();
+            return;
+        }
+        // A result window: nothing to go back from.
         if (ui::Window* w = child->asWindow(); w && w->isShowing()) return;
     }
 

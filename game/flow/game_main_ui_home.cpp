@@ -1,6 +1,8 @@
 // GameMainUI: the two ways home after a match, and tips.
+#include <algorithm>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "game/ads/ads_manager.h"
@@ -85,6 +87,23 @@ void GameMainUI::OnFailBackHome() {
     if (VibrationManger* music = VibrationManger::GetInstance()) music->OnChangeBackMusic(0);
     if (gcom_failedui) gcom_failedui->Hide();
     ShowTeShuUI();
+}
+
+void GameMainUI::CollectUncollectedVictory() {
+    eng::Prefs& prefs = engine().prefs();
+    int gold = prefs.GetInt(DataInfos::Victory_uncollected_gold);
+    if (gold <= 0) return;
+    int kills = prefs.GetInt(DataInfos::Victory_uncollected_kills);
+    // Paid and cleared in one write, so a crash in between never pays it twice.
+    eng::Prefs::Together together(prefs);
+    MoneyDataChange::OnGoldChange(gold);
+    if (kills > 0) MoneyDataChange::OnRewardChange(kills);
+    prefs.SetInt(DataInfos::Player_level,
+                 SaturatingAdd(std::max(1, prefs.GetInt(DataInfos::Player_level)), 1));
+    prefs.SetInt(DataInfos::Victory_uncollected_gold, 0);
+    prefs.SetInt(DataInfos::Victory_uncollected_kills, 0);
+    eng::Log::Info("GameMainUI", "paid the victory left on its window: " + std::to_string(gold) +
+                                     " gold, " + std::to_string(kills) + " kills");
 }
 
 void GameMainUI::CreditMatchKills() {

@@ -1,6 +1,7 @@
 // GameMainUI: match start, the enemy tops of the matchmaking, the home screen's exit into
 // battle, and the bigger-match announcement.
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/assets/instantiate.h"
@@ -16,6 +17,7 @@
 #include "game/data/data_infos.h"
 #include "game/data/init_data.h"
 #include "game/data/player_data.h"
+#include "game/flow/content_check.h"
 #include "game/flow/effect_replay.h"
 #include "game/flow/game_main_ui.h"
 #include "game/flow/matchmaking.h"
@@ -62,6 +64,8 @@ void GameMainUI::OnEnterGame() {
     btn_game->SetVisible(false);
     FindChild(gcom_main_ui.get(), "main")->SetVisible(false);
     battle_panel->SetVisible(true);
+    // The last match's "fight" line must not show before anyone has joined this one.
+    FindText(battle_panel.get(), "txt_jiaru")->SetText("");
 
     OnGameReset();
 
@@ -92,9 +96,18 @@ void GameMainUI::SetMatchProgress(int joined, int count) {
 void GameMainUI::SpawnEnemy(const std::vector<eng::Vec3>& spawns, int index, int count) {
     eng::Engine& eng = engine();
     int model = eng.random().RangeInclusive(1, 5);
-    eng::Obj enemy =
-        eng::Instantiate(eng, eng.assets().LoadPrefab("Tuoluo_prefab/b" + std::to_string(model)));
+    std::string prefab = "Tuoluo_prefab/b" + std::to_string(model);
+    eng::Obj enemy = eng::Instantiate(eng, eng.assets().LoadPrefab(prefab));
     if (!enemy) return;
+    // An enemy without a model or collider still plays (the game adds a body and a sphere),
+    // but the player should hear of it once.
+    if (std::string problem = TopProblem(*enemy); !problem.empty()) {
+        static std::set<std::string> told;
+        if (told.insert(prefab).second)
+            eng::Log::Error(
+                "GameMainUI",
+                "the enemy top " + eng.assets().FullPath(prefab, ".json") + " " + problem);
+    }
     eng::Transform& t = enemy->transform();
     t.SetPosition(RandomPoint(eng, spawns) + eng::Vec3{0, 1, 0});
     enemy->SetTag("enemy");
@@ -118,6 +131,7 @@ void GameMainUI::SpawnEnemy(const std::vector<eng::Vec3>& spawns, int index, int
     panel->displayScale = {0.0016f, 0.0016f};
     panel->pivot = kHeadBarPivot;
     panel->yawFixedInWorld = true;  // a hit that spins the top must not turn its name away
+    panel->faceCamera = true;       // read flat on, at home, in flight and in battle alike
     headBar->transform().SetLocalEulerAngles({100, 0, 0});
     headBar->transform().SetLocalPosition({0, 0.15f, 0});
     ui::GComponent* bar = panel->ui();

@@ -6,11 +6,13 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/runtime/engine.h"
 #include "game/battle/player_coller_tag.h"
 #include "game/data/data_infos.h"
 #include "game/data/init_data.h"
 #include "game/data/player_data.h"
+#include "game/flow/content_check.h"
 #include "game/flow/game_main_ui.h"
 #include "game/flow/player_name.h"
 #include "game/flow/top_physics.h"
@@ -29,6 +31,20 @@ eng::Obj Spawn(eng::Engine& engine, const std::string& path) {
 }
 
 // Instantiates `prefab` and hangs it under `parent` at a local position.
+// The player's own mark, in its trail's colour: a flat ring on the floor round the top, so it
+// stands out among enemies of the same model and colour.
+void AddPlayerRing(eng::Obj top) {
+    eng::World& world = top->world();
+    eng::Obj ring = world.CreateObject("PlayerRing");
+    ring->transform().SetParent(top, false);
+    ring->transform().SetLocalPosition({0, 0.02f, 0});
+    ring->transform().SetLocalScale({0.3f, 0.1f, 0.3f});
+    auto* mesh = ring->AddComponent<eng::MeshRenderer>();
+    mesh->mesh = eng::Primitive::Torus;
+    mesh->color = eng::Color::Hex(0x36E6FF);
+    mesh->emissive = 0.6f;
+}
+
 eng::Obj Attach(eng::Engine& engine, const eng::PrefabRef& prefab, eng::Obj parent,
                 eng::Vec3 local) {
     eng::Obj obj = eng::Instantiate(engine, prefab);
@@ -49,6 +65,10 @@ void GameMainUI::OnScene() {
         // A match without an arena could never end.
         eng::Log::Error("GameMainUI", "no arena " + path + "; cannot start");
         engine().RequestQuit(1);
+    } else if (std::string problem = ArenaProblem(*play_scene); !problem.empty()) {
+        eng::Log::Error("GameMainUI", "the arena " + engine().assets().FullPath(path, ".json") +
+                                          " " + problem + "; cannot start");
+        engine().RequestQuit(1);
     }
 }
 
@@ -66,12 +86,20 @@ void GameMainUI::OnPlayer() {
         player->SetTag("Untagged");
         world().Destroy(player);
     }
-    player = Spawn(eng, "Tuoluo_prefab/b" + std::to_string(selected));
+    std::string prefab = "Tuoluo_prefab/b" + std::to_string(selected);
+    player = Spawn(eng, prefab);
     if (!player) {
         eng::Log::Error("GameMainUI",
                         eng::Str("no player top Tuoluo_prefab/b", selected, "; cannot play"));
         eng.RequestQuit(1);
         return;
+    }
+    // Checked before the game adds its own physics parts: a top the player cannot see or hit
+    // with is no top to play.
+    if (std::string problem = TopProblem(*player); !problem.empty()) {
+        eng::Log::Error("GameMainUI", "the player's top " + eng.assets().FullPath(prefab, ".json") +
+                                          " " + problem + "; cannot play");
+        eng.RequestQuit(1);
     }
     eng::Transform& top = player->transform();
     top.SetLocalPosition({0, 1, -1.4f});
@@ -99,6 +127,7 @@ void GameMainUI::OnPlayer() {
     panel->displayScale = {0.0016f, 0.0016f};
     panel->pivot = kHeadBarPivot;
     panel->yawFixedInWorld = true;  // a hit that spins the top must not turn its name away
+    panel->faceCamera = true;       // read flat on, at home, in flight and in battle alike
     panelPlayerName = panel;
     headBar->transform().SetLocalEulerAngles({0, 0, 0});
     headBar->transform().SetLocalPosition({0, 0.15f, 0});
@@ -116,6 +145,7 @@ void GameMainUI::OnPlayer() {
         }
     }
 
+    AddPlayerRing(player);
     efffects = Attach(eng, eng.assets().LoadPrefab("Effect/chuchang"), player, {0, 0, 0});
 }
 

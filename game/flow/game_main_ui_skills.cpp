@@ -9,6 +9,7 @@
 #include "game/data/data_infos.h"
 #include "game/flow/effect_replay.h"
 #include "game/flow/game_main_ui.h"
+#include "game/flow/skill_looks.h"
 #include "game/ui/battle_ui.h"
 #include "game/ui/ui_lookup.h"
 #include "uikit/button.h"
@@ -50,8 +51,11 @@ void GameMainUI::ShowTeShuUI() {
     panel->SetVisible(true);
     FindLoader(panel, "icon")
         ->SetURL("ui://TuoLuo/tl" + std::to_string(eng.prefs().GetInt(DataInfos::TuoLuoSelect)));
-    const Skill& skill = SkillOfRoll(eng.random().RangeInclusive(1, 3));
+    int roll = eng.random().RangeInclusive(1, 3);
+    const Skill& skill = SkillOfRoll(roll);
     FindText(panel, "decs")->SetTextId(skill.textId);
+    FindLoader(panel, "skill_icon")->SetURL(SkillIconUrl(roll));
+    FindText(panel, "skill_desc")->SetTextId(SkillDescId(roll));
 
     ui::GButton* use = FindButton(panel, "btn_use");
     ui::GButton* ads = FindButton(panel, "btn_ads");
@@ -74,6 +78,10 @@ void GameMainUI::ShowTeShuUI() {
         });
         no->onClick.Add([this] { teshu_ui->SetVisible(false); });
     }
+}
+
+int GameMainUI::ActiveSkill() const {
+    return isSkill_zjl ? 1 : isSkill_hzl ? 2 : isSkill_tj ? 3 : 0;
 }
 
 void GameMainUI::OnFinishZJL() {

@@ -40,10 +40,26 @@ SaveNotice::SaveNotice(ui::GComponent* home) {
     home->AddChild(panel_.get());
 }
 
-void SaveNotice::Update(const eng::Prefs& prefs) {
-    if (prefs.saving() == shown_ || !panel_) return;
+void SaveNotice::Update(const eng::Prefs& prefs, double now) {
+    if (!panel_) return;
+    if (prefs.saving() == shown_) {
+        if (againUntil_ >= 0 && now >= againUntil_) {
+            againUntil_ = -1;
+            panel_->SetVisible(false);
+        }
+        return;
+    }
+    bool recovered = shown_ == eng::Prefs::Saving::Retrying;
     shown_ = prefs.saving();
-    panel_->SetVisible(shown_ != eng::Prefs::Saving::On);
+    againUntil_ = -1;
+    if (shown_ == eng::Prefs::Saving::On) {
+        panel_->SetVisible(recovered);
+        if (!recovered) return;
+        text_->SetTextId(kAgainText);
+        againUntil_ = now + kAgainSeconds;
+        return;
+    }
+    panel_->SetVisible(true);
     text_->SetTextId(shown_ == eng::Prefs::Saving::Off ? kOffText : kRetryingText);
 }
 

@@ -1,5 +1,6 @@
 #include "game/lang/strings.h"
 
+#include <algorithm>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -29,9 +30,27 @@ std::string Strings::AssetPath(Language language) {
 }
 
 bool Strings::Parse(std::string_view json, Table* out, const eng::JsonReader& reader) {
-    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(json);
+    } catch (const nlohmann::json::parse_error& e) {
+        // Where it broke, as an editor counts: line and column of the byte the parser stopped at.
+        size_t at = std::min(e.byte > 0 ? e.byte - 1 : 0, json.size());
+        size_t line = 1, column = 1;
+        for (size_t i = 0; i < at; ++i) {
+            if (json[i] == '\n') {
+                ++line;
+                column = 1;
+            } else if ((static_cast<unsigned char>(json[i]) & 0xc0) != 0x80) {
+                ++column;
+            }
+        }
+        reader.Problem(eng::Str("not valid JSON at line ", line, ", column ", column));
+        return false;
+    }
     if (!doc.is_object()) {
-        reader.Problem("not a JSON object");
+        reader.Problem(eng::Str("not a JSON object (the file holds ",
+                                doc.is_array() ? "an array" : "a single value", ")"));
         return false;
     }
     bool clean = true;
@@ -53,8 +72,10 @@ void Strings::Use(eng::Engine& engine, Language language) {
         for (Language l : {Language::zh, Language::en}) {
             std::string path = AssetPath(l);
             std::optional<std::string> text = engine.assets().LoadText(path);
+            // Named as the file on disk, so the message says where to look.
             eng::JsonReader reader(
-                path, "", [](const eng::JsonProblem& p) { eng::Log::Error("Strings", p.Line()); });
+                engine.assets().FullPath(path, ".json"), "",
+                [](const eng::JsonProblem& p) { eng::Log::Error("Strings", p.Line()); });
             Table table;
             if (!text)
                 reader.Problem("missing");

@@ -26,6 +26,8 @@ public:
     ~ReplayRecorder();
     // The run ended normally: the end record, and the file is closed.
     void Finish();
+    // Why the recording stopped before the run did (a full disk); empty when it did not.
+    const std::string& failure() const { return writer_.failure(); }
 
 private:
     explicit ReplayRecorder(eng::Engine& engine) : engine_(engine) {}

@@ -117,6 +117,7 @@ void SelectUI::OnSelect() {
     FindChild(content, "bar_zjl")->asProgress()->SetValue(top->Star1 * 100 / 5);
     FindChild(content, "bar_hzl")->asProgress()->SetValue(top->Star2 * 100 / 5);
     txt_gold->SetText(std::to_string(MoneyDataChange::OnGetTotalGold()));
+    list_shop->ScrollToView(shopid - 1);
     list_shop->RefreshVirtualList();
 }
 
@@ -132,6 +133,9 @@ void SelectUI::TuoLuoListItem(int index, ui::GObject* item) {
         bool inUse = index + 1 == Engine().prefs().GetInt(DataInfos::TuoLuoSelect);
         state->SetSelectedIndex(!owned ? kItemLocked : inUse ? kItemInUse : kItemOwned);
     }
+    // The top shown above is picked out in the strip, whichever way it was chosen.
+    if (ui::Controller* view = item->asCom()->GetController("view"))
+        view->SetSelectedIndex(index == c1->selectedIndex() ? 1 : 0);
 }
 
 void SelectUI::OnUse() {

@@ -1,5 +1,6 @@
 #include "game/ui/success_ui.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/prefs/prefs.h"
@@ -72,21 +73,34 @@ void SuccessUI::OnNumber() {
     FindText(contentPane(), "txt_level-b")
         ->SetText(std::to_string(Engine().prefs().GetInt(DataInfos::Player_Fail_number)) + "b");
     txt_jisha->SetText(std::to_string(kills));
+    // What the window shows is what the next start pays if the game is closed on it.
+    eng::Prefs& prefs = Engine().prefs();
+    eng::Prefs::Together together(prefs);
+    prefs.SetInt(DataInfos::Victory_uncollected_gold, CountedKills() * single_gold);
+    prefs.SetInt(DataInfos::Victory_uncollected_kills,
+                 main ? std::max(0, kills - main->creditedKills()) : 0);
 }
 
 void SuccessUI::OnGold(int beisu) {
     GameMainUI* main = GameMainUI::GetInstance();
+    // Paid and no longer waiting, in one write: a crash between the two never pays twice.
+    eng::Prefs& prefs = Engine().prefs();
+    eng::Prefs::Together together(prefs);
     MoneyDataChange::OnGoldChange(beisu * CountedKills() * single_gold);
     if (main) main->CreditMatchKills();
+    prefs.SetInt(DataInfos::Victory_uncollected_gold, 0);
+    prefs.SetInt(DataInfos::Victory_uncollected_kills, 0);
 }
 
 void SuccessUI::OnContinue() {
+    eng::Prefs::Together together(Engine().prefs());  // the gold and the level it wins
     OnGold(1);
     if (GameMainUI* main = GameMainUI::GetInstance()) main->OnSuccessBackHome();
     Hide();
 }
 
 void SuccessUI::OnRewardDouble() {
+    eng::Prefs::Together together(Engine().prefs());
     OnGold(reward_beisu);
     if (AdsManager::Instance)
         AdsManager::Instance->GameSendTestEvent(DataEvets::reward_ + std::to_string(reward_beisu),

@@ -267,7 +267,7 @@ TEST_F(CliTest, LanguageOptionsAreCheckedAndNeverSaved) {
 }
 
 TEST_F(CliTest, BadArgumentsAreRefusedBeforeAnythingIsTouched) {
-    for (const char* args : {"--frames 0", "--autoplay 3000000000", "--data-dir ''",
+    for (const char* args : {"--frames 0", "--autoplay 0", "--autoplay 3000000000", "--data-dir ''",
                              "--prefs-set Player_Name:text=0123456789abc",
                              "--prefs-set \"Player_Name:text=$(printf '\\377\\376')\"",
                              "--prefs-set \"ads_unit_banner:text=$(printf 'a\\303')\""}) {

@@ -27,7 +27,7 @@ RULES = [
     ("engine/platform",  "engine/platform engine/input",                     "",              ""),
     ("engine/input",     "engine/core engine/input",                         "",              ""),
     ("engine/events",    "engine/core engine/events",                        "",              ""),
-    ("engine/prefs",     "engine/core engine/prefs",                         "",              "SQLite"),
+    ("engine/prefs",     "engine/core engine/platform engine/prefs",         "",              "SQLite"),
     ("engine/replay",    "engine/core engine/input engine/replay",           "",              ""),
     ("engine/devui",     "engine/devui",                                     "",              ""),
     ("engine/haptics",   "engine/haptics",                                   "",              ""),

@@ -114,6 +114,22 @@ TEST_F(GameScreensTest, AnnouncementIsAnOpaqueCardWithTheSentenceInLines) {
     EXPECT_LT(inkRows * 4, n2->height() * 0.6f) << "rows of the field with ink, in design units";
 }
 
+// Whether an enemy top in the match stands where `panel` is drawn on the screen.
+bool EnemyUnder(const eng::ScreenProjector& projector, ui::WorldPanel* panel) {
+    ui::GComponent* bar = panel->ui();
+    eng::Mat4 m = panel->PanelToWorld();
+    eng::Vec3 a = projector.Project(m.MultiplyPoint({0, 0, 0}));
+    eng::Vec3 b = projector.Project(m.MultiplyPoint({bar->width(), bar->height(), 0}));
+    for (const eng::Obj& enemy : GameMainUI::GetInstance()->enemy_list) {
+        if (!enemy || !enemy->activeInHierarchy()) continue;
+        eng::Vec3 e = projector.Project(enemy->transform().position());
+        if (e.x >= std::min(a.x, b.x) && e.x <= std::max(a.x, b.x) && e.y >= std::min(a.y, b.y) &&
+            e.y <= std::max(a.y, b.y))
+            return true;
+    }
+    return false;
+}
+
 TEST_F(GameScreensTest, BattleOfFiveAfterHitsShowsEveryNameBarFacingTheCamera) {
     OpenGame([](eng::Prefs& p) {
         p.SetInt(DataInfos::Player_level, 9);
@@ -154,8 +170,14 @@ TEST_F(GameScreensTest, BattleOfFiveAfterHitsShowsEveryNameBarFacingTheCamera) {
             panel->PanelToWorld().MultiplyPoint({bar->height() * 0.5f, bar->height() * 0.5f, 0}));
         if (at.x < 0 || at.x >= kW || at.y < 0 || at.y >= kH) continue;
         SCOPED_TRACE(panel->gameObject().transform().parent()->name());
-        EXPECT_LT(img.At(at).Sum(), 3 * 110);
         ++bars;
+        if (bar->alpha() < 1) {
+            // The player's own bar over an enemy lets that enemy show through instead.
+            EXPECT_EQ(panel->gameObject().transform().parent(), main().player);
+            EXPECT_TRUE(EnemyUnder(projector, panel));
+            continue;
+        }
+        EXPECT_LT(img.At(at).Sum(), 3 * 110);
     }
     EXPECT_GE(bars, 2);  // the player and one enemy at least: the camera follows the player
 }

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <filesystem>
@@ -320,6 +321,118 @@ TEST_F(PrefsFaultTest, ASecondWriterIsRefusedAndAReaderStillReads) {
 
     first.prefs.reset();
     EXPECT_EQ(Prefs::Open(dir_.string()).status, Status::Ok) << "free once the first is gone";
+}
+
+// A lock file deleted while a game plays (it outlives every run, so it looks stale) lets a
+// second writer in; the store itself notices and the one that would overwrite stops.
+TEST_F(PrefsFaultTest, AWriterLetInPastTheLockIsNoticedAndNothingIsOverwritten) {
+    WriteProgress();
+    LogCapture log;
+    Prefs::Opened first = Prefs::Open(dir_.string());
+    ASSERT_EQ(first.status, Status::Ok);
+    fs::remove(dir_ / "prefs.lock");
+    Prefs::Opened second = Prefs::Open(dir_.string());
+    ASSERT_EQ(second.status, Status::Ok) << second.error;
+
+    second.prefs->SetInt("Player_total_gold", 183257);
+    EXPECT_EQ(second.prefs->saving(), Prefs::Saving::On);
+    first.prefs->SetInt("Player_total_gold", 80577);
+    first.prefs->SetInt("Player_level", 9);
+    EXPECT_EQ(first.prefs->saving(), Prefs::Saving::Off);
+    EXPECT_NE(first.prefs->savingProblem().find("another copy of the game has claimed"),
+              std::string::npos)
+        << first.prefs->savingProblem();
+    EXPECT_TRUE(first.prefs->progressLost());
+    EXPECT_EQ(first.prefs->GetInt("Player_total_gold"), 80577) << "the run plays on";
+    ASSERT_EQ(log[LogLevel::Error].size(), 1u);
+    EXPECT_NE(log[LogLevel::Error][0].find("saving is off"), std::string::npos);
+
+    // The one that saw every write goes on saving.
+    second.prefs->SetInt("Player_level", 6);
+    EXPECT_EQ(second.prefs->saving(), Prefs::Saving::On);
+    EXPECT_FALSE(second.prefs->progressLost());
+    first.prefs.reset();
+    second.prefs.reset();
+    ExpectOnDisk(6, 183257);
+}
+
+// Each write moves the store's generation on; a writer that finds it moved by someone else
+// (whose lock it could not see) stops instead of writing over what that one saved.
+TEST_F(PrefsFaultTest, AWriteThatFindsAnotherWritersGenerationStops) {
+    for (bool oldStore : {false, true}) {
+        SCOPED_TRACE(oldStore ? "a store from before generations" : "a store with generations");
+        fs::remove_all(dir_);
+        WriteProgress();
+        if (oldStore) Exec(file_, "DROP TABLE generation");
+        LogCapture log;
+        Prefs::Opened opened = Prefs::Open(dir_.string());
+        ASSERT_EQ(opened.status, Status::Ok) << opened.error;
+        Prefs& prefs = *opened.prefs;
+        prefs.SetInt("Player_level", 6);
+        ASSERT_EQ(prefs.saving(), Prefs::Saving::On) << "the first write makes its generation";
+        // Another copy, as it writes: its values and the generation moved on, together.
+        Exec(file_,
+             "BEGIN; UPDATE entries SET value = 183257 WHERE key = 'Player_total_gold';"
+             "UPDATE generation SET value = value + 1; COMMIT;");
+        prefs.SetInt("Player_total_gold", 80577);
+        EXPECT_EQ(prefs.saving(), Prefs::Saving::Off);
+        EXPECT_NE(prefs.savingProblem().find("another program wrote"), std::string::npos)
+            << prefs.savingProblem();
+        EXPECT_TRUE(prefs.progressLost());
+        prefs.SetInt("Player_level", 7);
+        EXPECT_EQ(log[LogLevel::Error].size(), 1u) << "said once";
+        opened.prefs.reset();
+        ExpectOnDisk(6, 183257);
+    }
+}
+
+// SQLite lets its log grow to about 4 MB before folding it back; on a nearly full disk that
+// alone fills it.
+TEST_F(PrefsFaultTest, TheLogStaysSmallWhateverIsWritten) {
+    Prefs::Opened opened = Prefs::Open(dir_.string());
+    ASSERT_EQ(opened.status, Status::Ok);
+    uintmax_t largest = 0;
+    for (int n = 0; n < 3000; ++n) {
+        opened.prefs->SetInt("Player_total_gold", n);
+        opened.prefs->SetString("Player_Name", std::string(static_cast<size_t>(n % 200), 'x'));
+        std::error_code ec;
+        largest = std::max(largest, fs::file_size(fs::path(file_.string() + "-wal"), ec));
+    }
+    EXPECT_EQ(opened.prefs->unsaved(), 0u);
+    EXPECT_LE(largest, 160u * 1024u) << "the log grew to " << largest << " bytes";
+}
+
+// What belongs together (a reward paid and its claim cleared) reaches the disk in one
+// transaction: a write that fails leaves neither.
+TEST_F(PrefsFaultTest, SetsMadeTogetherAreWrittenAllOrNone) {
+    WriteProgress();
+    FaultVfs vfs;
+    {
+        Prefs::Opened opened = Prefs::Open(dir_.string());
+        ASSERT_EQ(opened.status, Status::Ok);
+        Prefs& prefs = *opened.prefs;
+        {
+            Prefs::Together together(prefs);
+            prefs.SetInt("Player_total_gold", 700);
+            EXPECT_EQ(prefs.unsaved(), 1u) << "held until the last set of the group";
+            // The disk fills between the two sets.
+            vfs.faults().writeBudget = 0;
+            prefs.SetInt("Player_level", 6);
+        }
+        EXPECT_EQ(prefs.saving(), Prefs::Saving::Retrying);
+        EXPECT_EQ(prefs.unsaved(), 2u);
+        Prefs::Opened reader = Prefs::Open(dir_.string(), Prefs::Access::ReadOnly);
+        ASSERT_EQ(reader.status, Status::Ok) << reader.error;
+        ExpectProgress(*reader.prefs, 5, 588);
+        vfs.Clear();
+        {
+            Prefs::Together outer(prefs);
+            Prefs::Together inner(prefs);
+            prefs.SetInt("Player_total_gold", 701);
+        }
+        EXPECT_TRUE(prefs.Flush());
+    }
+    ExpectOnDisk(6, 701);
 }
 
 // ---- what lies at the path is not a store of ours ----

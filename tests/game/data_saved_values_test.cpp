@@ -44,6 +44,7 @@ protected:
               R"({"TuoLuoBase":[{"ID":1},{"ID":2},{"ID":3},{"ID":4},{"ID":5}]})");
         for (int n : {1, 2, 3, 5}) Write("Tuoluo_prefab/b" + std::to_string(n) + ".json", "{}");
         for (int n : {1, 2}) Write("Scene_prefab/Scene" + std::to_string(n) + ".json", "{}");
+        Write("DataConfigs/NameBase.json", R"({"NameBase":[{"ID":1,"Name_zh":"甲"}]})");
     }
 };
 
@@ -96,6 +97,7 @@ TEST_F(SavedValuesTest, EachKeyFallsBackAloneWithOneLine) {
         {PlayerDataInfo::data_audio_state, Int(7), Int(1), "7"},
         {PlayerDataInfo::data_vibration_state, Int(-1), Int(1), "-1"},
         {DataInfos::Skill_tiji, Int(3), Int(0), "3"},
+        {DataInfos::Guide_tuodong, Int(2), Int(0), "2"},
         {DataInfos::ShopKey(2), Int(5), Int(0), "5"},
         {DataInfos::ShopKey(1), Int(2), Int(2), nullptr},
         // Forces: finite numbers.

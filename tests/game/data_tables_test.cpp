@@ -138,7 +138,7 @@ TEST_F(TablesTest, SavedValuesAndLoadedTablesSurviveASecondCall) {
 }
 
 TEST_F(TablesTest, EachFileFeedsOnlyItsOwnTable) {
-    // The names file is absent: quietly empty, and the top file's names are dropped.
+    // The names file is absent: empty, said once by name, and the top file's names are dropped.
     Write("DataConfigs/TuoLuoBase.json",
           R"({"NameBase":[{"ID":1,"Name_zh":"甲"}],
               "TuoLuoBase":[{"ID":3,"Name":"三","Start":2,"Color":"FF8A3D","Gold":900,
@@ -147,7 +147,8 @@ TEST_F(TablesTest, EachFileFeedsOnlyItsOwnTable) {
     InitData::OnInitData();
     EXPECT_TRUE(InitData::cfg_nameBase_list.empty());
     EXPECT_TRUE(InitData::cfg_scenebase_list.empty());
-    EXPECT_TRUE(errors_.empty()) << "an absent text is not an error";
+    ASSERT_EQ(errors_.size(), 1u) << "an absent table is said once";
+    EXPECT_NE(errors_[0].find("NameBase.json is missing"), std::string::npos) << errors_[0];
     EXPECT_TRUE(prefs().HasKey("Skill_tiji")) << "the defaults still follow";
 
     const game::TuoLuoBase* t = InitData::FindTuoLuo(3);

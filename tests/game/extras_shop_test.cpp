@@ -185,6 +185,35 @@ TEST(ExtrasShop, EachIconIsTintedByItsOwnTopsState) {
     }
 }
 
+// The strip picks out the top on show, by arrow or by page, and keeps it in sight.
+TEST(ExtrasShop, TheStripPicksOutTheTopBeingViewed) {
+    Game game;
+    ui::GComponent* shop = game.OpenShop();
+    auto* list = game::FindChild(shop, "list_shop")->asList();
+    for (int top : {2, 9, 10, 1}) {
+        SCOPED_TRACE(top);
+        SelectTop(top);
+        game.Frames(1);
+        int picked = 0;
+        for (ui::GObject* item : list->GetChildren()) {
+            int index = list->ChildIndexToItemIndex(list->GetChildIndex(item));
+            if (index < 0) continue;
+            bool viewed = item->asCom()->GetController("view")->selectedIndex() == 1;
+            EXPECT_EQ(viewed, index == top - 1) << "item " << index;
+            if (!viewed) continue;
+            ++picked;
+            // In sight: inside the strip's width.
+            float x = item->LocalToGlobal(item->size() * 0.5f).x;
+            EXPECT_GE(x, list->LocalToGlobal({0, 0}).x);
+            EXPECT_LE(x, list->LocalToGlobal(list->size()).x);
+        }
+        EXPECT_EQ(picked, 1);
+    }
+    Game::Click(shop, "btn_right");
+    game.Frames(1);
+    EXPECT_EQ(Shop().c1->selectedIndex(), 1);
+}
+
 TEST(ExtrasShop, UsingATopChoosesItAndItsTrialEndsAtTheNextHomeRefresh) {
     Game game([](eng::Prefs& prefs) {
         prefs.SetInt(DataInfos::ShopKey(2), 2);

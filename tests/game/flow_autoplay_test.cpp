@@ -58,6 +58,28 @@ TEST(FlowAutoplay, PlaysMatchesAndReportsEachAndTheirSum) {
         EXPECT_TRUE(summary.contains(key)) << key;
 }
 
+// Sent out of sight in battle, the game comes back on its pause panel; the bot carries on
+// and finishes its match.
+TEST(FlowAutoplay, CarriesOnFromThePausePanelAfterTheWindowWasAway) {
+    FlowGame game(31);
+    std::ostringstream out;
+    game::Autoplay bot(game.engine, 1, out);
+    int battleFrames = 0, pausedFrames = 0;
+    for (int f = 0; f < 60 * 60 * 3 && !bot.done(); ++f) {
+        bot.Step();
+        game.Frames(1);
+        if (flowtest::InBattle() && ++battleFrames == 120) {
+            uint64_t now = game.engine.time().frameCount;
+            game.engine.script().At(now, {eng::InputEventType::Suspend, 0, 0, {}});
+            game.engine.script().At(now + 3, {eng::InputEventType::Resume, 0, 0, {}});
+        }
+        pausedFrames += game.main().isPaused();
+    }
+    EXPECT_GT(pausedFrames, 0) << "the battle waited on its panel";
+    EXPECT_TRUE(bot.done()) << out.str();
+    EXPECT_FALSE(game.main().isPaused());
+}
+
 // Whole matches as the bot plays them: a dead enemy top never keeps its name bar, and none
 // stays in play far below the arena. The matches where a later contact cancelled a dead top's
 // hide are counted and must occur, or the test would prove nothing.

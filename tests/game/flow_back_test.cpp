@@ -1,5 +1,6 @@
 // The back key (Escape, a phone's back button) closes the top-most window or panel the way
-// its own back or close button does, and does nothing on the bare home screen or in battle.
+// its own back or close button does, does nothing on the bare home screen, and in battle
+// pauses and resumes.
 #include <gtest/gtest.h>
 
 #include "game/battle/input_manager.h"
@@ -112,7 +113,7 @@ TEST(FlowBack, DeclinesASkillOfferAndDismissesTheAnnouncement) {
     EXPECT_TRUE(offer->visible());
 }
 
-TEST(FlowBack, ClosesAnOpenTuningSheetFirstAndDoesNothingInBattle) {
+TEST(FlowBack, ClosesAnOpenTuningSheetFirstAndPausesInBattle) {
     FlowGame game(7, {}, /*developerMode=*/true);  // the tuning sheets are developer tools
     game::TestApplyScenePlayer* sheet = game::TestApplyScenePlayer::Instance;
     ASSERT_NE(sheet, nullptr);
@@ -132,7 +133,7 @@ TEST(FlowBack, ClosesAnOpenTuningSheetFirstAndDoesNothingInBattle) {
     Back(game);
     EXPECT_FALSE(SettingsShowing());
 
-    // Matchmaking, then battle: nothing to go back from.
+    // Matchmaking: nothing to go back from. Battle: back pauses, and back again resumes.
     game.Click(game.home(), "btn_game");
     game.Seconds(0.3);
     Back(game);
@@ -147,6 +148,12 @@ TEST(FlowBack, ClosesAnOpenTuningSheetFirstAndDoesNothingInBattle) {
     EXPECT_TRUE(game::InputManager::GetInstance()->isBattle);
     EXPECT_TRUE(GameMainUI::gcom_battleui->isShowing());
     EXPECT_FALSE(game.home()->visible());
+    EXPECT_TRUE(game.main().isPaused());
+    EXPECT_TRUE(GameMainUI::gcom_battleui->pausePanelShown());
+    Back(game);
+    EXPECT_FALSE(game.main().isPaused());
+    EXPECT_FALSE(GameMainUI::gcom_battleui->pausePanelShown());
+    EXPECT_TRUE(game::InputManager::GetInstance()->isBattle);
 }
 
 }  // namespace

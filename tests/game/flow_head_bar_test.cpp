@@ -93,4 +93,73 @@ TEST(FlowHeadBar, NameBarsFaceTheBattleCameraAfterHitsAndReadAtTwelvePixels) {
     }
 }
 
+// On the screen a bar's width runs level and its height keeps its share of the width: not
+// squashed into a sliver by a camera looking along it.
+void ExpectFlatOn(const eng::ScreenProjector& projector, ui::WorldPanel* panel) {
+    ui::GComponent* bar = panel->ui();
+    eng::Mat4 m = panel->PanelToWorld();
+    eng::Vec3 o = projector.Project(m.MultiplyPoint({0, 0, 0}));
+    eng::Vec3 right = projector.Project(m.MultiplyPoint({bar->width(), 0, 0}));
+    eng::Vec3 down = projector.Project(m.MultiplyPoint({0, bar->height(), 0}));
+    float w = std::hypot(right.x - o.x, right.y - o.y);
+    float h = std::hypot(down.x - o.x, down.y - o.y);
+    EXPECT_GT(right.x - o.x, 0.95f * w);
+    EXPECT_LT(down.y, o.y);
+    EXPECT_NEAR(h / w, bar->height() / bar->width(), 0.15f * bar->height() / bar->width());
+}
+
+TEST(FlowHeadBar, BarsFaceTheCameraThroughMatchmakingAndTheFlightIntoBattle) {
+    FlowGame game(
+        7, [](eng::Prefs& p) { p.SetString(game::DataInfos::Player_Name, "陀螺王"); },
+        eng::MakeNullDrivers(true, kWidth, kHeight));
+    ASSERT_TRUE(game.loaded);
+    game.Click(game.home(), "btn_game");
+    int checked = 0;
+    for (int f = 0; f < 60 * 30 && !flowtest::InBattle(); f += 6) {
+        game.Frames(6);
+        eng::Camera* cam = game.engine.renderer().mainCamera();
+        const eng::ScreenProjector projector(cam->view(), kWidth, kHeight);
+        for (ui::WorldPanel* panel : game.engine.world().FindActive<ui::WorldPanel>()) {
+            SCOPED_TRACE(f);
+            ExpectFlatOn(projector, panel);
+            ++checked;
+        }
+    }
+    EXPECT_TRUE(flowtest::InBattle());
+    EXPECT_GT(checked, 30);
+}
+
+TEST(FlowHeadBar, ThePlayersGrownBarLetsTheEnemyBehindItShowThrough) {
+    FlowGame game(
+        7, [](eng::Prefs& p) { p.SetString(game::DataInfos::Player_Name, "陀螺王"); },
+        eng::MakeNullDrivers(true, kWidth, kHeight));
+    ASSERT_TRUE(game.loaded);
+    game.Click(game.home(), "btn_game");
+    ASSERT_TRUE(game.RunUntil(flowtest::InBattle, 30));
+    GameMainUI& main = game.main();
+    main.player->transform().SetLocalScale({4, 4, 4});
+    eng::Vec3 p = main.player->transform().position();
+    for (const eng::Obj& enemy : main.enemy_list)
+        enemy->transform().SetPosition(p + eng::Vec3{2, 0, -1});
+    game.Frames(1);
+    ui::WorldPanel* plate = main.PlayerNamePlate();
+    ui::GComponent* bar = plate->ui();
+    EXPECT_EQ(bar->alpha(), 1.f) << "nothing behind it yet";
+
+    // Where the middle of the bar is seen, down on the floor: an enemy stands there.
+    eng::Camera* cam = game.engine.renderer().mainCamera();
+    eng::Vec3 eye = cam->transform().position();
+    eng::Vec3 mid = plate->PanelToWorld().MultiplyPoint({bar->width() / 2, bar->height() / 2, 0});
+    eng::Vec3 enemyAt = main.enemy_list[0]->transform().position();
+    float t = (enemyAt.y - eye.y) / (mid.y - eye.y);
+    eng::Vec3 floor = eye + (mid - eye) * t;
+    main.enemy_list[0]->transform().SetPosition(floor);
+    game.Frames(1);
+    EXPECT_LT(bar->alpha(), 0.5f);
+
+    main.enemy_list[0]->transform().SetPosition(p + eng::Vec3{-2, 0, -1});
+    game.Frames(1);
+    EXPECT_EQ(bar->alpha(), 1.f);
+}
+
 }  // namespace

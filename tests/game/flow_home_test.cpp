@@ -1,6 +1,8 @@
 // The home screen on the real scene: labels, rename, trial tops, the head bar, tips, windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/events/event_bus.h"
 #include "game/ads/ads_manager.h"
 #include "game/data/data_infos.h"
@@ -10,6 +12,7 @@
 #include "tests/game/flow_game.h"
 #include "uikit/markup.h"
 #include "uikit/root.h"
+#include "uikit/text_field.h"
 #include "uikit/text_input.h"
 #include "uikit/transition.h"
 #include "uikit/world_panel.h"
@@ -52,6 +55,26 @@ TEST(FlowHome, FreshInstallShowsTheFirstRunLabelsAndOneTopAtHome) {
     eng::Vec3 s = game.main().player->transform().localScale();
     EXPECT_FLOAT_EQ(s.x, 3);
     EXPECT_TRUE(game.main().play_scene);
+}
+
+// The longest name a player can give: in the pill beside the pencil, not under it, and at a
+// size that still reads.
+TEST(FlowHome, ATwelveCharacterNameFitsThePillBesideThePencilAndReads) {
+    for (const char* name : {"龘龘龘龘龘龘龘龘龘龘龘龘", "WWWWWWWWWWWW"}) {
+        SCOPED_TRACE(name);
+        FlowGame game(7, [&](eng::Prefs& p) { p.SetString(DataInfos::Player_Name, name); });
+        ASSERT_TRUE(game.loaded);
+        ui::GTextField* label = game::FindText(game.home(), "txt_name");
+        ASSERT_EQ(label->text(), name);
+        ui::GObject* pencil = game::FindChild(game.home(), "btn_name");
+        ui::GObject* pill = game::FindChild(game.home(), "name_bg");
+        float labelRight = label->LocalToGlobal({label->width(), 0}).x;
+        EXPECT_LE(labelRight, pencil->LocalToGlobal({0, 0}).x);
+        EXPECT_GE(label->LocalToGlobal({0, 0}).x, pill->LocalToGlobal({0, 0}).x);
+        ui::Vec2 text = label->textSize();
+        float shrink = std::min({1.f, label->width() / text.x, label->height() / text.y});
+        EXPECT_GE(label->fontSize() * shrink, 34.f) << "design units";
+    }
 }
 
 TEST(FlowHome, LabelsOfAReturningPlayer) {

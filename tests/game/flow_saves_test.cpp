@@ -81,4 +81,26 @@ TEST(FlowSaves, SavingOffShowsANoticeOnTheHomeScreen) {
     EXPECT_EQ(text->text(), "无法保存进度：本次游戏的进度不会被保存");
 }
 
+// A host's copy of the store (a browser's IndexedDB) that fails and then works again: the
+// same line as a failing write, then a moment of "works again", then nothing.
+TEST(FlowSaves, ACopyThatFailsShowsTheRetryLineAndThenThatSavingWorksAgain) {
+    flowtest::FlowGame game;
+    ASSERT_TRUE(game.loaded);
+    ui::GObject* notice = game.home()->GetChild("save_notice");
+    ASSERT_NE(notice, nullptr);
+    auto text = [&] { return game.HomeText("txt_save_notice"); };
+    game.prefs().ReportDurableCopy(false, "QuotaExceededError");
+    game.Frames(2);
+    EXPECT_TRUE(notice->visible());
+    EXPECT_EQ(text(), "暂时无法保存进度，正在重试…");
+    game.Seconds(game::SaveNotice::kAgainSeconds + 1);
+    EXPECT_TRUE(notice->visible()) << "for as long as it fails";
+    game.prefs().ReportDurableCopy(true);
+    game.Frames(2);
+    EXPECT_TRUE(notice->visible());
+    EXPECT_EQ(text(), "进度又可以保存了");
+    game.Seconds(game::SaveNotice::kAgainSeconds + 0.5);
+    EXPECT_FALSE(notice->visible()) << "and then it goes";
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/data/init_data.h"
 #include "game/data/player_data.h"
 #include "game/flow/game_main_ui.h"
+#include "game/flow/skill_looks.h"
 #include "game/lang/record_names.h"
 #include "game/lang/strings.h"
 #include "game/ui/battle_ui.h"
@@ -201,9 +202,11 @@ TEST_P(ScreensFit, HomeRenameMatchmakingAndAnnouncement) {
 TEST_P(ScreensFit, SkillOfferEverySkillOnBothPages) {
     ui::GComponent* offer = panel("teshu_ui");
     offer->SetVisible(true);
-    for (const char* skill : {"skill.zjl", "skill.hzl", "skill.tj"})
+    for (int roll : {1, 2, 3})
         for (int page : {0, 1}) {
+            const char* skill = game::SkillNameId(roll);
             game::FindText(offer, "decs")->SetTextId(skill);
+            game::FindText(offer, "skill_desc")->SetTextId(game::SkillDescId(roll));
             offer->GetController("c1")->SetSelectedIndex(page);
             Check(std::string("skill offer ") + skill + " page " + std::to_string(page), offer);
         }
@@ -214,6 +217,20 @@ TEST_P(ScreensFit, BattleHudVictoryAndDefeat) {
     main().fire_enemy_number = 20;
     GameMainUI::EnsureBattleUI()->Show();
     Check("battle HUD", GameMainUI::gcom_battleui->contentPane());
+    GameMainUI::gcom_battleui->Hide();
+    // Each skill's badge, and the pause panel over the HUD.
+    for (bool GameMainUI::*skill :
+         {&GameMainUI::isSkill_zjl, &GameMainUI::isSkill_hzl, &GameMainUI::isSkill_tj}) {
+        main().*skill = true;
+        GameMainUI::gcom_battleui->Show();
+        Check("battle HUD with a skill's badge", GameMainUI::gcom_battleui->contentPane());
+        GameMainUI::gcom_battleui->Hide();
+        main().*skill = false;
+    }
+    GameMainUI::gcom_battleui->Show();
+    GameMainUI::gcom_battleui->ShowPausePanel(true);
+    Check("pause panel", GameMainUI::gcom_battleui->contentPane());
+    GameMainUI::gcom_battleui->ShowPausePanel(false);
     GameMainUI::gcom_battleui->Hide();
     GameMainUI::EnsureSuccessUI()->Show();
     Check("victory", GameMainUI::gcom_successui->contentPane());
@@ -253,7 +270,7 @@ TEST_P(ScreensFit, SettingsTipsSaveNoticeAndHeadBars) {
     ui::GComponent* notice = game::FindCom(home(), "save_notice");
     ASSERT_NE(notice, nullptr);
     notice->SetVisible(true);
-    for (const char* id : {"save.off", "save.retrying"}) {
+    for (const char* id : {"save.off", "save.retrying", "save.again"}) {
         game::FindText(notice, "txt_save_notice")->SetTextId(id);
         Check(std::string("save notice ") + id, notice);
     }

@@ -105,6 +105,19 @@ TEST(StringTables, ABadTextCostsOnlyItself) {
     EXPECT_EQ(problems.size(), 1u);
 }
 
+// A table that is not JSON at all is reported with its file and where it broke.
+TEST(StringTables, AParseErrorSaysWhereItIs) {
+    std::vector<std::string> problems;
+    eng::JsonReader reader("/game/assets/Strings/en.json", "",
+                           [&](const eng::JsonProblem& p) { problems.push_back(p.Line()); });
+    Strings::Table table;
+    // The parser stops at the end of the string that should have been a colon.
+    EXPECT_FALSE(Strings::Parse("{\n  \"a\": \"A\",\n  \"b\" \"B\"\n}", &table, reader));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("/game/assets/Strings/en.json"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("line 3, column 9"), std::string::npos) << problems[0];
+}
+
 TEST(StringTables, PackageCodeAndRecordsNameOnlyTextsThatExist) {
     Strings::Table zh = ReadTable("zh");
     std::ifstream file(std::string(TUOLUO_ASSETS_DIR) + "/UI/TuoLuo.json");

@@ -145,15 +145,17 @@ struct FileCase {
     const char* wrongShape;  // parses, but is not what the file should hold
     Need need;
     bool wrongShapeLoads;  // the wrongly shaped file still gives something to play with
-    bool quietWhenAbsent;  // an absent table is simply empty, by the tables' own rule
+    bool quietWhenAbsent;  // an absent file is not reported by name
 };
 
 const FileCase kFiles[] = {
-    {"DataConfigs/NameBase.json", "NameBase", R"({"NameBase": "Bob"})", Need::Optional, true, true},
+    {"DataConfigs/NameBase.json", "NameBase", R"({"NameBase": "Bob"})", Need::Optional, true,
+     false},
     {"DataConfigs/TuoLuoBase.json", "TuoLuoBase", R"({"TuoLuoBase": [{"ID": "one"}]})",
-     Need::Optional, true, true},
+     Need::Optional, true, false},
     {"PlayerData.json", "PlayerData", R"(["player_level", 3])", Need::Optional, true, false},
-    {"Tuoluo_prefab/b1.json", "b1", R"({"name": 7, "children": {}})", Need::ToStart, true, false},
+    // A top with no model and no collider is no top to play.
+    {"Tuoluo_prefab/b1.json", "b1", R"({"name": 7, "children": {}})", Need::ToStart, false, false},
     {"Scene_prefab/Scene1.json", "Scene1", R"([1, 2, 3])", Need::ToStart, false, false},
     {"Effect/chuchang.json", "chuchang", R"({"components": "none"})", Need::Optional, true, false},
     {"Scenes/Game.json", "Game", R"({"objects": {"a": 1}})", Need::ToLoad, false, false},

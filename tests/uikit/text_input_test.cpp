@@ -106,3 +106,66 @@ TEST_F(TextInputTest, AFocusedInputShowsABlinkingCaretAtTheInsertionPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+using uitest::UiTest;
+class TextInputCompositionTest : public UiTest {};
+
+// An input method's word in progress: shown at the caret, never part of the text until it is
+// committed, and gone with the editing it belonged to.
+TEST_F(TextInputCompositionTest, AComposedWordShowsAtTheCaretUntilCommitted) {
+    ui::GTextInput* in = Main()->GetChild("txt_name")->asTextInput();
+    Tap(CenterOf(in));
+    ASSERT_TRUE(in->focused());
+    auto at = [&](auto type, const char* text) {
+        engine->script().At(frame(), {type, 0, 0, text});
+        Frames(1);
+    };
+    at(eng::InputEventType::Text, "李");
+    engine->script().Key(frame(), "home");
+    Frames(1);
+    // Plain wide flat quads inside the input: the underline of a word being composed.
+    auto underlines = [&] {
+        const ui::Vec2 o = in->LocalToGlobal({0, 0});
+        int n = 0;
+        const eng::DrawList2D& list = stage->Draw();
+        for (const auto& cmd : list.commands) {
+            if (cmd.texture != 0) continue;
+            for (uint32_t i = cmd.indexOffset; i + 5 < cmd.indexOffset + cmd.indexCount; i += 6) {
+                float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+                for (uint32_t k = i; k < i + 6; ++k) {
+                    const eng::Vertex2D& v = list.vertices[list.indices[k]];
+                    x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+                    y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+                }
+                n += x1 - x0 > in->fontSize() && y1 - y0 < 8 && x0 >= o.x - 1 &&
+                     x1 <= o.x + in->width() + 1 && y0 >= o.y && y1 <= o.y + in->height() + 1;
+            }
+        }
+        return n;
+    };
+    EXPECT_EQ(underlines(), 0);
+    at(eng::InputEventType::TextEditing, "zhang");
+    EXPECT_EQ(in->text(), "李");
+    EXPECT_EQ(in->composition(), "zhang");
+    ASSERT_FALSE(in->runs().empty());
+    EXPECT_EQ(in->runs()[0].text, "zhang李") << "shown where the caret is";
+    EXPECT_EQ(underlines(), 1) << "and underlined";
+    at(eng::InputEventType::TextEditing, "");
+    EXPECT_EQ(in->runs()[0].text, "李") << "an ended composition shows nothing";
+    EXPECT_EQ(underlines(), 0);
+    at(eng::InputEventType::TextEditing, "zhang");
+    at(eng::InputEventType::Text, "张");
+    EXPECT_EQ(in->text(), "张李");
+    EXPECT_EQ(in->composition(), "");
+    EXPECT_EQ(in->runs()[0].text, "张李");
+
+    at(eng::InputEventType::TextEditing, "wei");
+    Tap({900, 1900});  // elsewhere: the editing ends, its unfinished word with it
+    EXPECT_FALSE(in->focused());
+    EXPECT_EQ(in->composition(), "");
+    EXPECT_EQ(in->runs()[0].text, "张李");
+}
+
+}  // namespace

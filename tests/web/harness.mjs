@@ -64,7 +64,8 @@ export async function phonePage(browser, { width = 360, height = 780, scale = 3 
   return { context, page, cdp, lines };
 }
 
-// A shown UI object's rectangle in CSS pixels of the page, with its text; null when hidden.
+// A shown UI object's rectangle in CSS pixels of the page, with its text (and a text input's
+// word still being composed); null when hidden.
 export async function findShown(page, uiPath) {
   return page.evaluate((p) => {
     if (!window.Module || !Module.ccall || !window.tuoluoTimings.started) return null;
@@ -74,6 +75,7 @@ export async function findShown(page, uiPath) {
     const box = c.getBoundingClientRect();
     const k = box.width / c.width;
     return { x: box.left + r.x * k, y: box.top + r.y * k, w: r.w * k, h: r.h * k, text: r.text,
+             composing: r.composing,
              cx: box.left + (r.x + r.w / 2) * k, cy: box.top + (r.y + r.h / 2) * k };
   }, uiPath);
 }

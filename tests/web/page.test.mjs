@@ -189,6 +189,29 @@ describe('screen shapes', () => {
 
 // The bot in the page against the bot on the desktop: the same seed must give the same
 // matches, so that a replay or a bug report travels between the platforms.
+describe('saves', () => {
+  // A victory whose window was closed with the page leaves its claim in the store; the next
+  // start pays it from IndexedDB, and the start after it finds nothing left to pay.
+  test('a victory left on its window is paid at the next start, once', async () => {
+    const { page, context } = await phonePage(browser);
+    const claim = ['Victory_uncollected_gold:int=321', 'Victory_uncollected_kills:int=2']
+      .map((s) => 'prefs-set=' + encodeURIComponent(s)).join('&');
+    await page.goto(server.url + '?' + claim, { waitUntil: 'load' });
+    await waitShown(page, 'btn_game', 60000);
+    assert.equal((await waitShown(page, 'txt_gold')).text, '321', 'paid at the start');
+    assert.match((await waitShown(page, 'txt_dengji')).text, /\D2$/, 'and the level it won');
+    await new Promise((r) => setTimeout(r, 1200));  // writes reach IndexedDB within half a second
+    for (let start = 0; start < 2; ++start) {
+      await page.goto(server.url, { waitUntil: 'load' });
+      await waitShown(page, 'btn_game', 60000);
+      assert.equal((await waitShown(page, 'txt_gold')).text, '321', 'not paid again');
+      assert.match((await waitShown(page, 'txt_dengji')).text, /\D2$/, 'and the level it won');
+      await new Promise((r) => setTimeout(r, 1200));
+    }
+    await context.close();
+  });
+});
+
 describe('autoplay', () => {
   test('?autoplay=3&seed=1 prints the match lines and summary of the desktop bot', async () => {
     const p = await phonePage(browser);

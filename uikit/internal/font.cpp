@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 
 namespace ui::detail {
@@ -44,6 +45,25 @@ std::string Font::FindFamily(const std::string& family) {
     return result;
 }
 
+namespace {
+
+// Tries the first characters of the face's own character map (past the blank ones).
+bool DrawsItsOwnGlyphs(FT_Face face) {
+    FT_UInt index = 0;
+    FT_ULong code = FT_Get_First_Char(face, &index);
+    int tried = 0;
+    for (; index != 0 && tried < 32; code = FT_Get_Next_Char(face, code, &index)) {
+        if (code <= 0x20 || (code >= 0x7f && code <= 0xa0)) continue;
+        ++tried;
+        if (FT_Load_Glyph(face, index, FT_LOAD_RENDER) == 0 && face->glyph->bitmap.width > 0 &&
+            face->glyph->bitmap.rows > 0)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 Font::Font(const std::string& path, eng::RenderDevice* device) : device_(device) {
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) {
@@ -55,6 +75,11 @@ Font::Font(const std::string& path, eng::RenderDevice* device) : device_(device)
         eng::Log::Error("Font", "no font file found; text will not be drawn");
         return;
     }
+    // FreeType would wait forever on a FIFO.
+    if (std::string why = eng::NotARegularFile(path); !why.empty()) {
+        eng::Log::Error("Font", why + "; text will not be drawn");
+        return;
+    }
     FT_Face face = nullptr;
     if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) {
         eng::Log::Error("Font", eng::Str("cannot open font ", path, "; text will not be drawn"));
@@ -62,6 +87,12 @@ Font::Font(const std::string& path, eng::RenderDevice* device) : device_(device)
     }
     face_ = face;
     FT_Set_Pixel_Sizes(face, 0, kRefSize);
+    // A damaged file can open and still draw nothing: then every text is blank, and the log
+    // should say why.
+    if (!DrawsItsOwnGlyphs(face))
+        eng::Log::Error("Font", eng::Str("font ", path,
+                                         " draws none of the characters it lists (a damaged "
+                                         "file?); text will not be drawn"));
     float em = static_cast<float>(face->units_per_EM);
     if (em > 0) {
         ascender_ = static_cast<float>(face->ascender) / em;
@@ -80,6 +111,10 @@ Font::~Font() {
 
 bool Font::AddFallback(const std::string& path) {
     if (!library_ || fallbackAdded_) return false;
+    if (std::string why = eng::NotARegularFile(path); !why.empty()) {
+        eng::Log::Error("Font", why);
+        return false;
+    }
     FT_Face face = nullptr;
     if (FT_New_Face(static_cast<FT_Library>(library_), path.c_str(), 0, &face) != 0) {
         eng::Log::Error("Font", eng::Str("cannot open font ", path));

@@ -1,5 +1,5 @@
-#include "apps/tuoluo/web/browser_host.h"
-
+// The game in a browser page: the page's animation frames drive the session one frame at a
+// time, and the calls of page_bridge.h let the page and the game talk.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -8,13 +8,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/tuoluo/host.h"
 #include "apps/tuoluo/session.h"
+#include "apps/tuoluo/web/page_bridge.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "uikit/component.h"
 #include "uikit/root.h"
 #include "uikit/stage.h"
+#include "uikit/text_input.h"
 
 namespace app {
 
@@ -57,7 +60,23 @@ ui::GObject* FindShown(ui::GComponent* com, const std::string& name) {
 
 }  // namespace
 
-int RunInBrowser(const Options& options, std::unique_ptr<eng::Prefs> prefs) {
+namespace host {
+
+bool OpensStoreInEngine() {
+    return true;
+}
+
+void Ended(int code) {
+    EM_ASM(
+        {
+            if (Module.onGameEnded) Module.onGameEnded($0);
+        },
+        code);
+}
+
+// Self-running modes (autoplay, headless) play to the end before returning; a windowed run
+// hands its frames to the browser and never returns.
+int Run(const Options& options, std::unique_ptr<eng::Prefs> prefs) {
     auto session = std::make_unique<Session>(options, std::move(prefs));
     if (!session->Start()) return session->exitCode();
     if (!session->framed()) {
@@ -73,29 +92,42 @@ int RunInBrowser(const Options& options, std::unique_ptr<eng::Prefs> prefs) {
     return 0;
 }
 
+}  // namespace host
+
 }  // namespace app
 
 extern "C" {
 
-// The whole font arrived at `path` in the page's file system.
-EMSCRIPTEN_KEEPALIVE int tuoluo_font_ready(const char* path) {
+int tuoluo_font_ready(const char* path) {
     if (!app::g_session) return 0;
     bool ok = app::g_session->stage().AddFallbackFont(path);
     eng::Log::Info("Font", std::string(ok ? "added " : "could not add ") + path);
     return ok ? 1 : 0;
 }
 
-// The page's safe area (CSS env(safe-area-inset-*) in drawable pixels): a notch, rounded
-// corners, a home indicator.
-EMSCRIPTEN_KEEPALIVE void tuoluo_safe_area(int top, int right, int bottom, int left) {
+void tuoluo_safe_area(int top, int right, int bottom, int left) {
     if (app::g_session)
         app::g_session->engine().platform().SetSafeAreaInsets({top, right, bottom, left});
 }
 
-// Where a shown UI object is, for the page's tests: JSON with its rectangle in drawable
-// pixels (origin top-left) and its text, or {"shown":false}. `path` is names joined by '/',
-// each looked for below the previous one ("name_panel/txt_name").
-EMSCRIPTEN_KEEPALIVE const char* tuoluo_find_shown(const char* path) {
+int tuoluo_text_input_at(float x, float y) {
+    ui::GRoot* root = ui::GRoot::inst();
+    if (!app::g_session || !root) return 0;
+    float k = root->contentScaleFactor();
+    if (k <= 0) return 0;
+    ui::GObject* o = root->ObjectAt({x / k, y / k});
+    return o && o->asTextInput() ? 1 : 0;
+}
+
+void tuoluo_save_synced(int ok, const char* problem) {
+    if (app::g_session)
+        app::g_session->engine().prefs().ReportDurableCopy(ok != 0, problem ? problem : "");
+}
+
+// JSON with the object's rectangle in drawable pixels (origin top-left), its text (and a text
+// input's composition), or {"shown":false}. Each name of the path is looked for below the
+// previous one.
+const char* tuoluo_find_shown(const char* path) {
     static std::string out;
     out = "{\"shown\":false}";
     ui::GRoot* root = ui::GRoot::inst();
@@ -114,15 +146,17 @@ EMSCRIPTEN_KEEPALIVE const char* tuoluo_find_shown(const char* path) {
     char buf[160];
     std::snprintf(buf, sizeof buf, "{\"shown\":true,\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f,",
                   a.x * k, a.y * k, (b.x - a.x) * k, (b.y - a.y) * k);
-    out = buf + std::string("\"text\":") +
-          nlohmann::json(o->text()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
-          "}";
+    auto quoted = [](const std::string& text) {
+        return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
+    out = buf + std::string("\"text\":") + quoted(o->text());
+    if (ui::GTextInput* in = o->asTextInput()) out += ",\"composing\":" + quoted(in->composition());
+    out += "}";
     return out.c_str();
 }
 
-// Where the first object with `tag` is in the world, for the page's tests: JSON with its
-// position, or {"found":false}.
-EMSCRIPTEN_KEEPALIVE const char* tuoluo_find_tagged(const char* tag) {
+// JSON with its position, or {"found":false}.
+const char* tuoluo_find_tagged(const char* tag) {
     static std::string out;
     out = "{\"found\":false}";
     if (!app::g_session || !tag) return out.c_str();
@@ -136,8 +170,7 @@ EMSCRIPTEN_KEEPALIVE const char* tuoluo_find_tagged(const char* tag) {
     return out.c_str();
 }
 
-// Game time in seconds and whether the game is suspended (a hidden page), for the tests.
-EMSCRIPTEN_KEEPALIVE const char* tuoluo_game_clock() {
+const char* tuoluo_game_clock() {
     static std::string out;
     out = "{}";
     if (!app::g_session) return out.c_str();

@@ -7,7 +7,7 @@
 #include "engine/drivers/null/null_audio_device.h"
 #include "engine/drivers/sdl/imgui_devui.h"
 #include "engine/drivers/sdl/sdl_audio_device.h"
-#include "engine/drivers/sdl/sdl_haptics.h"
+#include "engine/drivers/sdl/sdl_host.h"
 #include "engine/drivers/sdl/sdl_platform.h"
 
 namespace eng {
@@ -50,7 +50,7 @@ bool MakeWindowedDrivers(const WindowOptions& options, Drivers* out, std::string
     out->platform = std::move(platform);
     out->render = std::move(render);
     out->audio = std::move(audio);
-    out->haptics = std::make_unique<SdlHaptics>();
+    out->haptics = sdl_host::MakeHaptics();
     out->devui = std::move(devui);
     return true;
 }

@@ -8,7 +8,6 @@ namespace eng {
 
 namespace {
 
-constexpr Uint32 kMilliseconds = 80;  // one short tap
 constexpr float kStrength = 0.6f;
 
 }  // namespace
@@ -54,9 +53,13 @@ void SdlHaptics::Vibrate() {
     Open();
     if (controller_) {
         auto level = static_cast<Uint16>(kStrength * 0xFFFF);
-        if (SDL_GameControllerRumble(controller_, level, level, kMilliseconds) == 0) return;
+        if (SDL_GameControllerRumble(controller_, level, level,
+                                     static_cast<Uint32>(kMilliseconds)) == 0)
+            return;
     }
-    if (haptic_ && SDL_HapticRumblePlay(haptic_, kStrength, kMilliseconds) == 0) return;
+    if (haptic_ &&
+        SDL_HapticRumblePlay(haptic_, kStrength, static_cast<Uint32>(kMilliseconds)) == 0)
+        return;
     ++logged_;
     Log::Info("Haptics", "vibrate (no rumble device)");
 }

@@ -16,6 +16,8 @@ public:
     SdlHaptics();
     ~SdlHaptics() override;
     void Vibrate() override;
+    // The one default vibration: a short tap.
+    static constexpr int kMilliseconds = 80;
     bool hasRumble() const { return controller_ || haptic_; }
     uint64_t logged() const { return logged_; }
 

@@ -7,11 +7,8 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/drivers/sdl/sdl_host.h"
 #include "engine/drivers/sdl/sdl_key_names.h"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 namespace eng {
 
@@ -184,15 +181,12 @@ void SdlPlatform::TranslateWindow(const SDL_WindowEvent& w, InputEvents& out) {
         case SDL_WINDOWEVENT_SHOWN:
             SetAway(kHidden, false, out);
             break;
-#ifndef __EMSCRIPTEN__
-        // In a browser a visible page keeps playing when another window has focus.
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            SetAway(kUnfocused, true, out);
+            if (sdl_host::PausesWhenUnfocused()) SetAway(kUnfocused, true, out);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            SetAway(kUnfocused, false, out);
+            if (sdl_host::PausesWhenUnfocused()) SetAway(kUnfocused, false, out);
             break;
-#endif
         default:
             break;
     }
@@ -305,14 +299,7 @@ void SdlPlatform::UpdateTextInput() {
         SDL_StartTextInput();
     else
         SDL_StopTextInput();
-#ifdef __EMSCRIPTEN__
-    // A phone's keyboard opens for a focused input element of the page, not for a canvas.
-    EM_ASM(
-        {
-            if (Module.setKeyboard) Module.setKeyboard(!!$0);
-        },
-        want);
-#endif
+    sdl_host::TextInputChanged(want);
 }
 
 double SdlPlatform::Now() const {
@@ -336,40 +323,3 @@ void SdlPlatform::PaceFrame(double target) {
 }
 
 }  // namespace eng
-
-#ifdef __EMSCRIPTEN__
-// What the page's own input element receives reaches the game as SDL's text and key events.
-extern "C" {
-
-EMSCRIPTEN_KEEPALIVE void tuoluo_text(const char* utf8) {
-    if (!utf8) return;
-    constexpr size_t kRoom = sizeof(SDL_TextInputEvent::text) - 1;
-    size_t len = std::strlen(utf8), at = 0;
-    while (at < len) {
-        size_t n = std::min(kRoom, len - at);
-        // Never split a character: back up to the start of a UTF-8 sequence.
-        while (n > 0 && at + n < len && (static_cast<unsigned char>(utf8[at + n]) & 0xC0) == 0x80)
-            --n;
-        if (n == 0) break;
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        std::memcpy(e.text.text, utf8 + at, n);
-        e.text.text[n] = 0;
-        SDL_PushEvent(&e);
-        at += n;
-    }
-}
-
-EMSCRIPTEN_KEEPALIVE void tuoluo_key(int keycode) {
-    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = keycode;
-        e.key.keysym.scancode = SDL_GetScancodeFromKey(keycode);
-        SDL_PushEvent(&e);
-    }
-}
-
-}  // extern "C"
-#endif

@@ -16,13 +16,18 @@
   // Before the game runs (and can read the player's choice) the page speaks as the game
   // would for a new player: ?lang, else the browser's first language.
   const languages = navigator.languages || [navigator.language || ''];
-  const pageLang = params.get('lang') || (/^zh([-_]|$)/i.test(languages[0] || 'zh') ? 'zh' : 'en');
+  const askedLang = params.get('lang');
+  const pageLang = askedLang === 'zh' || askedLang === 'en' ? askedLang
+    : (/^zh([-_]|$)/i.test(languages[0] || 'zh') ? 'zh' : 'en');
   if (pageLang === 'en') {
     document.documentElement.lang = 'en';
     document.getElementById('problem-title').textContent = 'The game cannot start';
   }
 
+  let problemShown = false;
   function problem(text) {
+    if (problemShown) return;  // the first one says why; later ones follow from it
+    problemShown = true;
     loading.hidden = true;
     document.getElementById('problem-text').textContent = text;
     document.getElementById('problem').hidden = false;
@@ -89,7 +94,7 @@
 
   // Saves: IndexedDB behind the save folder, loaded before the game starts and written
   // back within half a second of any change, and at once when the page goes away.
-  let syncing = false, syncAgain = false, lastStamp = '';
+  let syncing = false, syncAgain = false, lastStamp = '', syncFailing = false;
   function saveStamp(FS) {
     let stamp = '';
     try {
@@ -111,7 +116,7 @@
     lastStamp = stamp;
     FS.syncfs(false, (err) => {
       syncing = false;
-      if (err) console.error('tuoluo: saving to the browser failed: ' + err);
+      savesSynced(err);
       if (syncAgain) { syncAgain = false; syncSaves(false); }
     });
   }
@@ -137,7 +142,7 @@
     });
   }
   keyboard.addEventListener('input', (e) => {
-    if (e.isComposing) return;
+    if (e.isComposing || composing !== null) return;
     if (e.inputType === 'deleteContentBackward') Module._tuoluo_key(KEYS.Backspace);
     else if (e.inputType === 'insertLineBreak') Module._tuoluo_key(KEYS.Enter);
     else {
@@ -146,17 +151,54 @@
     }
     resetKeyboard();
   });
-  keyboard.addEventListener('compositionend', (e) => {
-    if (e.data) Module.ccall('tuoluo_text', null, ['string'], [e.data]);
+  // A word an input method is still composing shows in the game's field as it grows, and
+  // is committed before the game sees the next touch (an OK button reads the field at once).
+  let composing = null;
+  function showComposition(text) {
+    if (window.tuoluoTimings.started) Module.ccall('tuoluo_text_editing', null, ['string'], [text]);
+  }
+  function commitComposition() {
+    if (composing === null) return;
+    const text = composing;
+    composing = null;
+    showComposition('');
+    if (text) Module.ccall('tuoluo_text', null, ['string'], [text]);
     resetKeyboard();
+  }
+  keyboard.addEventListener('compositionstart', () => { composing = ''; });
+  keyboard.addEventListener('compositionupdate', (e) => {
+    if (composing === null) return;  // committed already; the browser is catching up
+    composing = e.data || '';
+    showComposition(composing);
   });
-  // Phones open the keyboard only inside a touch: try again at the next one.
-  canvas.addEventListener('touchend', () => { if (keyboardWanted) focusKeyboard(); });
+  keyboard.addEventListener('compositionend', (e) => {
+    if (composing === null) return;
+    composing = e.data != null ? e.data : composing;
+    commitComposition();
+  });
+  keyboard.addEventListener('blur', commitComposition);
+  for (const type of ['touchstart', 'mousedown'])
+    document.addEventListener(type, (e) => { if (e.target !== keyboard) commitComposition(); }, true);
+
+  // Phones open the keyboard only for a focus made inside a touch handler: the page asks the
+  // game whether the touch lands on a text field, and focuses its input right here.
+  function textFieldUnder(touch) {
+    if (!touch || !window.tuoluoTimings.started) return false;
+    const box = canvas.getBoundingClientRect();
+    if (!box.width || !box.height) return false;
+    const x = (touch.clientX - box.left) * canvas.width / box.width;
+    const y = (touch.clientY - box.top) * canvas.height / box.height;
+    return Module._tuoluo_text_input_at(x, y) === 1;
+  }
+  canvas.addEventListener('touchend', (e) => {
+    if (keyboardWanted || textFieldUnder(e.changedTouches && e.changedTouches[0])) focusKeyboard();
+  });
 
   // Browsers start sound only after a gesture.
   function resumeAudio() {
+    if (document.hidden) return;
     const ctx = Module.SDL2 && Module.SDL2.audioContext;
-    if (ctx && ctx.state === 'suspended') ctx.resume();
+    if (ctx && (ctx.state === 'suspended' || ctx.state === 'interrupted')) ctx.resume();
   }
   for (const type of ['touchend', 'pointerup', 'mousedown', 'keydown'])
     document.addEventListener(type, resumeAudio, true);
@@ -184,12 +226,144 @@
     return [px(s.paddingTop), px(s.paddingRight), px(s.paddingBottom), px(s.paddingLeft)];
   }
 
+  // ---- a game that ends before its first frame ----
+  // A bad address parameter or a store in use: the problem box shows the game's own words
+  // (what the desktop program prints), not a loading bar forever. Long values are cut.
+  const errorLines = [];
+  function noteErrorLine(text) {
+    errorLines.push(String(text));
+    if (errorLines.length > 40) errorLines.shift();
+  }
+  function cut(text, most) {
+    return text.length > most ? text.slice(0, most) + '…' : text;
+  }
+  function gameEnded(code) {
+    if (window.tuoluoTimings.started) return;
+    if (code === 0) { loading.hidden = true; return; }  // a headless run that is over
+    const said = errorLines.filter((l) => /^(tuoluo: |error: )/.test(l));
+    const lines = (said.length ? said : errorLines.slice(-3)).slice(-4).map((l) => cut(l, 200));
+    const lead = code !== 2 ? ''
+      : pageLang === 'en' ? 'The page address has a setting the game does not take:'
+      : '网页地址里有游戏不认识的设置：';
+    problem([lead, ...lines].filter(Boolean).join('\n') || 'exit ' + code);
+  }
+
+  // ---- one game per origin ----
+  // Two tabs of the game would each write their progress over the other's. The first holds a
+  // lock for as long as it lives; a tab that finds it held says so and never starts.
+  const writesSaves = !(params.get('prefs-dump') === '1' && !params.has('prefs-set'));
+  const claimed = claimTheGame();
+  function claimTheGame() {
+    if (!writesSaves) return Promise.resolve(true);
+    if (!navigator.locks || !navigator.locks.request) return claimByAsking().then(refuseIfHeld);
+    const attempt = () => new Promise((resolve) => {
+      navigator.locks.request('tuoluo-game', { ifAvailable: true }, (lock) => {
+        resolve(!!lock);
+        return lock ? new Promise(() => {}) : undefined;  // held until the page goes away
+      }).catch((e) => {
+        console.warn('tuoluo: the one-tab lock is not available (' + e + ')');
+        resolve(true);
+      });
+    });
+    // A reloaded page may ask before the page it replaces has let go: a few tries first.
+    const tries = (left) => attempt().then((ok) =>
+      ok || left === 0 ? ok : new Promise((r) => setTimeout(r, 300)).then(() => tries(left - 1)));
+    return tries(6).then(refuseIfHeld);
+  }
+  function refuseIfHeld(ok) {
+    if (!ok) {
+      problem('陀螺大作战已经在这个浏览器的另一个标签页或窗口里打开了。\n' +
+              '请回到那里继续玩；要在这里玩，请先关掉那个标签页，再刷新本页。\n' +
+              'TuoLuo is already open in another tab or window of this browser.\n' +
+              'Please play on there; to play here, close that tab first, then reload this page.');
+    }
+    return ok;
+  }
+  // Without Web Locks (older browsers, a page over plain http from another machine) the tabs
+  // ask each other over a broadcast channel: an open game answers. Two tabs opened in the
+  // same instant may both start; the lock has no such gap.
+  function claimByAsking() {
+    if (!window.BroadcastChannel) {
+      console.warn('tuoluo: this browser cannot tell tabs apart; a second tab of the game goes unnoticed');
+      return Promise.resolve(true);
+    }
+    const channel = new BroadcastChannel('tuoluo-game');
+    let ours = false, answered = false;
+    channel.onmessage = (e) => {
+      if (e.data === 'open?' && ours) channel.postMessage('open');
+      if (e.data === 'open') answered = true;
+    };
+    channel.postMessage('open?');
+    return new Promise((resolve) => setTimeout(() => {
+      ours = !answered;
+      if (!ours) channel.close();
+      resolve(ours);
+    }, 500));
+  }
+  function holdStartForTheClaim() {
+    Module.addRunDependency('one-game');
+    claimed.then((ok) => { if (ok) Module.removeRunDependency('one-game'); });
+  }
+
+  // ---- saves that did not reach the browser's storage ----
+  // The game shows its "cannot save" line as for any failed write, the page tries again
+  // (every change and every tick while failing), and the game is told when it works again.
+  function savesSynced(err) {
+    if (err) {
+      lastStamp = '';  // not stored: the next tick tries again
+      const why = cut(String((err && (err.name || err.message)) || err), 200);
+      if (!syncFailing) console.error('tuoluo: saving to the browser failed: ' + why);
+      syncFailing = true;
+      if (window.tuoluoTimings.started) Module.ccall('tuoluo_save_synced', null, ['number', 'string'], [0, why]);
+    } else if (syncFailing) {
+      syncFailing = false;
+      console.log('tuoluo: saving to the browser works again');
+      if (window.tuoluoTimings.started) Module.ccall('tuoluo_save_synced', null, ['number', 'string'], [1, '']);
+    }
+  }
+
+  // A phone under storage pressure may clear a site's data unless asked to keep it.
+  function askToKeepSaves() {
+    const storage = navigator.storage;
+    if (!storage || !storage.persist) {
+      console.log('tuoluo: this browser cannot be asked to keep the saved game');
+      return;
+    }
+    (storage.persisted ? storage.persisted() : Promise.resolve(false))
+      .then((already) => already || storage.persist())
+      .then((kept) => console.log(kept
+        ? 'tuoluo: the browser keeps the saved game'
+        : 'tuoluo: the browser did not promise to keep the saved game; it may clear it when space runs short'))
+      .catch((e) => console.log('tuoluo: asking the browser to keep the saved game failed: ' + e));
+  }
+
+  // ---- no music from a hidden tab ----
+  // A hidden page gets no frames, so the game cannot pause itself; its sound keeps playing
+  // unless the page stops the audio context, and starts it again only when shown.
+  function silenceWhileHidden() {
+    const apply = () => {
+      const ctx = Module.SDL2 && Module.SDL2.audioContext;
+      if (!ctx) return;
+      if (document.hidden) {
+        if (ctx.state === 'running') ctx.suspend();
+      } else if (ctx.state === 'suspended' || ctx.state === 'interrupted') {  // iOS: interrupted
+        ctx.resume();  // without a gesture yet, a phone keeps it suspended: no harm
+      }
+    };
+    document.addEventListener('visibilitychange', apply);
+    // Whoever starts it while hidden (the runtime's own resume at a gesture), it stops again.
+    const ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (ctx) ctx.addEventListener('statechange', () => { if (document.hidden) apply(); });
+    apply();
+  }
+
   const Module = window.Module = {
     arguments: args,
     canvas: canvas,
     print: (text) => console.log(text),
-    printErr: (text) => console.error(text),
+    printErr: (text) => { noteErrorLine(text); console.error(text); },
     preRun: [() => {
+      holdStartForTheClaim();
       const FS = Module.FS;
       FS.mkdir(SAVE_DIR);
       FS.mount(FS.filesystems.IDBFS, {}, SAVE_DIR);
@@ -216,10 +390,13 @@
       // SDL reads the canvas's size at a resize; the page sized it before the game began.
       window.dispatchEvent(new Event('resize'));
       setInterval(() => syncSaves(false), 500);
+      silenceWhileHidden();
+      askToKeepSaves();
       document.addEventListener('visibilitychange', () => { if (document.hidden) syncSaves(true); });
       window.addEventListener('pagehide', () => syncSaves(true));
     },
     onExit: () => syncSaves(true),
+    onGameEnded: gameEnded,
     onGameOver: () => syncSaves(true),
   };
   window.tuoluoSync = () => syncSaves(true);

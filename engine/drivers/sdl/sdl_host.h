@@ -1,0 +1,19 @@
+// What differs between the SDL driver in a desktop or phone app and in a browser page. Each
+// host has its own file (sdl_host_desktop.cpp, sdl_host_browser.cpp); the build picks one.
+#pragma once
+
+#include <memory>
+
+#include "engine/haptics/haptics_device.h"
+
+namespace eng::sdl_host {
+
+// A desktop window pauses while another window has focus; a visible browser page plays on.
+bool PausesWhenUnfocused();
+// The game's text input went on or off. A phone opens its keyboard for a focused input
+// element of the page, never for a canvas, so the page is told.
+void TextInputChanged(bool on);
+// The host's vibration.
+std::unique_ptr<HapticsDevice> MakeHaptics();
+
+}  // namespace eng::sdl_host

@@ -1,0 +1,157 @@
+// Broken content as a modder or a bad download leaves it: the game names the file and what is
+// wrong, goes on where it can and exits 1 where it cannot. Each case runs the program on a
+// copy of the assets with one file replaced.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int code = -1;
+    std::string out;
+};
+
+Result Tuoluo(const std::string& args, const std::string& env = "") {
+    std::string cmd = "timeout -s KILL 120 " + (env.empty() ? "" : "env " + env + " ") +
+                      std::string(TUOLUO_BINARY) + " " + args + " 2>&1";
+    Result r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ContentFaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tuoluo-content.XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    // A fresh copy of the assets (links to the real files) with `file` holding `bytes`, or
+    // gone when bytes is null.
+    fs::path AssetsWith(const std::string& file, const char* bytes) {
+        fs::path assets = dir_ / "assets";
+        fs::remove_all(assets);
+        std::string cmd = "cp -rs " + std::string(TUOLUO_ASSETS_DIR) + " " + assets.string();
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        fs::remove(assets / file);
+        if (bytes) std::ofstream(assets / file, std::ios::binary) << bytes;
+        return assets;
+    }
+    fs::path dir_;
+};
+
+TEST_F(ContentFaultTest, WhatTheGameCannotPlayWithoutIsNamedWithItsFile) {
+    struct Case {
+        const char* file;
+        const char* bytes;  // null: the file is missing
+        const char* args;
+        int code;
+        const char* says;
+    } cases[] = {
+        {"Tuoluo_prefab/b1.json", "{}", "--frames 5", 1,
+         "b1.json has no model (MeshRenderer) and collider; cannot play"},
+        {"Scene_prefab/Scene1.json", "{}", "--frames 5", 1,
+         "Scene1.json has no floor (a solid collider) and walls (colliders tagged weiqiang); "
+         "cannot start"},
+        {"DataConfigs/NameBase.json", nullptr, "--autoplay 1", 0, "NameBase.json is missing"},
+        {"DataConfigs/NameBase.json",
+         "{\"NameBase\": [{\"ID\": 2}, {\"ID\": 3}, {\"ID\": 4}, {\"ID\": 5}]}", "--autoplay 1", 0,
+         "has no name with ID 1, which the enemies draw from"},
+        {"DataConfigs/TuoLuoBase.json", "{\"TuoLuoBase\": [", "--frames 5", 0,
+         "TuoLuoBase.json: not valid JSON"},
+        {"DataConfigs/TuoLuoBase.json",
+         "{\"TuoLuoBase\": [{\"ID\": 1, \"Name\": \"a\", \"PlayerForce\": 1e38, "
+         "\"EnemyForce\": 2.6}]}",
+         "--frames 5", 0, "\"PlayerForce\" is 1e+38, outside 0 .. 50"},
+        {"Strings/en.json", "{\n  \"a\": \"A\"\n  \"b\": 1\n}", "--frames 5 --lang en", 0,
+         "Strings/en.json: not valid JSON at line 3"},
+    };
+    for (const Case& c : cases) {
+        fs::path assets = AssetsWith(c.file, c.bytes);
+        Result r =
+            Tuoluo(std::string("--headless ") + c.args + " --data-dir " + (dir_ / "data").string(),
+                   "TUOLUO_ASSETS=" + assets.string());
+        EXPECT_EQ(r.code, c.code) << c.file << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.file << "\n" << r.out;
+        EXPECT_NE(r.out.find(assets.string()), std::string::npos)
+            << "names the file where it is: " << r.out;
+        fs::remove_all(dir_ / "data");
+    }
+}
+
+// A font whose outlines are garbage still opens, and would blank every text without a word.
+TEST_F(ContentFaultTest, AFontThatDrawsNothingIsReported) {
+    const char* system = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    if (!fs::exists(system)) GTEST_SKIP() << system << " is not installed";
+    std::string font = ReadFile(system);
+    // The first face's table directory, to find its outlines.
+    auto u32 = [&](size_t at) {
+        return uint32_t{static_cast<uint8_t>(font[at])} << 24 |
+               uint32_t{static_cast<uint8_t>(font[at + 1])} << 16 |
+               uint32_t{static_cast<uint8_t>(font[at + 2])} << 8 |
+               uint32_t{static_cast<uint8_t>(font[at + 3])};
+    };
+    size_t face = u32(12);
+    size_t tables = (u32(face + 4) >> 16) & 0xffff;
+    bool scrambled = false;
+    std::mt19937 random(5);
+    for (size_t t = 0; t < tables; ++t) {
+        size_t entry = face + 12 + 16 * t;
+        if (font.compare(entry, 4, "glyf") != 0) continue;
+        for (size_t at = u32(entry + 8), end = at + u32(entry + 12); at < end; ++at)
+            font[at] = static_cast<char>(font[at] ^ static_cast<char>(random()));
+        scrambled = true;
+    }
+    ASSERT_TRUE(scrambled);
+    std::ofstream(dir_ / "scrambled.ttc", std::ios::binary) << font;
+    Result r = Tuoluo("--headless --frames 3 --font " + (dir_ / "scrambled.ttc").string() +
+                      " --data-dir " + (dir_ / "data").string());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("scrambled.ttc draws none of the characters it lists"), std::string::npos)
+        << r.out;
+}
+
+TEST_F(ContentFaultTest, EchoedValuesAreCutAndAHeadlessScreenshotSaysWhyItFailed) {
+    const std::string endless(120000, 'a');  // under the shell's limit for one word
+    for (const std::string& args :
+         {"--lang " + endless, "--prefs-set Player_Name:text=" + endless, "--fly" + endless}) {
+        Result r = Tuoluo(args + " --headless --frames 1 --data-dir " + (dir_ / "data").string());
+        EXPECT_EQ(r.code, 2);
+        EXPECT_LT(r.out.size(), 1000u) << args.substr(0, 20);
+        EXPECT_NE(r.out.find("…"), std::string::npos) << r.out;
+        std::ifstream log(dir_ / "data" / "tuoluo.log");
+        std::string logged(std::istreambuf_iterator<char>(log), {});
+        EXPECT_EQ(logged.find(std::string(300, 'a')), std::string::npos);
+    }
+    Result shot = Tuoluo("--headless --frames 3 --screenshot " + (dir_ / "shot.png").string() +
+                         " --data-dir " + (dir_ / "data").string());
+    EXPECT_EQ(shot.code, 1) << shot.out;
+    EXPECT_NE(shot.out.find("failed: a headless run draws nothing"), std::string::npos) << shot.out;
+    EXPECT_FALSE(fs::exists(dir_ / "shot.png"));
+}
+
+}  // namespace
