@@ -1,61 +1,79 @@
 // The browser version's figures, in headless chromium over loopback (not a test: it prints).
-//   node bench/web_page.mjs [runs]
-// Cold load to the first home frame (fresh profile and cache each run), bytes on the wire for
-// each file (gzip as served), and frames per second in a battle with 20 enemies.
+//   node bench/web_page.mjs [runs]        (TUOLUO_WEB_DIR: another build, e.g. an older one)
+// The first home frame on slow 4G, cold (fresh profile and cache each run) and on the second
+// visit, bytes on the wire before and after it (as served), and frames per second in a
+// battle with 20 enemies beside the peer pages (bench/web_fps.mjs).
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const { phonePage, startBrowser, startServer, tap, waitShown } =
+const { phonePage, phonePageIn, startBrowser, startServer, tap, waitShown } =
   await import(path.join(here, '../tests/web/harness.mjs'));
 
-const runs = Number(process.argv[2] || 5);
-const server = await startServer();
+const runs = Number(process.argv[2] || 3);
+const server = await startServer({ log: true });
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const kib = (b) => (b / 1024).toFixed(0).padStart(6) + ' KiB';
 
-const loads = [];
-let wire = {};
-for (let i = 0; i < runs; ++i) {
-  const { browser, close } = await startBrowser();  // a new profile: a cold cache
-  const p = await phonePage(browser);
-  const bytes = {};
-  p.cdp.send('Network.enable');
-  p.cdp.on('Network.loadingFinished', (e) => { bytes[e.requestId] = e.encodedDataLength; });
-  const names = {};
-  p.cdp.on('Network.responseReceived', (e) => { names[e.requestId] = new URL(e.response.url).pathname.slice(1) || 'index.html'; });
-  const t = Date.now();
-  await p.page.goto(server.url, { waitUntil: 'load' });
-  await waitShown(p.page, 'btn_game', 60000);
-  // The first home frame: the game's start, then the frame after it is on the screen.
+// A phone on slow 4G: 1.6 Mbit/s down, 150 ms.
+const SLOW_4G = { offline: false, latency: 150, downloadThroughput: 200000, uploadThroughput: 93750 };
+
+// One visit: navigation to the first home frame (the frame after the game's start is on the
+// screen), then until the page has fetched nothing for 3 s. Bytes are the server's, as sent
+// (gzip), split at the first frame.
+async function visit(context, throttle) {
+  const p = await phonePageIn(context);
+  await p.cdp.send('Network.enable');
+  if (throttle) await p.cdp.send('Network.emulateNetworkConditions', throttle);
+  const from = server.requests().length;
+  await p.page.goto(server.url, { waitUntil: 'load', timeout: 120000 });
+  await waitShown(p.page, 'btn_game', 120000);
   const ms = await p.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r(performance.now()))));
-  loads.push(ms);
-  wire = {};
-  for (const [id, n] of Object.entries(bytes)) wire[names[id] || id] = n;
-  console.log(`run ${i + 1}: first home frame ${ms.toFixed(0)} ms after navigation (${Date.now() - t} ms wall)`);
-  await close();
+  // The split: the game's start, in the page's clock (what was asked for by then was waited for).
+  const firstFrame = await p.page.evaluate(() =>
+    (performance.timeOrigin + window.tuoluoTimings.start + window.tuoluoTimings.started) / 1000);
+  let seen = server.requests().length, quietSince = Date.now();
+  for (const until = Date.now() + 120000; Date.now() - quietSince < 3000 && Date.now() < until;) {
+    await new Promise((r) => setTimeout(r, 250));
+    const n = server.requests().length;
+    if (n !== seen) { seen = n; quietSince = Date.now(); }
+  }
+  const sent = server.requests().slice(from);
+  await p.page.close();
+  const sum = (rs) => rs.reduce((a, r) => a + r.bytes, 0);
+  return {
+    ms, sent,
+    before: sum(sent.filter((r) => r.t <= firstFrame)),
+    after: sum(sent.filter((r) => r.t > firstFrame)),
+  };
 }
-const total = Object.values(wire).reduce((a, b) => a + b, 0);
-console.log('bytes on the wire (cold):');
-for (const [n, b] of Object.entries(wire).sort((a, b) => b[1] - a[1])) console.log(`  ${n.padEnd(14)} ${(b / 1024).toFixed(0).padStart(6)} KiB`);
-console.log(`  total          ${(total / 1024 / 1024).toFixed(2)} MiB`);
-console.log(`first home frame, median of ${runs}: ${median(loads).toFixed(0)} ms`);
 
-// A battle with 20 enemies (level 54): frames counted by the page over 10 seconds, at a
-// phone's 3x and at 1x (SwiftShader draws on the CPU: the 1x figure shows the game's own cost).
-for (const scale of [3, 1]) {
+const results = { cold: [], again: [] };
+let coldSent = [];
+for (let i = 0; i < runs; ++i) {
+  // A new profile: a cold cache; its normal (not private) context keeps a service worker.
   const { browser, close } = await startBrowser();
-  const p = await phonePage(browser, { width: 360, height: 780, scale });
-  await p.page.goto(server.url + '?prefs-set=Player_level:int=54', { waitUntil: 'load' });
-  const home = await waitShown(p.page, 'btn_game', 60000);
-  await tap(p.cdp, home.cx, home.cy);
-  await waitShown(p.page, 'txt_duishou', 60000);
-  await new Promise((r) => setTimeout(r, 2000));
-  const fps = await p.page.evaluate(() => new Promise((r) => {
-    let n = 0; const t0 = performance.now();
-    const f = () => { ++n; if (performance.now() - t0 < 10000) requestAnimationFrame(f); else r(n * 1000 / (performance.now() - t0)); };
-    requestAnimationFrame(f);
-  }));
-  console.log(`battle with 20 enemies: ${fps.toFixed(1)} frames per second (360x780 CSS px at ${scale}x)`);
+  const context = browser.defaultBrowserContext();
+  const cold = await visit(context, SLOW_4G);
+  const again = await visit(context, SLOW_4G);
+  results.cold.push(cold);
+  results.again.push(again);
+  coldSent = cold.sent;
+  console.log(`run ${i + 1}: first home frame on slow 4G ${cold.ms.toFixed(0)} ms cold, ` +
+              `${again.ms.toFixed(0)} ms on the second visit`);
   await close();
 }
+const perFile = {};
+for (const r of coldSent) perFile[r.path] = (perFile[r.path] || 0) + r.bytes;
+console.log('bytes on the wire, cold start (as sent: brotli or gzip where the build has them):');
+for (const [n, b] of Object.entries(perFile).sort((a, b) => b[1] - a[1])) if (b) console.log(`  ${n.padEnd(32)} ${kib(b)}`);
+for (const [label, rs] of [['cold', results.cold], ['second visit', results.again]]) {
+  const m = (f) => median(rs.map(f));
+  console.log(`${label.padEnd(12)}: first home frame ${m((r) => r.ms).toFixed(0)} ms (median of ${runs}); ` +
+              `on the wire ${kib(m((r) => r.before))} before it, ${kib(m((r) => r.after))} after`);
+}
+
+// Frames per second in a battle with 20 enemies beside the peer pages, at DPR 1 and 3.
+const { measureFps } = await import(path.join(here, 'web_fps.mjs'));
 server.stop();
+await measureFps(Math.max(3, Math.min(runs, 5)));

@@ -16,3 +16,11 @@ endforeach()
 # JSON parse errors are caught, so exceptions stay on.
 string(APPEND CMAKE_CXX_FLAGS " -fexceptions")
 string(APPEND CMAKE_EXE_LINKER_FLAGS " -fexceptions")
+
+# A phone downloads the whole program before the first frame: built for size, across files
+# (link-time optimisation). -O2 steps a headless frame in 0.18 ms instead of 0.30 (the bot, on
+# the build machine; a frame has 16) for 10 % more bytes: TUOLUO_WEB_OPT picks.
+set(TUOLUO_WEB_OPT "-Oz" CACHE STRING "optimisation level of the browser build's own code")
+set(CMAKE_C_FLAGS_RELEASE "${TUOLUO_WEB_OPT} -flto -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "${TUOLUO_WEB_OPT} -flto -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "${TUOLUO_WEB_OPT} -flto")

@@ -23,7 +23,7 @@ TUOLUO_PACKAGES=(
 TUOLUO_WEB_PACKAGES=(
   emscripten nodejs node-acorn dpkg-dev tcl cmake make python3
   nlohmann-json3-dev libtweeny-dev libstb-dev fonts-wqy-microhei fontconfig
-  python3-fonttools gzip
+  python3-fonttools gzip zopfli brotli binaryen
 )
 # The browser tests: Debian's chromium driven by npm's puppeteer-core.
 TUOLUO_WEB_TEST_PACKAGES=(chromium nodejs)

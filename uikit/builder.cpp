@@ -3,6 +3,7 @@
 #include "uikit/internal/builder.h"
 #include "uikit/internal/object_internals.h"
 
+#include <algorithm>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -153,10 +154,14 @@ void ReadControllers(const json& def, GComponent* com, const Reader& r) {
         std::string name = r.String(c, "name");
         Reader cr = Sub(r, "controller " + name);
         cr.CheckKeys(c, {"name", "pages", "selected"});
+        if (!c.is_object()) continue;
         if (name.empty()) cr.Problem("a controller needs a \"name\"");
         std::vector<std::string> pages;
         if (auto p = c.find("pages"); p != c.end() && p->is_array()) {
-            for (auto& pg : *p) pages.push_back(pg.is_string() ? pg.get<std::string>() : "");
+            for (auto& pg : *p) {
+                if (!pg.is_string()) cr.Problem("a page name must be text, not " + pg.dump());
+                pages.push_back(pg.is_string() ? pg.get<std::string>() : "");
+            }
         } else {
             cr.Problem("\"pages\" must be an array of page names");
         }
@@ -176,17 +181,20 @@ void ReadTransitions(const json& def, GComponent* com, const Reader& r, bool che
         std::string name = r.String(t, "name");
         Reader tr = Sub(r, "transition " + name);
         tr.CheckKeys(t, {"name", "autoPlay", "times", "items"});
+        if (!t.is_object()) continue;
         std::vector<TransitionItem> items;
-        for (auto& item : t.value("items", json::array())) {
+        for (auto& item : tr.List(t, "items")) {
             TransitionItem ti;
             tr.CheckKeys(item, {"target", "property", "keys"});
+            if (!item.is_object()) continue;
             ti.target = tr.String(item, "target");
             if (!ti.target.empty() && !com->GetChild(ti.target))
                 tr.Problem("no child \"" + ti.target + "\" to animate");
             ti.property = static_cast<TransitionProperty>(
                 tr.Enum(item, "property", {"xy", "scale", "alpha", "rotation", "visible"}, 0));
-            for (auto& k : item.value("keys", json::array())) {
+            for (auto& k : tr.List(item, "keys")) {
                 tr.CheckKeys(k, {"time", "value", "ease"});
+                if (!k.is_object()) continue;
                 TransitionKey key;
                 key.time = std::max(0.0f, tr.Float(k, "time", 0));
                 key.ease = tr.EaseOf(k, "ease");
@@ -510,7 +518,8 @@ GObject* BuildList(const ChildDef& d, Ctx& ctx) {
     l->SetLayout(static_cast<ListLayout>(r.Enum(c, "layout", {"column", "row", "grid"}, 0)));
     l->SetGaps(r.Float(c, "lineGap", 0), r.Float(c, "columnGap", 0));
     if (auto it = c.find("margin"); it != c.end()) {
-        if (it->is_array() && it->size() == 4)
+        if (it->is_array() && it->size() == 4 &&
+            std::all_of(it->begin(), it->end(), [](const json& v) { return v.is_number(); }))
             l->SetMargin((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
                          (*it)[3].get<float>());
         else
@@ -636,6 +645,7 @@ void ReadShape(const json& j, Shape* s, const Reader& r, bool inGraph) {
         r.CheckKeys(j,
                     {"shape", "xy", "size", "radius", "center", "startAngle", "endAngle", "points",
                      "fill", "gradient", "stroke", "width", "color", "shadow", "alpha", "tint"});
+    if (!j.is_object()) return;
     s->kind = static_cast<ShapeKind>(r.Enum(j, "shape", {"rect", "ellipse", "polygon", "line"}, 0));
     if (!inGraph && !j.contains("shape")) r.Problem("a shape needs \"shape\"");
     if (!inGraph && (j.contains("xy") || j.contains("size"))) {
@@ -661,7 +671,7 @@ void ReadShape(const json& j, Shape* s, const Reader& r, bool inGraph) {
         s->endAngle = r.Float(j, "endAngle", 360);
     }
     if (s->kind == ShapeKind::Polygon || s->kind == ShapeKind::Line) {
-        for (auto& p : j.value("points", json::array())) {
+        for (auto& p : r.List(j, "points")) {
             Vec2 v;
             if (r.VecValue(p, "points", &v)) s->points.push_back(v);
         }

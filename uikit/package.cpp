@@ -80,7 +80,7 @@ void ReadItems(UIPackage* pkg, const json& j) {
                 if (item->size.x <= 0 || item->size.y <= 0)
                     ir.Problem("an image needs a positive \"size\"");
                 int k = 0;
-                for (const json& sj : it.value("shapes", json::array())) {
+                for (const json& sj : ir.List(it, "shapes")) {
                     detail::Reader sr{pkg, true, name + "/shape " + std::to_string(k++)};
                     Shape s;
                     detail::ReadShape(sj, &s, sr, false);
@@ -137,6 +137,7 @@ UIPackage* UIPackage::AddPackageFromJson(const json& j, std::string_view source)
     s.packages.push_back(std::move(pkg));
     detail::Reader r{p, true, ""};
     r.CheckKeys(j, {"name", "designSize", "items"});
+    r.VecOf(j, "designSize", {});  // informative, but of the right form
     ReadItems(p, j);
     // Build every component once, reporting what is wrong, then let the objects go.
     for (auto& item : p->items_) {

@@ -7,6 +7,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "uikit/internal/stage_impl.h"
+#include "uikit/internal/utf8.h"
 #include "uikit/root.h"
 #include "uikit/text_input.h"
 #include "uikit/transition.h"
@@ -103,6 +104,13 @@ bool Stage::AddFallbackFont(const std::string& path) {
 }
 bool Stage::missedGlyphs() const {
     return impl_->font && impl_->font->missedGlyphs();
+}
+
+int Stage::MissingGlyphs(std::string_view text) const {
+    int missing = 0;
+    for (uint32_t cp : detail::Decode(text))
+        if (cp > ' ' && cp != 0x3000 && !(impl_->font && impl_->font->Has(cp))) ++missing;
+    return missing;
 }
 
 const eng::DrawList2D& Stage::Draw() {

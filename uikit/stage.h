@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/render/render_device.h"
 
@@ -61,6 +62,8 @@ public:
     // font adds the whole font when a text needs more (missedGlyphs()).
     bool AddFallbackFont(const std::string& path);
     bool missedGlyphs() const;
+    // Characters of a text (UTF-8, blanks aside) that no font in use has.
+    int MissingGlyphs(std::string_view text) const;
 
     struct Impl;
     Impl& impl() const { return *impl_; }

@@ -125,8 +125,20 @@ std::vector<TextRun> GTextField::runs() const {
     return {TextRun{std::move(shown), displayColor(), fontSize_}};
 }
 
+namespace {
+unsigned FontGeneration() {
+    auto* s = detail::CurrentStageOrNull();
+    return s && s->font ? s->font->generation() : 0;
+}
+}  // namespace
+
+void GTextField::FollowFont() {
+    if (FontGeneration() != fontGeneration_) Invalidate();
+}
+
 const detail::TextLayout& GTextField::layout() const {
     if (!layout_) layout_ = std::make_unique<detail::TextLayout>();
+    if (FontGeneration() != fontGeneration_) dirty_ = true;
     if (dirty_) {
         detail::LayoutOptions opt;
         bool wrap = !singleLine_ && autoSize_ != AutoSizeType::Both;
@@ -136,6 +148,7 @@ const detail::TextLayout& GTextField::layout() const {
         opt.baseSize = fontSize_;
         auto* s = detail::CurrentStageOrNull();
         *layout_ = detail::LayoutText(s ? s->font.get() : nullptr, runs(), opt);
+        fontGeneration_ = s && s->font ? s->font->generation() : 0;
         dirty_ = false;
         // Exact in a float key for a million layouts, then round again.
         layoutRevision_ = layoutRevision_ >= 1e6f ? 1 : layoutRevision_ + 1;
@@ -149,6 +162,7 @@ Vec2 GTextField::textSize() const {
 }
 
 void GTextField::Draw(detail::Painter& painter, const detail::Affine& m, float alpha) {
+    FollowFont();
     const detail::TextLayout& l = layout();
     detail::Painter::TextStyle st;
     st.align = align_;

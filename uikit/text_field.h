@@ -71,6 +71,9 @@ protected:
     virtual bool displayMarkup() const { return ubbEnabled(); }
     void Invalidate();
     void UpdateAutoSize();
+    // Lays out again (and resizes) when a font arrived since the last layout: characters
+    // drawn as blanks before may have glyphs now.
+    void FollowFont();
     // Takes the texts bound by id from the text source again.
     virtual void ResolveTexts();
     // Keeps this field in the list RefreshBoundTexts() walks while any id is bound.
@@ -96,6 +99,7 @@ private:
     mutable std::unique_ptr<detail::TextLayout> layout_;
     mutable bool dirty_ = true;
     mutable float layoutRevision_ = 0;  // counts layouts, for the paint cache's key
+    mutable unsigned fontGeneration_ = 0;
     std::unique_ptr<detail::PaintCache> paint_;
     bool sizing_ = false;
 };

@@ -159,6 +159,7 @@ void GTextInput::OnDisposed() {
 }
 
 void GTextInput::Draw(detail::Painter& painter, const detail::Affine& m, float alpha) {
+    FollowFont();
     const detail::TextLayout& l = layout();
     detail::Painter::TextStyle st;
     st.align = align_;

@@ -88,7 +88,7 @@ bool OneOf(std::string_view option, std::string_view v, std::initializer_list<st
 // What an option does with its value (empty for a flag); false with *error when it refuses it.
 using Apply = bool (*)(std::string_view v, Options* out, std::string* error);
 
-struct OptionSpec {
+struct OptionRow {
     const char* name;
     const char* value;  // the value's placeholder; null for a flag
     const char* help;   // --help's text; "\n" starts a continuation line
@@ -96,7 +96,7 @@ struct OptionSpec {
 };
 
 // Every option, in the order --help and the README list them.
-const OptionSpec kOptions[] = {
+const OptionRow kOptions[] = {
     {"--headless", nullptr, "no window, GPU or sound (tests, bots, benchmarks)",
      [](std::string_view, Options* o, std::string*) { return o->headless = true; }},
     {"--gles", nullptr, "OpenGL ES 3.0 instead of desktop OpenGL 3.3",
@@ -244,10 +244,10 @@ const OptionSpec kOptions[] = {
      [](std::string_view, Options* o, std::string*) { return o->help = true; }},
 };
 
-const OptionSpec* FindOption(std::string_view arg) {
+const OptionRow* FindOption(std::string_view arg) {
     if (arg == "-h") arg = "--help";
-    for (const OptionSpec& spec : kOptions)
-        if (arg == spec.name) return &spec;
+    for (const OptionRow& row : kOptions)
+        if (arg == row.name) return &row;
     return nullptr;
 }
 
@@ -256,20 +256,20 @@ const OptionSpec* FindOption(std::string_view arg) {
 bool ParseOptions(int argc, char** argv, Options* out, std::string* error) {
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        const OptionSpec* spec = FindOption(arg);
-        if (!spec) {
+        const OptionRow* row = FindOption(arg);
+        if (!row) {
             *error = "unknown option \"" + std::string(arg) + "\" (see --help)";
             return false;
         }
         std::string_view value;
-        if (spec->value) {
+        if (row->value) {
             if (i + 1 >= argc) {
                 *error = std::string(arg) + " needs a value";
                 return false;
             }
             value = argv[++i];
         }
-        if (!spec->apply(value, out, error)) return false;
+        if (!row->apply(value, out, error)) return false;
     }
     if (!out->replay.empty() && (!out->record.empty() || out->autoplay > 0)) {
         *error = "--replay plays a recording on its own: not with --record or --autoplay";
@@ -287,13 +287,13 @@ bool ParseOptions(int argc, char** argv, Options* out, std::string* error) {
 std::string UsageText() {
     constexpr size_t kColumn = 26;
     std::string text = "usage: tuoluo [options]\n";
-    for (const OptionSpec& spec : kOptions) {
-        std::string left = std::string("  ") + spec.name;
-        if (spec.value) left += std::string(" ") + spec.value;
+    for (const OptionRow& row : kOptions) {
+        std::string left = std::string("  ") + row.name;
+        if (row.value) left += std::string(" ") + row.value;
         // A long placeholder puts the text on the next line, in the column.
         if (left.size() >= kColumn) text += left + "\n", left.clear();
         left.resize(kColumn, ' ');
-        std::string_view help = spec.help;
+        std::string_view help = row.help;
         for (size_t start = 0; start <= help.size();) {
             size_t end = std::min(help.find('\n', start), help.size());
             text += (start == 0 ? left : std::string(kColumn, ' '));

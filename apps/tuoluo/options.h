@@ -42,6 +42,8 @@ struct Options {
     std::string autoplaySkill = "offer";  // offer (as offered) | none | zjl | hzl | tj
     std::string language;                 // --lang: zh | en for this run; empty: chosen
     std::optional<std::vector<std::string>> locales;  // --locales: instead of the system's
+    // Set by a web page, not the command line: sound clips it fetches after the start.
+    std::vector<std::string> lateClips;
     bool help = false;
     bool version = false;
 };

@@ -157,6 +157,7 @@ bool Session::Start() {
     config.headless = headless_;
     config.developerMode = options_.dev;
     config.language = options_.language;
+    config.lateClips = options_.lateClips;
     if (options_.locales)
         config.preferredLocales = *options_.locales;
     else

@@ -3,8 +3,10 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/object.h"
@@ -16,8 +18,11 @@ struct AudioClip {
     ClipId id = 0;
     float length = 0;       // seconds
     bool streamed = false;  // music, decoded from its file while it plays
+    bool pending = false;   // its file has not arrived yet (Audio::ExpectLater)
 };
 using ClipRef = std::shared_ptr<const AudioClip>;
+
+class AudioSource;
 
 class Audio {
 public:
@@ -28,10 +33,24 @@ public:
     ClipRef LoadClip(std::string_view assetPath);
     AudioDevice& device() { return *device_; }
 
+    // A clip whose file comes after the start (a page fetches its music in the background):
+    // loading it gives a pending clip, and a source told to play it starts once it lands.
+    void ExpectLater(std::string assetPath);
+    // The file of an expected clip is there now. False when it cannot be loaded.
+    bool Arrived(std::string_view assetPath);
+
+    // ---- used by AudioSource ----
+    void Wait(AudioSource* source);
+    void StopWaiting(AudioSource* source);
+
 private:
+    ClipId LoadFile(std::string_view assetPath, bool* streamed);
+
     AudioDevice* device_;
     std::string assetsDir_;
-    std::map<std::string, ClipRef, std::less<>> clips_;
+    std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
+    std::set<std::string, std::less<>> later_;
+    std::vector<AudioSource*> waiting_;
 };
 
 class AudioSource : public Component {
@@ -53,8 +72,13 @@ public:
     void OnDisable() override;
     void Load(const nlohmann::json& fields, const LoadContext& ctx) override;
 
+    // ---- used by Audio: the pending clip this source waits for has landed ----
+    void ClipArrived();
+
 private:
     VoiceId voice_ = 0;
+    bool waiting_ = false;  // told to play a pending clip
+    bool waitingPaused_ = false;
 };
 
 }  // namespace eng

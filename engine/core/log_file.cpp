@@ -4,9 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#ifndef __EMSCRIPTEN__
 #include <sys/statvfs.h>
-#endif
 
 namespace eng {
 
@@ -19,7 +17,6 @@ bool LogFile::Open(const std::string& path, uint64_t maxBytes, std::string* erro
     path_ = path;
     maxBytes_ = maxBytes;
     if (!Rotate(error)) return false;
-#ifndef __EMSCRIPTEN__
     // The log shares its disk with the saves: on a nearly full one its two files together
     // keep to a quarter of the room left, so progress still finds space.
     struct statvfs disk;
@@ -27,7 +24,6 @@ bool LogFile::Open(const std::string& path, uint64_t maxBytes, std::string* erro
         uint64_t room = uint64_t{disk.f_bavail} * disk.f_frsize;
         maxBytes_ = std::min<uint64_t>(maxBytes_, std::max<uint64_t>(room / 8, kMinBytes));
     }
-#endif
     return true;
 }
 

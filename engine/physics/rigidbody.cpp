@@ -95,8 +95,11 @@ void Rigidbody::Load(const nlohmann::json& f, const LoadContext& ctx) {
         if (it->is_boolean()) {
             bool all = it->get<bool>();
             SetFreezeRotation(all, all, all);
-        } else if (it->is_array() && it->size() == 3) {
+        } else if (it->is_array() && it->size() == 3 && (*it)[0].is_boolean() &&
+                   (*it)[1].is_boolean() && (*it)[2].is_boolean()) {
             SetFreezeRotation((*it)[0].get<bool>(), (*it)[1].get<bool>(), (*it)[2].get<bool>());
+        } else {
+            ctx.fields().Mismatch("freezeRotation", "true, false or [x, y, z] of true and false");
         }
     }
     SetEnabled(ctx.fields().Bool(f, "enabled", enabled()));

@@ -7,10 +7,8 @@
 #include <fstream>
 #include <system_error>
 
-#ifndef __EMSCRIPTEN__
 #include <sys/statvfs.h>
 #include <unistd.h>
-#endif
 
 namespace eng {
 
@@ -102,10 +100,6 @@ bool HasWalData(const std::string& path) {
 }
 
 std::string WhyDirNotWritable(const std::string& dir) {
-#ifdef __EMSCRIPTEN__
-    (void)dir;
-    return {};
-#else
     const std::string at = dir.empty() ? "." : dir;
     struct statvfs disk;
     if (statvfs(at.c_str(), &disk) == 0 && (disk.f_flag & ST_RDONLY))
@@ -115,7 +109,6 @@ std::string WhyDirNotWritable(const std::string& dir) {
         return at + " cannot be written: " + std::strerror(err);
     }
     return {};
-#endif
 }
 
 }  // namespace eng

@@ -61,11 +61,16 @@ void Animator::Update() {
 void Animator::Load(const nlohmann::json& fields, const LoadContext& ctx) {
     loop = ctx.fields().Bool(fields, "loop", loop);
     keys.clear();
-    if (const nlohmann::json* list = ctx.fields().Value(fields, "keys"); list && list->is_array()) {
+    const nlohmann::json* list = ctx.fields().Value(fields, "keys");
+    if (list && !list->is_array()) ctx.fields().Mismatch("keys", "an array of keys");
+    if (list && list->is_array()) {
         for (size_t i = 0; i < list->size(); ++i) {
             const nlohmann::json& k = (*list)[i];
-            if (!k.is_object()) continue;
             JsonReader r = ctx.fields().Member("keys").Element(i);
+            if (!k.is_object()) {
+                r.Problem("must be an object");
+                continue;
+            }
             r.CheckKeys(k, {"t", "position", "rotation", "scale"});
             AnimationKey key;
             key.t = r.Float(k, "t", 0);

@@ -6,13 +6,21 @@ namespace eng {
 
 namespace {
 
-constexpr int kSegments = 32;  // around the y axis
-constexpr int kSphereRings = 16;
-constexpr int kTorusSides = 12;
+struct Tessellation {
+    int segments;  // around the y axis
+    int sphereRings;
+    int torusSides;
+};
+
+constexpr Tessellation kFull{32, 16, 12};
+// For shapes a few pixels across: a software rasteriser pays for every triangle, seen or not.
+constexpr Tessellation kLow{12, 6, 8};
 
 class Builder {
 public:
-    explicit Builder(MeshData& m) : m_(m) {}
+    Builder(MeshData& m, Tessellation t) : m_(m), t_(t) {}
+
+    const Tessellation& tess() const { return t_; }
 
     uint16_t Vertex(Vec3 p, Vec3 n) {
         m_.vertices.push_back({p, n.Normalized()});
@@ -35,9 +43,9 @@ public:
         Triangle(a, c, d);
     }
 
-    // Joins two rings of kSegments + 1 vertices (the seam is doubled for clean normals).
+    // Joins two rings of segments + 1 vertices (the seam is doubled for clean normals).
     void Band(uint16_t ring0, uint16_t ring1) {
-        for (int i = 0; i < kSegments; ++i)
+        for (int i = 0; i < t_.segments; ++i)
             Quad(static_cast<uint16_t>(ring0 + i), static_cast<uint16_t>(ring0 + i + 1),
                  static_cast<uint16_t>(ring1 + i + 1), static_cast<uint16_t>(ring1 + i));
     }
@@ -47,17 +55,17 @@ public:
         Vec3 n{0, up ? 1.0f : -1.0f, 0};
         uint16_t centre = Vertex({0, y, 0}, n);
         uint16_t first = 0;
-        for (int i = 0; i <= kSegments; ++i) {
+        for (int i = 0; i <= t_.segments; ++i) {
             uint16_t v = Vertex(Around(i, radius, y), n);
             if (i == 0) first = v;
         }
-        for (int i = 0; i < kSegments; ++i)
+        for (int i = 0; i < t_.segments; ++i)
             Triangle(centre, static_cast<uint16_t>(first + i),
                      static_cast<uint16_t>(first + i + 1));
     }
 
-    static Vec3 Around(int i, float radius, float y) {
-        float a = 2 * kPi * static_cast<float>(i) / kSegments;
+    Vec3 Around(int i, float radius, float y) const {
+        float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(t_.segments);
         return {radius * std::cos(a), y, radius * std::sin(a)};
     }
 
@@ -65,6 +73,7 @@ public:
 
 private:
     MeshData& m_;
+    Tessellation t_;
 };
 
 void MakeBox(Builder& b) {
@@ -83,29 +92,32 @@ void MakeBox(Builder& b) {
 }
 
 void MakeSphere(Builder& b) {
+    const Tessellation& t = b.tess();
     uint16_t first = b.next();
-    for (int r = 0; r <= kSphereRings; ++r) {
-        float phi = kPi * static_cast<float>(r) / kSphereRings;  // 0 at the top
+    for (int r = 0; r <= t.sphereRings; ++r) {
+        float phi =
+            kPi * static_cast<float>(r) / static_cast<float>(t.sphereRings);  // 0 at the top
         float y = 0.5f * std::cos(phi), ring = 0.5f * std::sin(phi);
-        for (int i = 0; i <= kSegments; ++i) {
-            Vec3 p = Builder::Around(i, ring, y);
+        for (int i = 0; i <= t.segments; ++i) {
+            Vec3 p = b.Around(i, ring, y);
             b.Vertex(p, p);
         }
     }
-    for (int r = 0; r < kSphereRings; ++r)
-        b.Band(static_cast<uint16_t>(first + r * (kSegments + 1)),
-               static_cast<uint16_t>(first + (r + 1) * (kSegments + 1)));
+    for (int r = 0; r < t.sphereRings; ++r)
+        b.Band(static_cast<uint16_t>(first + r * (t.segments + 1)),
+               static_cast<uint16_t>(first + (r + 1) * (t.segments + 1)));
 }
 
 void MakeCylinder(Builder& b) {
+    const int segments = b.tess().segments;
     uint16_t bottom = b.next();
-    for (int i = 0; i <= kSegments; ++i) {
-        Vec3 p = Builder::Around(i, 0.5f, -0.5f);
+    for (int i = 0; i <= segments; ++i) {
+        Vec3 p = b.Around(i, 0.5f, -0.5f);
         b.Vertex(p, {p.x, 0, p.z});
     }
     uint16_t top = b.next();
-    for (int i = 0; i <= kSegments; ++i) {
-        Vec3 p = Builder::Around(i, 0.5f, 0.5f);
+    for (int i = 0; i <= segments; ++i) {
+        Vec3 p = b.Around(i, 0.5f, 0.5f);
         b.Vertex(p, {p.x, 0, p.z});
     }
     b.Band(bottom, top);
@@ -115,14 +127,15 @@ void MakeCylinder(Builder& b) {
 
 void MakeCone(Builder& b) {
     // Slant normal of a cone of radius 0.5 and height 1: (cos, 0.5, sin) normalised.
+    const int segments = b.tess().segments;
     uint16_t base = b.next();
-    for (int i = 0; i <= kSegments; ++i) {
-        Vec3 p = Builder::Around(i, 0.5f, -0.5f);
+    for (int i = 0; i <= segments; ++i) {
+        Vec3 p = b.Around(i, 0.5f, -0.5f);
         b.Vertex(p, {p.x * 2, 0.5f, p.z * 2});
     }
-    for (int i = 0; i < kSegments; ++i) {
+    for (int i = 0; i < segments; ++i) {
         // One apex vertex per face, with the normal of the face's middle, so the tip is smooth.
-        float a = 2 * kPi * (static_cast<float>(i) + 0.5f) / kSegments;
+        float a = 2 * kPi * (static_cast<float>(i) + 0.5f) / static_cast<float>(segments);
         Vec3 mid{std::cos(a), 0.5f, std::sin(a)};
         uint16_t apex = b.Vertex({0, 0.5f, 0}, mid);
         b.Triangle(apex, static_cast<uint16_t>(base + i), static_cast<uint16_t>(base + i + 1));
@@ -132,19 +145,20 @@ void MakeCone(Builder& b) {
 
 void MakeTorus(Builder& b) {
     const float ring = 0.5f, tube = 0.1f;
+    const Tessellation& ts = b.tess();
     uint16_t first = b.next();
-    for (int s = 0; s <= kTorusSides; ++s) {
-        float t = 2 * kPi * static_cast<float>(s) / kTorusSides;
+    for (int s = 0; s <= ts.torusSides; ++s) {
+        float t = 2 * kPi * static_cast<float>(s) / static_cast<float>(ts.torusSides);
         float radius = ring + tube * std::cos(t), y = tube * std::sin(t);
-        for (int i = 0; i <= kSegments; ++i) {
-            Vec3 p = Builder::Around(i, radius, y);
-            Vec3 centre = Builder::Around(i, ring, 0);
+        for (int i = 0; i <= ts.segments; ++i) {
+            Vec3 p = b.Around(i, radius, y);
+            Vec3 centre = b.Around(i, ring, 0);
             b.Vertex(p, p - centre);
         }
     }
-    for (int s = 0; s < kTorusSides; ++s)
-        b.Band(static_cast<uint16_t>(first + s * (kSegments + 1)),
-               static_cast<uint16_t>(first + (s + 1) * (kSegments + 1)));
+    for (int s = 0; s < ts.torusSides; ++s)
+        b.Band(static_cast<uint16_t>(first + s * (ts.segments + 1)),
+               static_cast<uint16_t>(first + (s + 1) * (ts.segments + 1)));
 }
 
 void MakeQuad(Builder& b) {
@@ -158,9 +172,9 @@ void MakeQuad(Builder& b) {
 
 }  // namespace
 
-MeshData MakePrimitiveMesh(Primitive primitive) {
+MeshData MakePrimitiveMesh(Primitive primitive, MeshDetail detail) {
     MeshData mesh;
-    Builder b(mesh);
+    Builder b(mesh, detail == MeshDetail::Low ? kLow : kFull);
     switch (primitive) {
         case Primitive::Box:
             MakeBox(b);

@@ -20,6 +20,9 @@ struct MeshData {
     std::vector<uint16_t> indices;
 };
 
-MeshData MakePrimitiveMesh(Primitive primitive);
+// Low: fewer segments around curved shapes, for objects that cover only a few pixels.
+enum class MeshDetail : uint8_t { Full, Low };
+
+MeshData MakePrimitiveMesh(Primitive primitive, MeshDetail detail = MeshDetail::Full);
 
 }  // namespace eng

@@ -58,6 +58,9 @@ struct EngineConfig {
     std::vector<std::string> preferredLocales;
     // A language for this run only (--lang), over the player's and the system's; empty: none.
     std::string language;
+    // Sound clips (asset paths) whose files come after the start: a page loads its music in
+    // the background. They play from the moment they land (Audio::Arrived).
+    std::vector<std::string> lateClips;
 };
 
 struct Drivers {

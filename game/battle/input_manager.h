@@ -15,9 +15,6 @@ public:
     eng::Vec3 Direction;
     bool isBattle = false;
 
-    float releaseStrength() const { return move_speed; }
-    eng::Vec3 pressPosition() const { return startPosition; }
-
     void Load(const nlohmann::json& fields, const eng::LoadContext& ctx) override;
     void Awake() override;
     void Start() override;

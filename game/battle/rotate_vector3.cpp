@@ -15,8 +15,12 @@ eng::Animator* AnimatorOf(const eng::Obj& o) {
 }  // namespace
 
 void RotateVector3::Load(const nlohmann::json& fields, const eng::LoadContext& ctx) {
-    if (const nlohmann::json* it = ctx.fields().Value(fields, "animator"); it && it->is_string())
-        animator = ctx.FindObject(it->get<std::string>());
+    if (const nlohmann::json* it = ctx.fields().Value(fields, "animator")) {
+        if (it->is_string())
+            animator = ctx.FindObject(it->get<std::string>());
+        else
+            ctx.fields().Mismatch("animator", "the name of an object");
+    }
 }
 
 void RotateVector3::Start() {

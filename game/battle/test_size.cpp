@@ -10,11 +10,16 @@ TestSize* TestSize::instance = nullptr;
 
 void TestSize::Load(const nlohmann::json& fields, const eng::LoadContext& ctx) {
     const nlohmann::json* it = ctx.fields().Value(fields, "list_vec");
-    if (!it || !it->is_array()) return;
-    for (const auto& p : *it)
+    if (!it) return;
+    if (!it->is_array()) return ctx.fields().Mismatch("list_vec", "an array of [x, y, z]");
+    for (size_t i = 0; i < it->size(); ++i) {
+        const nlohmann::json& p = (*it)[i];
         if (p.is_array() && p.size() == 3 && p[0].is_number() && p[1].is_number() &&
             p[2].is_number())
             list_vec.push_back({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
+        else
+            ctx.fields().Member("list_vec").Element(i).Problem("must be [x, y, z]");
+    }
 }
 
 void TestSize::Awake() {

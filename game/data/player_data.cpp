@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/json_reader.h"
 #include "engine/core/log.h"
 #include "engine/runtime/engine.h"
 
@@ -11,14 +12,17 @@ namespace game {
 
 namespace {
 
+// A prefab path; every template is needed, so an absent one is a problem too.
 eng::PrefabRef LoadTemplate(eng::Engine& engine, const nlohmann::json& root, const char* key,
-                            std::string_view file) {
-    auto it = root.find(key);
-    if (it == root.end() || !it->is_string() || it->get<std::string>().empty()) {
-        eng::Log::Error("PlayerData", eng::Str(file, ": \"", key, "\" is not a prefab path"));
+                            const eng::JsonReader& reader) {
+    std::string path = reader.String(root, key);
+    if (path.empty()) {
+        // A value of the wrong kind has been reported by the reader already.
+        if (!root.contains(key) || root[key].is_string())
+            reader.Problem(eng::Str("\"", key, "\" must name a prefab"));
         return nullptr;
     }
-    return engine.assets().LoadPrefab(it->get<std::string>());  // logs a missing prefab
+    return engine.assets().LoadPrefab(path);  // logs a missing prefab
 }
 
 }  // namespace
@@ -28,21 +32,22 @@ std::shared_ptr<PlayerData> PlayerData::Load(eng::Engine& engine, std::string_vi
     data->name = eng::Str(path.substr(path.rfind('/') + 1));
     std::optional<nlohmann::json> root = engine.assets().LoadJson(path);  // logs when missing
     if (!root) return data;
-    std::string file = eng::Str(path, ".json");
+    eng::JsonReader reader(eng::Str(path, ".json"), {}, [](const eng::JsonProblem& p) {
+        eng::Log::Error("PlayerData", p.Line());
+    });
     if (!root->is_object()) {
-        eng::Log::Error("PlayerData", file + ": the root is not an object");
+        reader.Problem("the root is not an object");
         return data;
     }
-    if (auto it = root->find("player_level"); it != root->end()) {
-        if (it->is_number_integer())
-            data->player_level = it->get<int>();
-        else
-            eng::Log::Error("PlayerData", file + ": \"player_level\" is not an integer");
-    }
-    data->difang_tuowei = LoadTemplate(engine, *root, "difang_tuowei", file);
-    data->pengzhuang_huohua = LoadTemplate(engine, *root, "pengzhuang_huohua", file);
-    data->wofang_tuowei = LoadTemplate(engine, *root, "wofang_tuowei", file);
-    data->shengli = LoadTemplate(engine, *root, "shengli", file);
+    static constexpr const char* kTemplates[] = {"difang_tuowei", "pengzhuang_huohua",
+                                                 "wofang_tuowei", "shengli"};
+    reader.CheckKeys(*root,
+                     {"player_level", kTemplates[0], kTemplates[1], kTemplates[2], kTemplates[3]});
+    data->player_level = reader.Int(*root, "player_level", data->player_level);
+    data->difang_tuowei = LoadTemplate(engine, *root, kTemplates[0], reader);
+    data->pengzhuang_huohua = LoadTemplate(engine, *root, kTemplates[1], reader);
+    data->wofang_tuowei = LoadTemplate(engine, *root, kTemplates[2], reader);
+    data->shengli = LoadTemplate(engine, *root, kTemplates[3], reader);
     return data;
 }
 

@@ -75,8 +75,12 @@ int GameMainUI::updateOrder() const {
 }
 
 void GameMainUI::Load(const nlohmann::json& fields, const eng::LoadContext& ctx) {
-    if (const nlohmann::json* it = ctx.fields().Value(fields, "StenBuff"); it && it->is_string())
-        StenBuff = engine().assets().LoadPrefab(it->get<std::string>());
+    if (const nlohmann::json* it = ctx.fields().Value(fields, "StenBuff")) {
+        if (it->is_string())
+            StenBuff = engine().assets().LoadPrefab(it->get<std::string>());
+        else
+            ctx.fields().Mismatch("StenBuff", "a prefab path");
+    }
 }
 
 void GameMainUI::Awake() {
@@ -85,6 +89,7 @@ void GameMainUI::Awake() {
 }
 
 void GameMainUI::OnDestroy() {
+    subscriptions_.clear();
     if (instance != this) return;
     instance = nullptr;
     // A pause belongs to this scene's battle; the next scene starts with time running.
@@ -157,9 +162,8 @@ void GameMainUI::Start() {
     FindButton(name_panel.get(), "btn_back")->onClick.Add([this] {
         name_panel->SetVisible(false);
     });
-    engine().events().AddListener(DataEvets::ads_change_name, [] {
-        if (instance) instance->OnChangeName();
-    });
+    subscriptions_.push_back(
+        engine().events().AddListener(DataEvets::ads_change_name, [this] { OnChangeName(); }));
     FindButton(name_panel.get(), "btn_sure")->onClick.Add([this] { OnConfirmName(); });
     btn_game->onClick.Add([this] { OnEnterGame(); });
     btn_select->onClick.Add([this] { OnSelectTuoLuo(); });
@@ -188,17 +192,10 @@ void GameMainUI::Start() {
         },
         -1);
 
-    // Listeners outlive this object when the scene goes; they go through the instance.
     eng::EventBus& bus = engine().events();
-    bus.AddListener(DataEvets::skill_hzl_get, [] {
-        if (instance) instance->OnFinishhzl();
-    });
-    bus.AddListener(DataEvets::skill_zjl_get, [] {
-        if (instance) instance->OnFinishZJL();
-    });
-    bus.AddListener(DataEvets::skill_tj_get, [] {
-        if (instance) instance->OnFinishtj();
-    });
+    subscriptions_.push_back(bus.AddListener(DataEvets::skill_hzl_get, [this] { OnFinishhzl(); }));
+    subscriptions_.push_back(bus.AddListener(DataEvets::skill_zjl_get, [this] { OnFinishZJL(); }));
+    subscriptions_.push_back(bus.AddListener(DataEvets::skill_tj_get, [this] { OnFinishtj(); }));
 }
 
 bool GameMainUI::HomeScreenGone(const char* step) const {

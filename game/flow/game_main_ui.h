@@ -9,6 +9,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/object.h"
+#include "engine/events/event_bus.h"
 #include "game/flow/match_flow.h"
 #include "game/lang/language.h"
 #include "uikit/object.h"
@@ -200,6 +201,7 @@ private:
     bool HomeScreenGone(const char* step) const;
 
     std::unique_ptr<SaveNotice> save_notice;  // shown while progress cannot be saved
+    std::vector<eng::EventBus::Subscription> subscriptions_;  // end with this component
     static GameMainUI* instance;
 };
 

@@ -16,11 +16,16 @@ VibrationManger* VibrationManger::instance = nullptr;
 
 void VibrationManger::Load(const nlohmann::json& fields, const eng::LoadContext& ctx) {
     const nlohmann::json* it = ctx.fields().Value(fields, "Clips");
-    if (!it || !it->is_array()) return;
+    if (!it) return;
+    if (!it->is_array()) return ctx.fields().Mismatch("Clips", "an array of clip paths");
     Clips.clear();
-    for (const auto& path : *it)
+    for (size_t i = 0; i < it->size(); ++i) {
+        const nlohmann::json& path = (*it)[i];
+        if (!path.is_string())
+            ctx.fields().Member("Clips").Element(i).Problem("must be a clip path");
         Clips.push_back(path.is_string() ? engine().audio().LoadClip(path.get<std::string>())
                                          : nullptr);
+    }
 }
 
 void VibrationManger::Awake() {

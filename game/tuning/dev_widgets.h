@@ -12,7 +12,6 @@ class DevButton {
 public:
     std::string title;
     void AddClick(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
-    void ClearClick() { listeners_.clear(); }
     void Click() {
         auto copy = listeners_;
         for (auto& fn : copy) fn();

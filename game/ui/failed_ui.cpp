@@ -33,8 +33,8 @@ void FailedUI::SetUp() {
         if (AdsManager::Instance) AdsManager::Instance->GameShowReward(DataEvets::ads_fuhuo_evt);
     });
     btn_exit->onClick.Add([this] { OnBackHome(); });
-    ui::Stage::current()->engine().events().AddListener(DataEvets::ads_fuhuo_evt,
-                                                        Guarded([this] { OnFuHuo(); }));
+    Listen(ui::Stage::current()->engine().events(), DataEvets::ads_fuhuo_evt,
+           [this] { OnFuHuo(); });
 }
 
 void FailedUI::Showing() {

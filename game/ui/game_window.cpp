@@ -7,15 +7,8 @@ namespace game {
 
 GameWindow::GameWindow(std::string componentName) : componentName_(std::move(componentName)) {}
 
-GameWindow::~GameWindow() {
-    *alive_ = false;
-}
-
-std::function<void()> GameWindow::Guarded(std::function<void()> fn) const {
-    std::weak_ptr<bool> alive = alive_;
-    return [alive, fn = std::move(fn)] {
-        if (auto a = alive.lock(); a && *a) fn();
-    };
+void GameWindow::Listen(eng::EventBus& bus, std::string_view event, std::function<void()> fn) {
+    subscriptions_.push_back(bus.AddListener(event, std::move(fn)));
 }
 
 void GameWindow::OnInit() {

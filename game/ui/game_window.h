@@ -3,9 +3,12 @@
 // screen, and then runs its own set-up. Subclasses fill in the three steps.
 #pragma once
 
-#include <memory>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "engine/events/event_bus.h"
 #include "uikit/window.h"
 
 namespace game {
@@ -25,9 +28,8 @@ protected:
     // Every frame while shown.
     virtual void FrameStep() {}
 
-    // Listeners on the engine's event bus outlive a window when its scene goes; wrap them
-    // so a gone window ignores them.
-    std::function<void()> Guarded(std::function<void()> fn) const;
+    // Calls `fn` on every broadcast of `event` for as long as this window lives.
+    void Listen(eng::EventBus& bus, std::string_view event, std::function<void()> fn);
 
     void OnInit() final;
     void OnShown() final;
@@ -35,10 +37,7 @@ protected:
 
 private:
     std::string componentName_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-
-public:
-    ~GameWindow() override;
+    std::vector<eng::EventBus::Subscription> subscriptions_;
 };
 
 }  // namespace game

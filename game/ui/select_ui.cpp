@@ -60,7 +60,7 @@ void SelectUI::SetUp() {
     txt_gold = FindText(content, "txt_gold");
 
     btn_use->onClick.Add([this] { OnUse(); });
-    Engine().events().AddListener(DataEvets::ads_shop_item, Guarded([this] { AdsFinish(); }));
+    Listen(Engine().events(), DataEvets::ads_shop_item, [this] { AdsFinish(); });
     btn_ads->onClick.Add([this] { OnTrial(); });
     btn_buy->onClick.Add([this] { OnBuy(); });
 

@@ -40,8 +40,7 @@ void SuccessUI::SetUp() {
         if (AdsManager::Instance)
             AdsManager::Instance->GameShowReward(DataEvets::ads_reward_double_event);
     });
-    Engine().events().AddListener(DataEvets::ads_reward_double_event,
-                                  Guarded([this] { OnRewardDouble(); }));
+    Listen(Engine().events(), DataEvets::ads_reward_double_event, [this] { OnRewardDouble(); });
 }
 
 void SuccessUI::Showing() {

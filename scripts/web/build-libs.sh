@@ -148,7 +148,7 @@ fi
 if [ -f "$prefix/tuoluo-wasm-libs.cmake" ]; then reuse_cache; fi
 
 started=$SECONDS
-jobs=$(nproc)
+jobs=${TUOLUO_JOBS:-$(nproc)}
 stage="$prefix.tmp"
 rm -rf "$stage"
 work=$(mktemp -d "${TMPDIR:-/tmp}/tuoluo-wasm-libs.XXXXXX")
@@ -173,13 +173,15 @@ log "fetching source packages into $work"
 }
 
 export NODE_PATH=/usr/share/nodejs
+# Built for size: a phone downloads every byte of them before the first frame.
 cmake_common=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$stage" -DCMAKE_INSTALL_LIBDIR=lib
-  -DCMAKE_FIND_ROOT_PATH="$stage" -DCMAKE_PREFIX_PATH="$stage")
+  -DCMAKE_FIND_ROOT_PATH="$stage" -DCMAKE_PREFIX_PATH="$stage"
+  "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG")
 
 build_sdl2() {
   log "building SDL2 ${VERSIONS[libsdl2]} (configure takes ~4 minutes)…"
   emcmake cmake -S "$work/src-libsdl2" -B "$work/b-sdl2" "${cmake_common[@]}" \
-    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_RENDER=OFF
   cmake --build "$work/b-sdl2" -j "$jobs"
   cmake --install "$work/b-sdl2"
 }
@@ -243,14 +245,26 @@ build_sqlite() {
   local b="$work/b-sqlite"
   mkdir -p "$b"
   (cd "$b" && "$work/src-sqlite3/configure" --disable-tcl && make -j "$jobs" sqlite3.c sqlite3.h)
-  emcc -O2 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 -c "$b/sqlite3.c" -o "$b/sqlite3.o"
+  # Only what a key-value store of saved settings uses; none of these change the SQL parser.
+  emcc -Oz -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_DEPRECATED \
+    -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_DECLTYPE \
+    -DSQLITE_OMIT_JSON -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_GET_TABLE \
+    -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_DQS=0 -DSQLITE_DEFAULT_MEMSTATUS=0 \
+    -c "$b/sqlite3.c" -o "$b/sqlite3.o"
   emar rcs "$stage/lib/libsqlite3.a" "$b/sqlite3.o"
   cp "$b/sqlite3.h" "$stage/include/"
   if [ -f "$b/sqlite3ext.h" ]; then cp "$b/sqlite3ext.h" "$stage/include/"; fi
 }
 
 build_freetype() {
-  log "building FreeType ${VERSIONS[freetype]} (no zlib, bzip2, png, harfbuzz, brotli)…"
+  log "building FreeType ${VERSIONS[freetype]} (TrueType only; no zlib, bzip2, png, harfbuzz, brotli)…"
+  # The game draws one TrueType font: the other font formats and the auto-hinter (a tenth
+  # of the program) stay out.
+  cat >"$work/src-freetype/include/freetype/config/ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+MODULES
   emcmake cmake -S "$work/src-freetype" -B "$work/b-freetype" "${cmake_common[@]}" \
     -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds the browser version into build/web/: plain static files any web server can host
-# (index.html, page.js, page.css, index.js, index.wasm, index.data, font-full.ttc and a .gz
-# of each beside it). The wasm libraries are built once and cached (scripts/web/build-libs.sh).
+# (scripts/web/pack.py lays them out: names carry their content's hash, a .gz beside each).
+# The wasm libraries are built once and cached (scripts/web/build-libs.sh).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/deps.sh
 tuoluo_install_deps
 tuoluo_install_web_deps
 
-jobs="$(nproc)"
+jobs="${TUOLUO_JOBS:-$(nproc)}"
 echo "web: libraries" >&2
 prefix="$(scripts/web/build-libs.sh | tail -1)"
 
@@ -20,28 +20,42 @@ assets="$PWD/build/release/assets"
 
 font="$(fc-match -f '%{file}' 'WenQuanYi Micro Hei')"
 mkdir -p build/wasm
+# The font in three parts: the characters the game's own texts use (in the first download),
+# the common Chinese characters of names (right after the first frame), the whole font (only
+# when a name needs more).
 /usr/bin/python3 tools/fontsubset/fontsubset.py "$font" build/wasm/ui-subset.ttf \
   assets game uikit adsdk
+/usr/bin/python3 tools/fontsubset/fontsubset.py "$font" build/wasm/common.ttf --common \
+  assets game uikit adsdk
+
+# The assets as shipped: without the build's own files, and without the music, which the page
+# fetches after the first frame.
+staged=build/wasm/assets
+late=build/wasm/late
+rm -rf "$staged" "$late"
+mkdir -p "$late"
+cp -r "$assets" "$staged"
+rm -rf "$staged"/CMakeFiles "$staged"/CMakeLists.txt "$staged"/Makefile "$staged"/cmake_install.cmake
+for ogg in "$staged"/Audio/*.ogg; do
+  [ -e "$ogg" ] && mv "$ogg" "$late/"
+done
+
+# Players get no developer panels; TUOLUO_WEB_DEVUI=1 builds them in for ?dev=1.
+devui=OFF
+if [ "${TUOLUO_WEB_DEVUI:-0}" = 1 ]; then devui=ON; fi
 
 echo "web: game (emscripten)" >&2
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S . -B build/wasm -DCMAKE_BUILD_TYPE=Release \
-  -DTUOLUO_WASM_LIBS="$prefix" -DTUOLUO_WEB_ASSETS="$assets" \
+emcmake cmake -S . -B build/wasm -DCMAKE_BUILD_TYPE=Release -DTUOLUO_DEVUI="$devui" \
+  -DTUOLUO_WASM_LIBS="$prefix" -DTUOLUO_WEB_ASSETS="$PWD/$staged" \
   -DTUOLUO_WEB_FONT="$PWD/build/wasm/ui-subset.ttf" >/dev/null
 cmake --build build/wasm -j"$jobs" --target tuoluo
 
 out=build/web
 rm -rf "$out"
 mkdir -p "$out"
-cp build/wasm/apps/tuoluo/index.{js,wasm,data} "$out"/
-cp apps/tuoluo/web/shell/{index.html,page.js,page.css} "$out"/
-cp "$font" "$out"/font-full.ttc
-# Sizes of the files themselves, for the loading bar (a gzip transfer reports less).
-/usr/bin/python3 - "$out" <<'PY'
-import json, os, sys
-out = sys.argv[1]
-sizes = {f: os.path.getsize(os.path.join(out, f)) for f in ("index.wasm", "index.data", "index.js")}
-json.dump(sizes, open(os.path.join(out, "files.json"), "w"))
-PY
-for f in "$out"/*; do gzip -9 -n -k -f "$f"; done
+/usr/bin/python3 tools/webicons/webicons.py build/wasm/icons 192 512 2>/dev/null
+/usr/bin/python3 scripts/web/pack.py --out "$out" --shell apps/tuoluo/web/shell \
+  --program build/wasm/apps/tuoluo --icons build/wasm/icons --late "$late" \
+  --common-font build/wasm/common.ttf --full-font "$font"
 echo "web: built $out ($(du -sh "$out" | cut -f1))" >&2

@@ -35,7 +35,8 @@ protected:
     }
     game::AdmobModule& module() { return *dynamic_cast<game::AdmobModule*>(ads->module()); }
     void Count(const std::string& name) {
-        engine->events().AddListener(name, [this, name] { broadcasts.push_back(name); });
+        counting.push_back(
+            engine->events().AddListener(name, [this, name] { broadcasts.push_back(name); }));
     }
     bool Logged(const std::string& line) const {
         return AdsTest::Logged(eng::LogLevel::Info, line);
@@ -43,6 +44,7 @@ protected:
 
     AdsManager* ads = nullptr;
     std::vector<std::string> broadcasts;
+    std::vector<eng::EventBus::Subscription> counting;
 };
 
 TEST_F(Facade, EarnedRewardBroadcastsItsNameOnceAndRequestsTheNextVideo) {

@@ -28,29 +28,21 @@
 
 extern char** environ;
 
+#include "run_program.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int code = -1;
-    std::string out;  // stdout and stderr together
-};
+using apptest::ReadFile;
+using apptest::Result;
 
 // `wrapper` goes in front of the command (a timeout, say).
 Result Tuoluo(const std::string& args, const std::string& env = "",
               const std::string& wrapper = "") {
     std::string cmd = wrapper + (env.empty() ? "" : "env " + env + " ") +
                       std::string(TUOLUO_BINARY) + " " + args + " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return apptest::RunCommand(cmd);
 }
 
 nlohmann::json Dump(const fs::path& dir) {
@@ -59,11 +51,6 @@ nlohmann::json Dump(const fs::path& dir) {
     size_t start = r.out.find('{');
     if (start == std::string::npos) return {};
     return nlohmann::json::parse(r.out.substr(start), nullptr, false);
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::map<std::string, std::string> Snapshot(const fs::path& dir) {

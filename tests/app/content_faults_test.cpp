@@ -14,32 +14,19 @@
 #include <random>
 #include <string>
 
+#include "run_program.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int code = -1;
-    std::string out;
-};
+using apptest::ReadFile;
+using apptest::Result;
 
 Result Tuoluo(const std::string& args, const std::string& env = "") {
     std::string cmd = "timeout -s KILL 120 " + (env.empty() ? "" : "env " + env + " ") +
                       std::string(TUOLUO_BINARY) + " " + args + " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return apptest::RunCommand(cmd);
 }
 
 class ContentFaultTest : public ::testing::Test {

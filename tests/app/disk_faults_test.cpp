@@ -28,6 +28,8 @@
 
 extern char** environ;
 
+#include "run_program.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,29 +37,14 @@ namespace fs = std::filesystem;
 // A run that plays to its end but could not save its progress.
 constexpr int kExitUnsaved = 3;
 
-struct Result {
-    int code = -1;
-    std::string out;  // stdout and stderr together
-};
+using apptest::ReadFile;
+using apptest::Result;
 
 // Every run is bounded: a run that blocks (on a FIFO, say) is killed and reads as code 137.
 Result Tuoluo(const std::string& args, const std::string& env = "") {
     std::string cmd = "timeout -s KILL 240 " + (env.empty() ? "" : "env " + env + " ") +
                       std::string(TUOLUO_BINARY) + " " + args + " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return apptest::RunCommand(cmd);
 }
 
 nlohmann::json Dump(const fs::path& dir) {

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "run_program.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -27,28 +29,13 @@ const fs::path kFixtures = fs::path(TUOLUO_SOURCE_DIR) / "tests" / "replays";
 const char* kRecordAgain =
     "if the change is meant, record the fixtures again: tests/replays/record.sh";
 
-struct Result {
-    int code = -1;
-    std::string out;  // stdout and stderr together
-};
+using apptest::ReadFile;
+using apptest::Result;
 
 Result Tuoluo(const std::string& args, const std::string& env = "") {
     std::string cmd =
         (env.empty() ? "" : "env " + env + " ") + std::string(TUOLUO_BINARY) + " " + args + " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return apptest::RunCommand(cmd);
 }
 
 // A replay starts "TLREPLAY", u32 format, u32 head length, the head (JSON).
@@ -115,8 +102,8 @@ protected:
 TEST_F(ReplayFixtures, EveryRecordedRunMatchesAtEveryCheckpoint) {
     std::vector<fs::path> fixtures = Fixtures();
     // Windowed and headless recordings of each kind of run the fixtures are meant to hold.
-    for (const char* name :
-         {"bot-headless", "bot-window", "errands-headless", "errands-window", "defeat-headless"})
+    for (const char* name : {"bot-headless", "bot-window", "errands-headless", "errands-window",
+                             "defeat-headless", "defeat-window"})
         EXPECT_TRUE(fs::exists(kFixtures / (std::string(name) + ".replay"))) << name;
     for (const fs::path& fixture : fixtures) {
         std::string path = Restamped(fixture);
@@ -147,16 +134,19 @@ TEST_F(ReplayFixtures, TheBotPrintsTheSameMatchLinesForTheKeptSeeds) {
     EXPECT_GE(seeds, 3);
 }
 
-// The windowed recording played in a window, at its own pace.
+// The windowed recordings played in a window, at their own pace: the bot, and the errands
+// whose video cards count down on the screen.
 TEST_F(ReplayFixtures, AWindowedRecordingPlaysInAWindow) {
-    std::string path = Restamped(kFixtures / "bot-window.replay");
-    ASSERT_FALSE(path.empty());
-    // Mesa and the X libraries keep allocations until exit and SDL unloads them, so the leak
-    // checker of a sanitizer build could only report them without names.
-    Result r = Tuoluo("--replay " + path + " --verbose", "ASAN_OPTIONS=detect_leaks=0");
-    EXPECT_EQ(r.code, 0) << r.out << kRecordAgain;
-    EXPECT_NE(r.out.find("every one matched"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("checking headless"), std::string::npos) << "no window: " << r.out;
+    for (const char* name : {"bot-window", "errands-window"}) {
+        std::string path = Restamped(kFixtures / (std::string(name) + ".replay"));
+        ASSERT_FALSE(path.empty());
+        // Mesa and the X libraries keep allocations until exit and SDL unloads them, so the
+        // leak checker of a sanitizer build could only report them without names.
+        Result r = Tuoluo("--replay " + path + " --verbose", "ASAN_OPTIONS=detect_leaks=0");
+        EXPECT_EQ(r.code, 0) << name << ": " << r.out << kRecordAgain;
+        EXPECT_NE(r.out.find("every one matched"), std::string::npos) << name << ": " << r.out;
+        EXPECT_EQ(r.out.find("checking headless"), std::string::npos) << "no window: " << r.out;
+    }
 }
 
 }  // namespace

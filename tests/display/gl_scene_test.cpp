@@ -125,6 +125,96 @@ TEST_P(GlSceneTest, FramesDrawnStraightToTheWindowMatchKeptFrames) {
     EXPECT_GT(red, 500);  // the top is in the picture, not only sky
 }
 
+// Shapes are skipped when wholly outside the view; one whose middle is off screen while its
+// side reaches in is still drawn, at every edge.
+TEST_P(GlSceneTest, ShapesReachingInFromBeyondTheEdgesAreDrawn) {
+    Open(GetParam());
+    if (HasFatalFailure()) return;
+    MakeCamera({0, 0, -4}, Color::Hex(0x7FD3FF));
+    // Four units from the camera, a 60 degree view over 270x480 spans 1.3 by 2.31 each way.
+    struct Edge {
+        Vec3 centre, inward;
+    } edges[] = {{{1.6f, 0, 0}, {-1, 0, 0}},
+                 {{-1.6f, 0, 0}, {1, 0, 0}},
+                 {{0, 2.6f, 0}, {0, -1, 0}},
+                 {{0, -2.6f, 0}, {0, 1, 0}}};
+    for (const Edge& e : edges) {
+        eng::Obj ball = Make("ball", e.centre);
+        Mesh(ball, Primitive::Sphere, Color::Hex(0xFF3030));
+    }
+    Frames(2);
+    dt::Image img = Shoot(GetParam() ? "edges_gles" : "edges");
+    for (const Edge& e : edges) {
+        Vec3 off = camera_->WorldToScreenPoint(e.centre, dt::kWidth, dt::kHeight);
+        ASSERT_TRUE(off.x < 0 || off.x >= dt::kWidth || off.y < 0 || off.y >= dt::kHeight)
+            << "the ball's middle should be off screen: " << eng::ToString(off);
+        dt::Rgb c = img.At(
+            camera_->WorldToScreenPoint(e.centre + e.inward * 0.42f, dt::kWidth, dt::kHeight));
+        // Red, lit or in its own shade; the sky there would be blue.
+        EXPECT_TRUE(c.r > c.g + 40 && c.r > c.b + 40)
+            << eng::ToString(e.centre) << ": " << c.r << "," << c.g << "," << c.b;
+    }
+}
+
+// A slow device draws the 3D view smaller and stretches it over the window: the picture stays
+// the same on the whole, while the 2D layer on top keeps its hard edges.
+TEST_P(GlSceneTest, ASmallerViewKeepsThePictureAndThe2DLayerSharp) {
+    Open(GetParam());
+    if (HasFatalFailure()) return;
+    MakeCamera({0, 1.5f, -4}, Color::Hex(0x7FD3FF));
+    camera_->transform().SetLocalEulerAngles({20, 0, 0});
+    eng::Obj top = Make("top", {0, 0.3f, 0});
+    top->transform().SetLocalScale({1.2f, 0.6f, 1.2f});
+    Mesh(top, Primitive::Cylinder, Color::Hex(0xFF3030));
+    eng::Obj floor = Make("floor", {0, 0, 0});
+    floor->transform().SetLocalScale({3, 1, 3});
+    Mesh(floor, Primitive::Disc, Color::Hex(0xC0C0C0));
+
+    // A green bar over the sky, its left edge between two pixel columns.
+    const float x0 = 101, y0 = 40, x1 = 201, y1 = 80;
+    eng::DrawList2D bar;
+    uint32_t green = 0xFF00FF00;
+    bar.vertices = {
+        {x0, y0, 0, 0, green}, {x1, y0, 1, 0, green}, {x1, y1, 1, 1, green}, {x0, y1, 0, 1, green}};
+    bar.indices = {0, 1, 2, 0, 2, 3};
+    eng::DrawCmd2D cmd;
+    cmd.indexCount = 6;
+    bar.commands = {cmd};
+    engine_->AddHook(eng::HookPhase::Draw2D, [&] { engine_->overlays().push_back(&bar); });
+
+    Frames(2);
+    dt::Image full = Shoot(GetParam() ? "full_view_gles" : "full_view");
+    device().SetRenderScale(0.5f);
+    Frames(2);
+    EXPECT_FLOAT_EQ(device().renderScale(), 0.5f);
+    dt::Image half = Shoot(GetParam() ? "half_view_gles" : "half_view");
+    device().SetRenderScale(0);
+    EXPECT_FLOAT_EQ(device().renderScale(), 1.0f);  // kept frames go back to full size
+    ASSERT_EQ(half.rgba.size(), full.rgba.size());
+
+    // Away from edges the two pictures agree; the top is in both.
+    long sum = 0;
+    int red = 0;
+    for (int y = 0; y < dt::kHeight; ++y)
+        for (int x = 0; x < dt::kWidth; ++x) {
+            dt::Rgb a = full.At(x, y), b = half.At(x, y);
+            sum += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+            if (dt::Dominant(b, 0)) ++red;
+        }
+    EXPECT_GT(sum, 0) << "the view was not drawn smaller";
+    EXPECT_LT(static_cast<double>(sum) / (dt::kWidth * dt::kHeight * 3), 6.0);
+    EXPECT_GT(red, 500);
+    // The bar's edge: all green on one pixel, only sky on the next, as at full size.
+    int row = dt::kHeight - 60;  // At() counts rows from the bottom
+    for (const dt::Image* img : {&full, &half}) {
+        dt::Rgb in = img->At(101, row);
+        EXPECT_TRUE(in.g > 240 && in.r < 16 && in.b < 16) << in.r << "," << in.g << "," << in.b;
+    }
+    dt::Rgb outFull = full.At(100, row), outHalf = half.At(100, row);
+    EXPECT_LE(std::abs(outFull.g - outHalf.g) + std::abs(outFull.r - outHalf.r), 12)
+        << "green bled past the bar's edge: " << outHalf.r << "," << outHalf.g << "," << outHalf.b;
+}
+
 INSTANTIATE_TEST_SUITE_P(Apis, GlSceneTest, ::testing::Values(false, true),
                          [](const auto& test) { return test.param ? "GLES3" : "GL33"; });
 
@@ -230,6 +320,56 @@ TEST_F(GlEffectsTest, TrailLeavesAFadingRibbonBehindAMovingObject) {
     // The ribbon has width, not only a line at its centre.
     dt::Rgb above = img.At(camera_->WorldToScreenPoint({0.4f, 0.05f, 0}, dt::kWidth, dt::kHeight));
     EXPECT_GT(above.r, 60);
+}
+
+// Plain commands between glyph commands are drawn along with them: they keep their own colour
+// whatever the atlas holds where their texture coordinates point.
+TEST_F(GlEffectsTest, PlainAndGlyphCommandsOfOneListKeepTheirLooks) {
+    Open();
+    if (HasFatalFailure()) return;
+    MakeCamera({0, 0, -3}, Color{0, 0, 0});
+    const float w = dt::kWidth, h = dt::kHeight;
+    eng::TextureId atlas = device().CreateTexture(4, 4, eng::TextureFormat::Alpha8);
+    ASSERT_NE(atlas, 0u);
+    const uint8_t full[8] = {255, 255, 255, 255, 255, 255, 255, 255};
+    device().UpdateTexture(atlas, 0, 0, 2, 4, full);  // coverage on the left half only
+
+    // Bands from the top: plain green, red glyphs, plain blue; the plain ones' coordinates
+    // point at the atlas' empty half.
+    auto band = [&](eng::DrawList2D& l, int i, uint32_t rgba, float u0, float u1) {
+        float y0 = h * static_cast<float>(i) / 3, y1 = h * static_cast<float>(i + 1) / 3;
+        uint32_t v = static_cast<uint32_t>(l.vertices.size());
+        l.vertices.insert(l.vertices.end(), {{0, y0, u0, 0, rgba},
+                                             {w, y0, u1, 0, rgba},
+                                             {w, y1, u1, 1, rgba},
+                                             {0, y1, u0, 1, rgba}});
+        l.indices.insert(l.indices.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+    };
+    eng::DrawList2D list;
+    band(list, 0, 0xFF00FF00, 0.9f, 0.9f);
+    band(list, 1, 0xFF0000FF, 0, 1);
+    band(list, 2, 0xFFFF0000, 0.9f, 0.9f);
+    eng::DrawCmd2D plain, glyph;
+    plain.indexCount = glyph.indexCount = 6;
+    glyph.texture = atlas;
+    glyph.indexOffset = 6;
+    eng::DrawCmd2D plain2 = plain;
+    plain2.indexOffset = 12;
+    list.commands = {plain, glyph, plain2};
+    engine_->AddHook(eng::HookPhase::Draw2D, [&] { engine_->overlays().push_back(&list); });
+    Frames(1);
+    dt::Image img = Shoot("plain_and_glyphs");
+    auto px = [&](float fx, float fy) {
+        return img.At(static_cast<int>(fx * w), static_cast<int>((1 - fy) * h));
+    };
+    dt::Rgb green = px(0.5f, 0.15f), glyphLeft = px(0.15f, 0.5f), glyphRight = px(0.85f, 0.5f),
+            blue = px(0.5f, 0.85f);
+    EXPECT_TRUE(dt::Dominant(green, 1)) << green.r << "," << green.g << "," << green.b;
+    EXPECT_TRUE(dt::Dominant(glyphLeft, 0))
+        << glyphLeft.r << "," << glyphLeft.g << "," << glyphLeft.b;
+    EXPECT_LT(glyphRight.Sum(), 10);  // no coverage there
+    EXPECT_TRUE(dt::Dominant(blue, 2)) << blue.r << "," << blue.g << "," << blue.b;
+    device().DestroyTexture(atlas);
 }
 
 TEST_F(GlEffectsTest, OverlaysClipToTheirRectangleAndGlyphAtlasesTintByCoverage) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "engine/drivers/sdl/sdl_audio_device.h"
@@ -16,8 +17,19 @@ class SdlAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        dir_ = std::filesystem::path(::testing::TempDir()) / "sdl_audio";
-        std::filesystem::create_directories(dir_);
+        // A folder of this test's own: runs side by side never share a file.
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "sdl_audio.XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        if (!openLater_) Open();
+    }
+    void TearDown() override {
+        audio_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    void Open() {
         std::string error;
         audio_ = eng::SdlAudioDevice::Create(&error);
         ASSERT_TRUE(audio_) << error;
@@ -37,7 +49,23 @@ protected:
 
     std::filesystem::path dir_;
     std::unique_ptr<eng::SdlAudioDevice> audio_;
+    bool openLater_ = false;
 };
+
+// The device opened first thing in the process, and a voice paused at once.
+class SdlAudioFirstThing : public SdlAudioTest {
+protected:
+    SdlAudioFirstThing() { openLater_ = true; }
+};
+
+TEST_F(SdlAudioFirstThing, AVoicePausedRightAfterTheDeviceOpensIsPaused) {
+    std::string wav = Wav("first.wav", 0.05f);
+    Open();
+    eng::VoiceId v = audio_->Play(audio_->LoadClip(wav, nullptr), true, 1);
+    ASSERT_NE(v, 0u);
+    audio_->Pause(v);
+    EXPECT_TRUE(audio_->IsPaused(v));
+}
 
 TEST_F(SdlAudioTest, ClipPlaysPausesResumesAndStops) {
     std::string error;

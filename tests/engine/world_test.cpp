@@ -245,8 +245,8 @@ TEST_F(WorldTest, ComponentsOfATypeStayTheScanThroughAddsDestroysAndSceneChanges
 
 TEST_F(WorldTest, EventBusCallsListenersInOrderOfAdding) {
     std::string order;
-    engine_.events().AddListener("go", [&] { order += "a"; });
-    engine_.events().AddListener("go", [&] { order += "b"; });
+    auto a = engine_.events().AddListener("go", [&] { order += "a"; });
+    auto b = engine_.events().AddListener("go", [&] { order += "b"; });
     EXPECT_TRUE(engine_.events().Broadcast("go"));
     EXPECT_EQ(order, "ab");
 }

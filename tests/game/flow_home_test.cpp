@@ -115,7 +115,7 @@ TEST(FlowHome, ATrialTopEndsAtStartUpWithoutChangingTheLabels) {
 TEST(FlowHome, RenameIsFreeOnceThenAsksForAnAdAndSameNameSavesNothing) {
     FlowGame game;
     int rewards = 0;  // the facade broadcasts the rename's event once its video pays out
-    game.engine.events().AddListener("ads_change_name", [&] { ++rewards; });
+    auto counting = game.engine.events().AddListener("ads_change_name", [&] { ++rewards; });
     game.Seconds(2);  // a rewarded video has loaded
     // The current name: nothing saved, no mark beyond the absent-key 0.
     Rename(game, "输入名字");
@@ -163,7 +163,7 @@ TEST(FlowHome, ABlankNameIsIgnoredAndKeepsTheFreeRename) {
         SCOPED_TRACE("\"" + blank + "\"");
         FlowGame game;
         int rewards = 0;
-        game.engine.events().AddListener("ads_change_name", [&] { ++rewards; });
+        auto counting = game.engine.events().AddListener("ads_change_name", [&] { ++rewards; });
         game.Seconds(2);  // a video is ready: a counted rename would show it next time
         Rename(game, blank);
         EXPECT_TRUE(game.HomePanel("name_panel")->visible());

@@ -63,6 +63,7 @@ game::SuccessUI& Victory() {
 }
 
 int renameRewards = 0;
+eng::EventBus::Subscription renameCounting;
 
 std::vector<Button> Buttons() {
     return {
@@ -129,7 +130,8 @@ std::vector<Button> Buttons() {
          },
          [](Game& g) {
              renameRewards = 0;
-             g.engine.events().AddListener("ads_change_name", [] { ++renameRewards; });
+             renameCounting =
+                 g.engine.events().AddListener("ads_change_name", [] { ++renameRewards; });
              Game::Click(GameMainUI::gcom_main_ui.get(), "btn_name");
          },
          [](Game& g) {

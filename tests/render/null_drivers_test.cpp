@@ -93,6 +93,63 @@ TEST_F(NullDriversTest, DestroyingASourceStopsItsVoice) {
     EXPECT_FALSE(audio_->IsPlaying(audio_->calls().front().voice));
 }
 
+// A page starts before its music has downloaded: sources told to play it start when it lands,
+// as they were left meanwhile (paused by the sound switch, stopped, gone).
+TEST_F(NullDriversTest, ClipsThatArriveLaterPlayOnceTheyLand) {
+    eng::Audio& audio = engine_->audio();
+    for (const char* name : {"music", "paused", "stopped", "gone", "early"})
+        audio.ExpectLater(std::string("Audio/") + name);
+    auto source = [&](const char* name, const char* clip) {
+        auto* src = engine_->world().CreateObject(name)->AddComponent<eng::AudioSource>();
+        src->clip = audio.LoadClip(clip);
+        src->loop = true;
+        src->volume = 0.6f;
+        return src;
+    };
+    eng::AudioSource* music = source("music", "Audio/music");
+    ASSERT_TRUE(music->clip) << "a pending clip, not a failed one";
+    EXPECT_TRUE(music->clip->pending);
+    music->Play();
+    eng::AudioSource* paused = source("paused", "Audio/paused");
+    paused->Play();
+    paused->Pause();
+    EXPECT_TRUE(paused->isPaused()) << "the sound switch sees it paused and unpauses it later";
+    eng::AudioSource* stopped = source("stopped", "Audio/stopped");
+    stopped->Play();
+    stopped->Stop();
+    eng::AudioSource* gone = source("gone", "Audio/gone");
+    gone->Play();
+    engine_->world().Destroy(gone->gameObject().handle());
+    engine_->Frame(1.0f / 60.0f);
+    EXPECT_EQ(audio_->Count(Op::Play), 0u);
+
+    for (const char* name : {"music", "paused", "stopped", "gone", "early"})
+        rt::WriteToneWav((dir_ / "Audio" / (std::string(name) + ".wav")).string(), 0.5f);
+    EXPECT_TRUE(audio.Arrived("Audio/early"));  // before anyone asked: loads as usual
+    EXPECT_FALSE(audio.LoadClip("Audio/early")->pending);
+    EXPECT_FALSE(audio.Arrived("Audio/hit")) << "not expected";
+    for (const char* name : {"Audio/music", "Audio/paused", "Audio/stopped", "Audio/gone"})
+        EXPECT_TRUE(audio.Arrived(name)) << name;
+
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_FALSE(music->clip->pending);
+    EXPECT_NEAR(music->clip->length, 0.5f, 1e-3f);
+    EXPECT_TRUE(paused->isPaused());
+    EXPECT_FALSE(paused->isPlaying());
+    EXPECT_FALSE(stopped->isPlaying());
+    std::vector<std::string> played;
+    for (const auto& c : audio_->calls())
+        if (c.op == Op::Play) {
+            played.push_back(std::filesystem::path(audio_->clipPath(c.clip)).stem().string());
+            EXPECT_TRUE(c.loop);
+            EXPECT_FLOAT_EQ(c.volume, 0.6f);
+        }
+    EXPECT_EQ(played, (std::vector<std::string>{"music", "paused"}));
+    EXPECT_EQ(audio_->Count(Op::Pause), 1u);
+    paused->UnPause();
+    EXPECT_TRUE(paused->isPlaying());
+}
+
 TEST_F(NullDriversTest, VibrationsAreCountedByServiceAndDevice) {
     engine_->haptics().Vibrate();
     engine_->haptics().Vibrate();

@@ -49,35 +49,38 @@ class PrimitiveMeshTest : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(PrimitiveMeshTest, HasTheDocumentedSizeAndFacesOutwards) {
     const ShapeCase& c = GetParam();
-    eng::MeshData mesh = eng::MakePrimitiveMesh(c.primitive);
-    ASSERT_FALSE(mesh.indices.empty());
-    ASSERT_EQ(mesh.indices.size() % 3, 0u);
+    for (eng::MeshDetail detail : {eng::MeshDetail::Full, eng::MeshDetail::Low}) {
+        SCOPED_TRACE(detail == eng::MeshDetail::Low ? "low detail" : "full detail");
+        eng::MeshData mesh = eng::MakePrimitiveMesh(c.primitive, detail);
+        ASSERT_FALSE(mesh.indices.empty());
+        ASSERT_EQ(mesh.indices.size() % 3, 0u);
 
-    Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
-    for (const eng::MeshVertex& v : mesh.vertices) {
-        lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y),
-              std::min(lo.z, v.position.z)};
-        hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y),
-              std::max(hi.z, v.position.z)};
-        EXPECT_NEAR(v.normal.Length(), 1, 1e-4f);
-        EXPECT_GT(eng::Dot(v.normal, v.position - c.inside(v.position)), 0)
-            << "normal points inwards at " << eng::ToString(v.position);
-    }
-    EXPECT_NEAR(lo.x, c.min.x, 1e-4f);
-    EXPECT_NEAR(lo.y, c.min.y, 1e-4f);
-    EXPECT_NEAR(lo.z, c.min.z, 1e-4f);
-    EXPECT_NEAR(hi.x, c.max.x, 1e-4f);
-    EXPECT_NEAR(hi.y, c.max.y, 1e-4f);
-    EXPECT_NEAR(hi.z, c.max.z, 1e-4f);
+        Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+        for (const eng::MeshVertex& v : mesh.vertices) {
+            lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y),
+                  std::min(lo.z, v.position.z)};
+            hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y),
+                  std::max(hi.z, v.position.z)};
+            EXPECT_NEAR(v.normal.Length(), 1, 1e-4f);
+            EXPECT_GT(eng::Dot(v.normal, v.position - c.inside(v.position)), 0)
+                << "normal points inwards at " << eng::ToString(v.position);
+        }
+        EXPECT_NEAR(lo.x, c.min.x, 1e-4f);
+        EXPECT_NEAR(lo.y, c.min.y, 1e-4f);
+        EXPECT_NEAR(lo.z, c.min.z, 1e-4f);
+        EXPECT_NEAR(hi.x, c.max.x, 1e-4f);
+        EXPECT_NEAR(hi.y, c.max.y, 1e-4f);
+        EXPECT_NEAR(hi.z, c.max.z, 1e-4f);
 
-    for (size_t i = 0; i < mesh.indices.size(); i += 3) {
-        ASSERT_LT(mesh.indices[i + 2], mesh.vertices.size());
-        const auto& a = mesh.vertices[mesh.indices[i]];
-        const auto& b = mesh.vertices[mesh.indices[i + 1]];
-        const auto& d = mesh.vertices[mesh.indices[i + 2]];
-        Vec3 face = eng::Cross(b.position - a.position, d.position - a.position);
-        ASSERT_GT(face.Length(), 0) << "degenerate triangle " << i / 3;
-        EXPECT_GT(eng::Dot(face, a.normal + b.normal + d.normal), 0) << "triangle " << i / 3;
+        for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+            ASSERT_LT(mesh.indices[i + 2], mesh.vertices.size());
+            const auto& a = mesh.vertices[mesh.indices[i]];
+            const auto& b = mesh.vertices[mesh.indices[i + 1]];
+            const auto& d = mesh.vertices[mesh.indices[i + 2]];
+            Vec3 face = eng::Cross(b.position - a.position, d.position - a.position);
+            ASSERT_GT(face.Length(), 0) << "degenerate triangle " << i / 3;
+            EXPECT_GT(eng::Dot(face, a.normal + b.normal + d.normal), 0) << "triangle " << i / 3;
+        }
     }
 }
 
@@ -89,26 +92,41 @@ TEST(ClosedPrimitiveTest, EveryEdgeIsSharedByTwoFacesGoingOppositeWays) {
     // once in each direction; a gap or a flipped face breaks that.
     for (Primitive p : {Primitive::Box, Primitive::Sphere, Primitive::Cylinder, Primitive::Cone,
                         Primitive::Torus}) {
-        SCOPED_TRACE(static_cast<int>(p));
-        eng::MeshData mesh = eng::MakePrimitiveMesh(p);
-        auto key = [](Vec3 point) {
-            auto q = [](float v) { return static_cast<long>(std::lround(v * 10000)); };
-            return std::to_string(q(point.x)) + "," + std::to_string(q(point.y)) + "," +
-                   std::to_string(q(point.z));
-        };
-        std::map<std::pair<std::string, std::string>, int> edges;
-        for (size_t i = 0; i < mesh.indices.size(); i += 3)
-            for (int e = 0; e < 3; ++e) {
-                std::string from = key(mesh.vertices[mesh.indices[i + e]].position);
-                std::string to = key(mesh.vertices[mesh.indices[i + (e + 1) % 3]].position);
-                ++edges[{from, to}];
+        for (eng::MeshDetail detail : {eng::MeshDetail::Full, eng::MeshDetail::Low}) {
+            SCOPED_TRACE(static_cast<int>(p) * 10 + static_cast<int>(detail));
+            eng::MeshData mesh = eng::MakePrimitiveMesh(p, detail);
+            auto key = [](Vec3 point) {
+                auto q = [](float v) { return static_cast<long>(std::lround(v * 10000)); };
+                return std::to_string(q(point.x)) + "," + std::to_string(q(point.y)) + "," +
+                       std::to_string(q(point.z));
+            };
+            std::map<std::pair<std::string, std::string>, int> edges;
+            for (size_t i = 0; i < mesh.indices.size(); i += 3)
+                for (int e = 0; e < 3; ++e) {
+                    std::string from = key(mesh.vertices[mesh.indices[i + e]].position);
+                    std::string to = key(mesh.vertices[mesh.indices[i + (e + 1) % 3]].position);
+                    ++edges[{from, to}];
+                }
+            for (const auto& [edge, count] : edges) {
+                EXPECT_EQ(count, 1) << "edge " << edge.first << " -> " << edge.second;
+                EXPECT_EQ(edges.count({edge.second, edge.first}), 1u)
+                    << "open edge " << edge.first << " -> " << edge.second;
             }
-        for (const auto& [edge, count] : edges) {
-            EXPECT_EQ(count, 1) << "edge " << edge.first << " -> " << edge.second;
-            EXPECT_EQ(edges.count({edge.second, edge.first}), 1u)
-                << "open edge " << edge.first << " -> " << edge.second;
         }
     }
+}
+
+TEST(PrimitiveDetailTest, LowDetailCurvedShapesHaveFarFewerTriangles) {
+    // Small things on screen are drawn with the low meshes to save triangles, not looks.
+    for (Primitive p : {Primitive::Sphere, Primitive::Cylinder, Primitive::Cone, Primitive::Disc,
+                        Primitive::Torus}) {
+        SCOPED_TRACE(static_cast<int>(p));
+        size_t full = eng::MakePrimitiveMesh(p, eng::MeshDetail::Full).indices.size();
+        size_t low = eng::MakePrimitiveMesh(p, eng::MeshDetail::Low).indices.size();
+        EXPECT_LE(low * 2, full);
+    }
+    EXPECT_EQ(eng::MakePrimitiveMesh(Primitive::Box, eng::MeshDetail::Low).indices.size(),
+              eng::MakePrimitiveMesh(Primitive::Box).indices.size());
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ expect "$saved" Player_Name '"Wing"' errands-window
 echo "defeat: lost, revived after a video, lost again"
 saved=$("$player" defeat "$here/defeat-headless.replay" 2>/dev/null)
 expect "$saved" Player_Fail_number 1 defeat-headless
+saved=$("$display" "$player" defeat "$here/defeat-window.replay" --window 2>/dev/null)
+expect "$saved" Player_Fail_number 1 defeat-window
 
 echo "the bot's match lines for seeds 1, 2 and 3"
 for seed in 1 2 3; do

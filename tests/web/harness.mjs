@@ -1,7 +1,7 @@
 // Shared by the browser tests and the page benchmark: serves build/web on a free loopback
 // port, starts Debian's chromium with WebGL 2 on SwiftShader, and reads the game's state.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -11,10 +11,15 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const repo = path.resolve(here, '../..');
 export const webDir = process.env.TUOLUO_WEB_DIR || path.join(repo, 'build/web');
 
-export async function startServer() {
+// Serves `dir` (build/web) on a free loopback port. With `log`, requests() lists what went
+// out: { t (seconds), path, bytes } per response, as the server sent it.
+export async function startServer({ dir = webDir, log = false } = {}) {
+  const logFile = log ? path.join(mkdtempSync(path.join(tmpdir(), 'tuoluo-serve-')), 'requests.jsonl') : null;
   const proc = spawn('/usr/bin/python3',
-    [path.join(repo, 'scripts/web/serve.py'), '--port', '0', '--dir', webDir, '--quiet'],
+    [path.join(repo, 'scripts/web/serve.py'), '--port', '0', '--dir', dir, '--quiet',
+     ...(logFile ? ['--log', logFile] : [])],
     { stdio: ['ignore', 'pipe', 'inherit'] });
+  const exited = new Promise((resolve) => proc.on('exit', resolve));
   const url = await new Promise((resolve, reject) => {
     let text = '';
     proc.stdout.on('data', (d) => {
@@ -24,7 +29,13 @@ export async function startServer() {
     });
     proc.on('exit', (code) => reject(new Error('server exited ' + code)));
   });
-  return { url, stop: () => proc.kill() };
+  const requests = () => {
+    if (!logFile || !existsSync(logFile)) return [];
+    return readFileSync(logFile, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l));
+  };
+  // Resolves once the server is gone (its port refuses connections).
+  const stop = () => { proc.kill(); return exited; };
+  return { url, stop, requests };
 }
 
 export function chromiumPath() {
@@ -52,8 +63,12 @@ export async function startBrowser() {
 }
 
 // A phone-shaped page in its own browser context (its own IndexedDB), touch on.
-export async function phonePage(browser, { width = 360, height = 780, scale = 3 } = {}) {
-  const context = await browser.createBrowserContext();
+export async function phonePage(browser, size = {}) {
+  return phonePageIn(await browser.createBrowserContext(), size);
+}
+
+// The same in a given context: a later visit of the same phone (its caches, its worker).
+export async function phonePageIn(context, { width = 360, height = 780, scale = 3 } = {}) {
   const page = await context.newPage();
   await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: true, isMobile: true });
   const cdp = await page.createCDPSession();
@@ -75,7 +90,7 @@ export async function findShown(page, uiPath) {
     const box = c.getBoundingClientRect();
     const k = box.width / c.width;
     return { x: box.left + r.x * k, y: box.top + r.y * k, w: r.w * k, h: r.h * k, text: r.text,
-             composing: r.composing,
+             composing: r.composing, missing: r.missing,
              cx: box.left + (r.x + r.w / 2) * k, cy: box.top + (r.y + r.h / 2) * k };
   }, uiPath);
 }

@@ -223,8 +223,9 @@ describe('autoplay', () => {
     assert.ok(web.some((l) => l.startsWith('{"')), 'the summary arrived: ' + p.lines.slice(-5).join(' | '));
     writeFileSync(path.join(shots, 'autoplay-web.txt'), web.join('\n') + '\n');
 
+    // Without the desktop's lines there is nothing to compare: a failure, not a quiet pass.
     const desktop = process.env.TUOLUO_DESKTOP_BIN;
-    if (!desktop) return;
+    assert.ok(desktop, 'TUOLUO_DESKTOP_BIN must name a desktop build to compare with (scripts/web/test.sh DESKTOP_BINARY)');
     const data = mkdtempSync(path.join(tmpdir(), 'tuoluo-desktop-'));
     try {
       const out = execFileSync(desktop, ['--headless', '--autoplay', '3', '--seed', '1', '--data-dir', data],

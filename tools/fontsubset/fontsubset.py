@@ -3,9 +3,10 @@
 
 Every character outside ASCII found in the given files (the UI package, the data tables, the
 game's sources) is kept, with printable ASCII and common full-width punctuation. A name the
-player types may need more: the page then fetches the whole font.
+player types may need more: --common adds the 3,755 common characters (GB2312's first level,
+those of nearly every name), and the page fetches the whole font for anything rarer.
 
-usage: fontsubset.py FONT OUT [--font-number N] PATH...   (files or folders)
+usage: fontsubset.py FONT OUT [--font-number N] [--common] PATH...   (files or folders)
 """
 import argparse
 import os
@@ -32,15 +33,30 @@ def characters(paths):
     return chars
 
 
+def common_characters():
+    """GB2312 level 1: rows 0xB0-0xD7, by frequency of use."""
+    chars = set()
+    for hi in range(0xB0, 0xD8):
+        for lo in range(0xA1, 0xFF):
+            try:
+                chars.add(bytes([hi, lo]).decode("gb2312"))
+            except UnicodeDecodeError:
+                pass  # the row's unused cells
+    return chars
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("font")
     ap.add_argument("out")
     ap.add_argument("paths", nargs="+")
     ap.add_argument("--font-number", type=int, default=0)
+    ap.add_argument("--common", action="store_true", help="add the common Chinese characters")
     args = ap.parse_args()
 
     chars = characters(args.paths)
+    if args.common:
+        chars |= common_characters()
     if args.font.lower().endswith(".ttc"):
         font = TTCollection(args.font).fonts[args.font_number]
     else:

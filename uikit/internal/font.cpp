@@ -86,6 +86,7 @@ Font::Font(const std::string& path, eng::RenderDevice* device) : device_(device)
         return;
     }
     face_ = face;
+    paths_.push_back(path);
     FT_Set_Pixel_Sizes(face, 0, kRefSize);
     // A damaged file can open and still draw nothing: then every text is blank, and the log
     // should say why.
@@ -104,13 +105,13 @@ Font::Font(const std::string& path, eng::RenderDevice* device) : device_(device)
 Font::~Font() {
     if (device_)
         for (auto& p : pages_) device_->DestroyTexture(p.texture);
-    if (fallback_) FT_Done_Face(Face(fallback_));
+    for (void* f : fallbacks_) FT_Done_Face(Face(f));
     if (face_) FT_Done_Face(Face(face_));
     if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
 }
 
 bool Font::AddFallback(const std::string& path) {
-    if (!library_ || fallbackAdded_) return false;
+    if (!library_ || std::find(paths_.begin(), paths_.end(), path) != paths_.end()) return false;
     if (std::string why = eng::NotARegularFile(path); !why.empty()) {
         eng::Log::Error("Font", why);
         return false;
@@ -120,12 +121,12 @@ bool Font::AddFallback(const std::string& path) {
         eng::Log::Error("Font", eng::Str("cannot open font ", path));
         return false;
     }
-    fallback_ = face;
-    fallbackAdded_ = true;
-    if (!face_) {
-        face_ = fallback_;
-        fallback_ = nullptr;
-    }
+    paths_.push_back(path);
+    if (!face_)
+        face_ = face;
+    else
+        fallbacks_.push_back(face);
+    ++generation_;
     // What was measured or drawn as missing may be there now.
     advances_.clear();
     for (auto it = bitmaps_.begin(); it != bitmaps_.end();)
@@ -134,10 +135,20 @@ bool Font::AddFallback(const std::string& path) {
     return true;
 }
 
+bool Font::Has(uint32_t cp) const {
+    if (face_ && FT_Get_Char_Index(Face(face_), cp)) return true;
+    for (void* f : fallbacks_)
+        if (FT_Get_Char_Index(Face(f), cp)) return true;
+    return false;
+}
+
 void* Font::FaceFor(uint32_t cp, unsigned* index) {
     *index = 0;
-    for (void* f : {face_, fallback_}) {
-        if (!f) continue;
+    if (face_) {
+        *index = FT_Get_Char_Index(Face(face_), cp);
+        if (*index) return face_;
+    }
+    for (void* f : fallbacks_) {
         *index = FT_Get_Char_Index(Face(f), cp);
         if (*index) return f;
     }

@@ -33,11 +33,16 @@ public:
     Font& operator=(const Font&) = delete;
 
     bool loaded() const { return face_ != nullptr; }
-    // A second font asked for every character the first lacks (a small shipped subset first,
-    // the whole font once it has arrived). Glyphs already found missing are looked up again.
+    // Another font asked, in the order added, for every character the ones before lack (a
+    // small shipped subset first, then the common characters, then the whole font). Glyphs
+    // already found missing are looked up again; the same file twice is refused.
     bool AddFallback(const std::string& path);
     // True once a character was asked for that no face has.
     bool missedGlyphs() const { return missed_; }
+    // Whether any face has a glyph for cp (nothing is cached or counted as missed).
+    bool Has(uint32_t cp) const;
+    // Changes whenever a fallback arrives: layouts made before may now have more glyphs.
+    unsigned generation() const { return generation_; }
     // Metrics in units of the font size (multiply by the size in any unit).
     float Advance(uint32_t cp);
     float ascender() const { return ascender_; }
@@ -57,13 +62,14 @@ private:
         int shelfX = 0, shelfY = 0, shelfH = 0;
     };
     bool Place(int w, int h, Page** page, int* x, int* y);
-    void* library_ = nullptr;   // FT_Library
-    void* face_ = nullptr;      // FT_Face
-    void* fallback_ = nullptr;  // FT_Face
+    void* library_ = nullptr;       // FT_Library
+    void* face_ = nullptr;          // FT_Face
+    std::vector<void*> fallbacks_;  // FT_Face each
+    std::vector<std::string> paths_;
     // The face holding cp and its glyph index (index 0: none has it).
     void* FaceFor(uint32_t cp, unsigned* index);
     bool missed_ = false;
-    bool fallbackAdded_ = false;
+    unsigned generation_ = 0;
     eng::RenderDevice* device_;
     float ascender_ = 0.8f, lineHeight_ = 1.25f;
     std::map<uint32_t, float> advances_;

@@ -20,7 +20,17 @@ void Reader::Problem(const std::string& text) const {
 
 void Reader::CheckKeys(const json& j, std::initializer_list<std::string_view> a,
                        std::initializer_list<std::string_view> b) const {
+    if (!j.is_object()) return Problem("must be an object, not " + j.dump());
     Json().CheckKeys(j, a, b);
+}
+
+const json& Reader::List(const json& j, const char* key) const {
+    static const json kNone = json::array();
+    auto it = j.is_object() ? j.find(key) : j.end();
+    if (it == j.end()) return kNone;
+    if (it->is_array()) return *it;
+    Problem(std::string("\"") + key + "\" must be an array");
+    return kNone;
 }
 
 float Reader::Float(const json& j, const char* key, float def) const {

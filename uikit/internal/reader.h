@@ -28,6 +28,7 @@ struct Reader {
     eng::JsonReader Json() const;
 
     void Problem(const std::string& text) const;
+    // Keys of an object; anything else is the problem "must be an object".
     void CheckKeys(const nlohmann::json& j, std::initializer_list<std::string_view> a,
                    std::initializer_list<std::string_view> b = {}) const;
     float Float(const nlohmann::json& j, const char* key, float def) const;
@@ -42,6 +43,8 @@ struct Reader {
     int Enum(const nlohmann::json& j, const char* key,
              std::initializer_list<std::string_view> names, int def) const;
     Ease EaseOf(const nlohmann::json& j, const char* key) const;
+    // The array at `key` of an object, or an empty one: absent, or of another kind (a problem).
+    const nlohmann::json& List(const nlohmann::json& j, const char* key) const;
 };
 
 }  // namespace ui::detail

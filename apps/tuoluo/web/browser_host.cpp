@@ -3,14 +3,17 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "apps/tuoluo/host.h"
 #include "apps/tuoluo/session.h"
 #include "apps/tuoluo/web/page_bridge.h"
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
@@ -26,6 +29,19 @@ namespace {
 // The one session of the page; it lives as long as the page.
 Session* g_session = nullptr;
 bool g_fontAsked = false;
+// The page adds the common characters after the first frame; only what they lack asks for
+// the whole font.
+bool g_commonFontIn = false;
+
+// Sound clips the page fetches after the start, one asset path a line, written by the page
+// before the program runs.
+std::vector<std::string> LateClips() {
+    std::vector<std::string> clips;
+    std::ifstream in("/page/late-clips.txt");
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) clips.push_back(line);
+    return clips;
+}
 
 void BrowserFrame(void*) {
     Session& s = *g_session;
@@ -37,8 +53,9 @@ void BrowserFrame(void*) {
         });
         return;
     }
-    // The page ships a subset of the font; the first text outside it fetches the whole font.
-    if (!g_fontAsked && s.stage().missedGlyphs()) {
+    // The page ships a subset of the font; the first text outside the common characters
+    // fetches the whole font.
+    if (!g_fontAsked && g_commonFontIn && s.stage().missedGlyphs()) {
         g_fontAsked = true;
         EM_ASM({
             if (Module.fetchFullFont) Module.fetchFullFont();
@@ -76,7 +93,9 @@ void Ended(int code) {
 
 // Self-running modes (autoplay, headless) play to the end before returning; a windowed run
 // hands its frames to the browser and never returns.
-int Run(const Options& options, std::unique_ptr<eng::Prefs> prefs) {
+int Run(const Options& given, std::unique_ptr<eng::Prefs> prefs) {
+    Options options = given;
+    options.lateClips = LateClips();
     auto session = std::make_unique<Session>(options, std::move(prefs));
     if (!session->Start()) return session->exitCode();
     if (!session->framed()) {
@@ -99,9 +118,17 @@ int Run(const Options& options, std::unique_ptr<eng::Prefs> prefs) {
 extern "C" {
 
 int tuoluo_font_ready(const char* path) {
-    if (!app::g_session) return 0;
+    if (!app::g_session || !path) return 0;
+    app::g_commonFontIn = true;
     bool ok = app::g_session->stage().AddFallbackFont(path);
     eng::Log::Info("Font", std::string(ok ? "added " : "could not add ") + path);
+    return ok ? 1 : 0;
+}
+
+int tuoluo_clip_ready(const char* assetPath) {
+    if (!app::g_session || !assetPath) return 0;
+    bool ok = app::g_session->engine().audio().Arrived(assetPath);
+    eng::Log::Info("Audio", std::string(ok ? "arrived: " : "could not use ") + assetPath);
     return ok ? 1 : 0;
 }
 
@@ -149,7 +176,10 @@ const char* tuoluo_find_shown(const char* path) {
     auto quoted = [](const std::string& text) {
         return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     };
-    out = buf + std::string("\"text\":") + quoted(o->text());
+    // "missing": characters of the text no font in use has (drawn as blanks).
+    out = buf + std::string("\"missing\":") +
+          std::to_string(app::g_session->stage().MissingGlyphs(o->text())) +
+          ",\"text\":" + quoted(o->text());
     if (ui::GTextInput* in = o->asTextInput()) out += ",\"composing\":" + quoted(in->composition());
     out += "}";
     return out.c_str();

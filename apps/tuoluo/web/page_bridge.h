@@ -16,8 +16,12 @@ TUOLUO_PAGE_CALL void tuoluo_text_editing(const char* utf8);
 TUOLUO_PAGE_CALL void tuoluo_key(int keycode);
 
 // ---- the game's session (browser_host.cpp) ----
-// The whole font arrived at `path` in the page's file system; 1 when it was taken.
+// A font arrived at `path` in the page's file system (the common characters, then the whole
+// font when a text needs more); every text is laid out again with it. 1 when it was taken.
 TUOLUO_PAGE_CALL int tuoluo_font_ready(const char* path);
+// A sound clip's file ("Audio/music_home" + ".ogg") arrived in the assets after the start; a
+// source waiting for it starts. 1 when it was taken.
+TUOLUO_PAGE_CALL int tuoluo_clip_ready(const char* assetPath);
 // The page's safe area (CSS env(safe-area-inset-*) in drawable pixels): a notch, rounded
 // corners, a home indicator.
 TUOLUO_PAGE_CALL void tuoluo_safe_area(int top, int right, int bottom, int left);

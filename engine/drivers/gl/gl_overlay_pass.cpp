@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/drivers/gl/gl_shader_sources.h"
 
@@ -35,6 +36,28 @@ bool OverlayPass::Init(bool gles, ProgramCache* cache, std::string*) {
     return true;
 }
 
+bool OverlayPass::MarkUntextured(const DrawList2D& list) {
+    // A vertex shared by an untextured and a textured command cannot carry the mark.
+    enum : uint8_t { kPlain = 1, kTextured = 2 };
+    uses_.assign(list.vertices.size(), 0);
+    bool anyPlain = false;
+    const size_t total = list.indices.size();
+    for (const DrawCmd2D& cmd : list.commands) {
+        if (cmd.indexOffset >= total) continue;
+        size_t end = std::min<size_t>(cmd.indexOffset + size_t{cmd.indexCount}, total);
+        uint8_t use = cmd.texture == 0 ? kPlain : kTextured;
+        anyPlain = anyPlain || use == kPlain;
+        for (size_t i = cmd.indexOffset; i < end; ++i) uses_[list.indices[i]] |= use;
+    }
+    if (!anyPlain) return false;
+    marked_ = list.vertices;
+    for (size_t v = 0; v < marked_.size(); ++v) {
+        if (uses_[v] == (kPlain | kTextured)) return false;
+        if (uses_[v] == kPlain) marked_[v].u = -2;
+    }
+    return true;
+}
+
 void OverlayPass::Draw(const std::vector<const DrawList2D*>& lists, int width, int height,
                        const std::function<GLuint(TextureId, bool* alphaOnly)>& texture) {
     if (width <= 0 || height <= 0 || lists.empty()) return;
@@ -59,19 +82,38 @@ void OverlayPass::Draw(const std::vector<const DrawList2D*>& lists, int width, i
         // An index past the vertices would make the GPU read outside the buffer.
         if (*std::max_element(list->indices.begin(), list->indices.end()) >= list->vertices.size())
             continue;
+        bool merge = MarkUntextured(*list);
+        const std::vector<Vertex2D>& vertices = merge ? marked_ : list->vertices;
         glBindBuffer(GL_ARRAY_BUFFER, vertices_);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(list->vertices.size() * sizeof(Vertex2D)),
-                     list->vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex2D)),
+                     vertices.data(), GL_STREAM_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(list->indices.size() * sizeof(uint32_t)),
                      list->indices.data(), GL_STREAM_DRAW);
         const size_t total = list->indices.size();
-        for (const DrawCmd2D& cmd : list->commands) {
+        const auto& cmds = list->commands;
+        for (size_t c = 0; c < cmds.size();) {
+            const DrawCmd2D& cmd = cmds[c];
             // A command reaching past the index data would read out of bounds on the GPU.
-            if (cmd.indexCount == 0 || cmd.indexOffset >= total) continue;
-            size_t count = std::min<size_t>(cmd.indexCount, total - cmd.indexOffset);
+            if (cmd.indexCount == 0 || cmd.indexOffset >= total) {
+                ++c;
+                continue;
+            }
+            size_t first = cmd.indexOffset;
+            size_t end = std::min<size_t>(first + cmd.indexCount, total);
+            TextureId runTexture = cmd.texture;
+            size_t next = c + 1;
+            while (merge && next < cmds.size()) {
+                const DrawCmd2D& n = cmds[next];
+                bool sameClip = std::equal(std::begin(n.clip), std::end(n.clip), cmd.clip);
+                bool fits = n.texture == 0 || runTexture == 0 || n.texture == runTexture;
+                if (!sameClip || !fits || n.indexOffset != end || n.indexCount == 0) break;
+                end = std::min<size_t>(end + n.indexCount, total);
+                if (runTexture == 0) runTexture = n.texture;
+                ++next;
+            }
+            c = next;
             // Clip rectangles are top-left based; GL's scissor is bottom-left based.
             float x0 = std::clamp(cmd.clip[0], 0.0f, static_cast<float>(width));
             float y0 = std::clamp(cmd.clip[1], 0.0f, static_cast<float>(height));
@@ -84,13 +126,13 @@ void OverlayPass::Draw(const std::vector<const DrawList2D*>& lists, int width, i
                       static_cast<GLsizei>(std::ceil(static_cast<float>(height) - y0) -
                                            static_cast<float>(sy)));
             bool alphaOnly = false;
-            glBindTexture(GL_TEXTURE_2D, texture(cmd.texture, &alphaOnly));
+            glBindTexture(GL_TEXTURE_2D, texture(runTexture, &alphaOnly));
             if (alphaOnlySet != static_cast<int>(alphaOnly)) {
                 alphaOnlySet = alphaOnly;
                 glUniform1i(alphaOnlyAt, alphaOnlySet);
             }
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(cmd.indexOffset * sizeof(uint32_t)));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - first), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(first * sizeof(uint32_t)));
         }
     }
     glDisable(GL_SCISSOR_TEST);

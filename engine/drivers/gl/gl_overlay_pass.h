@@ -1,5 +1,6 @@
 // Draws DrawList2D overlays: textured, vertex-coloured triangles in pixels with a scissor
-// rectangle per command, blended over the 3D view in list order.
+// rectangle per command, blended over the 3D view in list order. Neighbouring commands that
+// differ only by one being untextured share a draw: a software rasteriser pays per draw.
 #pragma once
 
 #include "engine/drivers/gl/gl_api.h"
@@ -26,7 +27,13 @@ public:
               const std::function<GLuint(TextureId, bool* alphaOnly)>& texture);
 
 private:
+    // Plain coloured triangles (texture 0) between textured ones of the same clip go in one
+    // draw with them: their vertices are marked for the shader to skip the texture.
+    bool MarkUntextured(const DrawList2D& list);
+
     Program program_;
+    std::vector<Vertex2D> marked_;
+    std::vector<uint8_t> uses_;
     GLuint vao_ = 0, vertices_ = 0, indices_ = 0;
 };
 

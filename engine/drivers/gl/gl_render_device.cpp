@@ -4,13 +4,16 @@
 #include "engine/drivers/gl/gl_api.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/drivers/gl/gl_overlay_pass.h"
 #include "engine/drivers/gl/gl_program_cache.h"
 #include "engine/drivers/gl/gl_scene_passes.h"
+#include "engine/render/render_scale.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -62,6 +65,12 @@ struct GlRenderDevice::Impl {
     GLuint white = 0;
     Target frame, multisample;
     int targetWidth = 0, targetHeight = 0;
+    // The 3D view at a lower resolution when frames run long, scaled up into the window.
+    Target scaled;
+    int scaledWidth = 0, scaledHeight = 0;
+    RenderScale renderScale;
+    float fixedScale = 0;  // 0: chosen by frame time
+    uint64_t lastPresent = 0;
     std::function<void()> afterOverlays;
     // Frames go straight to the window unless they must be read back after presenting
     // (screenshots) or smoothed (a multisample target is resolved through `frame`).
@@ -78,6 +87,7 @@ struct GlRenderDevice::Impl {
         glDeleteTextures(1, &white);
         frame.Release();
         multisample.Release();
+        scaled.Release();
         SDL_GL_DeleteContext(context);
     }
 
@@ -101,7 +111,9 @@ struct GlRenderDevice::Impl {
         return true;
     }
 
-    bool Direct() const { return !keepFrames && samples == 0 && windowDepth; }
+    // Frames land in `frame` (read back by screenshots) rather than in the window: when asked,
+    // when smoothed, or when the window has no depth buffer to draw a full-size view into.
+    bool Kept() const { return keepFrames || samples > 0 || !windowDepth; }
 
     // (Re)creates the off-screen targets at the drawable's size, which changes on resize.
     bool EnsureTargets(int w, int h, std::string* error) {
@@ -116,6 +128,26 @@ struct GlRenderDevice::Impl {
             samples = 0;  // drawing without smoothing beats not drawing
         }
         return true;
+    }
+
+    bool EnsureScaled(int w, int h) {
+        if (scaled.fbo && w == scaledWidth && h == scaledHeight) return true;
+        scaled.Release();
+        scaledWidth = w;
+        scaledHeight = h;
+        if (MakeTarget(&scaled, w, h, 0, nullptr)) return true;
+        scaled.Release();
+        return false;
+    }
+
+    // Seconds since the last frame was presented; 0 for the first.
+    double FrameSeconds() {
+        uint64_t now = SDL_GetPerformanceCounter();
+        double seconds = lastPresent ? static_cast<double>(now - lastPresent) /
+                                           static_cast<double>(SDL_GetPerformanceFrequency())
+                                     : 0;
+        lastPresent = now;
+        return seconds;
     }
 
     GLuint TextureFor(TextureId id, bool* alphaOnly) const {
@@ -134,13 +166,9 @@ void GlRenderDevice::SetWindowAttributes(bool gles) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-#ifdef __EMSCRIPTEN__
-    // WebGL always smooths through a multisample target that carries its own depth.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-#else
-    // A frame drawn without smoothing goes straight to the window, which then needs depth.
+    // A frame drawn without smoothing goes straight to the window, which then needs depth
+    // (a copy through an off-screen target costs a software rasteriser a whole extra pass).
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-#endif
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 }
@@ -173,6 +201,10 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(SDL_Window* window,
 
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     impl->renderer = name ? name : "unknown";
+    if (options.realRendererName) {
+        std::string real = options.realRendererName();
+        if (!real.empty()) impl->renderer = real;
+    }
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     impl->samples = IsSoftwareRenderer(impl->renderer)
@@ -265,46 +297,60 @@ void GlRenderDevice::Render(const Frame3D& frame, const std::vector<const DrawLi
     int w = size.width, h = size.height;
     auto texture = [&d](TextureId id, bool* alphaOnly) { return d.TextureFor(id, alphaOnly); };
 
-    if (d.Direct()) {
-        // No off-screen copy: on a software rasteriser the copy's pass and its targets cost
-        // as much as a simple frame.
-        if (d.frame.fbo) d.frame.Release(), d.multisample.Release(), d.targetWidth = 0;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        d.scene->Draw(frame, w, h);
-        d.overlay->Draw(overlays, w, h, texture);
-        if (d.afterOverlays) d.afterOverlays();
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        SDL_GL_SwapWindow(d.window);
-        d.keptFrames = 0;
-        return;
+    // The floor keeps a sane picture: about 480 pixels across the narrow side at the least.
+    d.renderScale.SetFloor(std::clamp(480.0f / static_cast<float>(std::min(w, h)), 0.34f, 1.0f));
+    float before = d.renderScale.scale();
+    float scale = d.renderScale.Update(d.FrameSeconds());
+    if (scale != before)
+        Log::Info("Render", "3D view at " + std::to_string(std::lround(scale * 100)) +
+                                " % of the window's size");
+    int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
+    int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
+    bool scaled = (sw < w || sh < h) && d.EnsureScaled(sw, sh);
+    if (!scaled && d.scaled.fbo) d.scaled.Release(), d.scaledWidth = 0;
+    // A multisample target resolves into `frame` (the window's format may differ from it).
+    bool smooth = !scaled && d.samples > 0;
+    bool keep = d.keepFrames || smooth || (!scaled && !d.windowDepth);
+    if (keep) {
+        if (!d.EnsureTargets(w, h, nullptr)) return;
+        smooth = smooth && d.samples > 0;
+    } else if (d.frame.fbo) {
+        // Nothing is read back: on a software rasteriser a copy costs as much as a simple frame.
+        d.frame.Release(), d.multisample.Release(), d.targetWidth = 0;
     }
 
-    if (!d.EnsureTargets(w, h, nullptr)) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, d.samples > 0 ? d.multisample.fbo : d.frame.fbo);
-    d.scene->Draw(frame, w, h);
-    if (d.samples > 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.multisample.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.frame.fbo);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // The 3D view goes into the smaller or the multisample target when there is one, and is
+    // then stretched or resolved into the frame; the 2D layers are drawn at full size on top.
+    GLuint dest = keep ? d.frame.fbo : 0;
+    GLuint scene = scaled ? d.scaled.fbo : smooth ? d.multisample.fbo : dest;
+    int viewWidth = scaled ? sw : w, viewHeight = scaled ? sh : h;
+    glBindFramebuffer(GL_FRAMEBUFFER, scene);
+    d.scene->Draw(frame, viewWidth, viewHeight);
+    if (scene != dest) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dest);
+        glBlitFramebuffer(0, 0, viewWidth, viewHeight, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                          scaled ? GL_LINEAR : GL_NEAREST);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, d.frame.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, dest);
     d.overlay->Draw(overlays, w, h, texture);
     if (d.afterOverlays) {
         d.afterOverlays();
-        glBindFramebuffer(GL_FRAMEBUFFER, d.frame.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, dest);
     }
-
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (dest) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, dest);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(d.window);
-    ++d.keptFrames;
+    d.keptFrames = keep ? d.keptFrames + 1 : 0;
 }
 
 bool GlRenderDevice::Screenshot(const std::string& pngPath, std::string* error) {
     Impl& d = *impl_;
-    if (d.Direct() && !d.keptFrames) {
+    if (!d.Kept() && !d.keptFrames) {
         if (error) *error = "frames go straight to the window; keep them before drawing";
         return false;
     }
@@ -334,10 +380,22 @@ bool GlRenderDevice::Screenshot(const std::string& pngPath, std::string* error) 
 
 void GlRenderDevice::KeepFrames(bool keep) {
     impl_->keepFrames = keep;
+    // Kept frames are compared and replayed: they must not depend on the machine's speed.
+    SetRenderScale(impl_->fixedScale);
+}
+
+void GlRenderDevice::SetRenderScale(float scale) {
+    Impl& d = *impl_;
+    d.fixedScale = scale > 0 ? std::min(scale, 1.0f) : 0;
+    d.renderScale.Fix(d.fixedScale > 0 ? d.fixedScale : d.keepFrames ? 1.0f : 0.0f);
+}
+
+float GlRenderDevice::renderScale() const {
+    return impl_->renderScale.scale();
 }
 
 bool GlRenderDevice::drawsToWindow() const {
-    return impl_->Direct();
+    return !impl_->Kept();
 }
 
 void GlRenderDevice::SetAfterOverlays(std::function<void()> draw) {

@@ -1,7 +1,9 @@
 // The OpenGL renderer: GL 3.3 core on the desktop, GLES 3.0 when asked (phones), one set of
 // shaders for both. Frames are drawn straight to the window; with smoothing (a multisample
 // target) or when frames are kept for Screenshot() they go through an off-screen frame buffer
-// that is then copied to the window.
+// that is then copied to the window; a multisample target is resolved into the window. When frames
+// run long the 3D view is drawn smaller and stretched over the window, the 2D layers still at full
+// size (never for kept frames).
 //
 // This header stays free of GL and SDL headers; only the window handle is named.
 #pragma once
@@ -20,6 +22,9 @@ struct GlDeviceOptions {
     bool gles = false;
     bool vsync = true;
     int msaaSamples = 4;  // used only on a hardware renderer; software renderers get none
+    // Where GL_RENDERER is masked (browsers), the driver's own name, asked once the context
+    // exists: it tells a software rasteriser from a GPU.
+    std::function<std::string()> realRendererName;
     // Where linked shader programs are kept between runs (a folder of the data directory);
     // empty: compiled every run.
     std::string programCacheDir;
@@ -45,6 +50,11 @@ public:
     void KeepFrames(bool keep) override;
     // True while frames go straight to the window (no off-screen copy).
     bool drawsToWindow() const;
+    // The fraction of the window's size the 3D view is drawn at, chosen by frame time.
+    float renderScale() const;
+    // A fixed fraction instead, kept frames included; 0 goes back to choosing by frame time
+    // (kept frames are then drawn at full size).
+    void SetRenderScale(float scale);
 
     // Runs after the overlays, before the frame is presented (the developer UI draws there).
     void SetAfterOverlays(std::function<void()> draw);

@@ -1,6 +1,7 @@
 #include "engine/drivers/gl/gl_scene_passes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/drivers/gl/gl_shader_sources.h"
@@ -29,6 +30,9 @@ void Upload(GLenum target, GLuint buffer, size_t bytes, const void* data) {
 void SetColor(float* out, Color c) {
     out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
 }
+
+// Below this radius on screen the low meshes' corners are under a pixel off the true outline.
+constexpr float kLowDetailPixels = 24;
 
 }  // namespace
 
@@ -91,8 +95,10 @@ bool ScenePasses::Init(bool gles, ProgramCache* cache, std::string*) {
 
 void ScenePasses::BuildMeshes() {
     // Generated once; every draw of a primitive then shares its buffers.
+    constexpr size_t kPrimitives = static_cast<size_t>(Primitive::Count);
     for (size_t i = 0; i < meshes_.size(); ++i) {
-        MeshData data = MakePrimitiveMesh(static_cast<Primitive>(i));
+        MeshData data = MakePrimitiveMesh(static_cast<Primitive>(i % kPrimitives),
+                                          i < kPrimitives ? MeshDetail::Full : MeshDetail::Low);
         Mesh& m = meshes_[i];
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
@@ -126,13 +132,56 @@ void ScenePasses::BuildMeshes() {
     glBindVertexArray(0);
 }
 
+size_t ScenePasses::MeshFor(const DrawItem& item, const Frame3D& frame, int height) const {
+    size_t full = static_cast<size_t>(item.mesh);
+    const float* m = item.model.m;
+    float scale = std::max({Vec3{m[0], m[1], m[2]}.Length(), Vec3{m[4], m[5], m[6]}.Length(),
+                            Vec3{m[8], m[9], m[10]}.Length()});
+    float radius = 0.6f * scale;  // the torus reaches 0.6, every other shape 0.5
+    const float* p = frame.projection.m;
+    float perPixel = std::fabs(p[5]) * 0.5f * static_cast<float>(height);
+    if (p[11] != 0) {  // perspective: the size falls off with the distance
+        float depth = frame.view.MultiplyPoint(item.model.Translation()).z;
+        if (depth <= radius) return full;
+        perPixel /= depth;
+    }
+    return radius * perPixel < kLowDetailPixels ? full + static_cast<size_t>(Primitive::Count)
+                                                : full;
+}
+
+void ScenePasses::SetPlanes(const float* m) {
+    // Rows of the column-major view-projection; each plane is the last row plus or minus another.
+    for (int p = 0; p < 6; ++p) {
+        int row = p / 2;
+        float sign = p % 2 ? -1.0f : 1.0f;
+        float* out = &planes_[static_cast<size_t>(p) * 4];
+        for (int c = 0; c < 4; ++c) out[c] = m[c * 4 + 3] + sign * m[c * 4 + row];
+        float length = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
+        if (length > 0)
+            for (int c = 0; c < 4; ++c) out[c] /= length;
+    }
+}
+
+bool ScenePasses::Visible(const DrawItem& item) const {
+    const float* m = item.model.m;
+    float scale = std::max({Vec3{m[0], m[1], m[2]}.Length(), Vec3{m[4], m[5], m[6]}.Length(),
+                            Vec3{m[8], m[9], m[10]}.Length()});
+    if (!(scale > 1e-6f)) return false;
+    float radius = 0.87f * scale;  // a unit box's corner, the farthest point of any shape
+    for (size_t p = 0; p < 6; ++p) {
+        const float* q = &planes_[p * 4];
+        if (q[0] * m[12] + q[1] * m[13] + q[2] * m[14] + q[3] < -radius) return false;
+    }
+    return true;
+}
+
 void ScenePasses::Draw(const Frame3D& frame, int width, int height) {
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    DrawSky(frame);
 
     Mat4 viewProj = frame.projection * frame.view;
+    SetPlanes(viewProj.m);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     // Meshes wind outwards in the engine's left-handed space; the projection mirrors them.
@@ -140,13 +189,15 @@ void ScenePasses::Draw(const Frame3D& frame, int width, int height) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    DrawMeshes(frame, viewProj.m, false);
+    DrawMeshes(frame, viewProj.m, false, height);
+    // Last of the opaque things: on a software rasteriser every covered sky pixel is paid for.
+    DrawSky(frame);
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     DrawShadows(frame, viewProj.m);
-    DrawMeshes(frame, viewProj.m, true);
+    DrawMeshes(frame, viewProj.m, true, height);
     DrawTrails(frame, viewProj.m);
     DrawParticles(frame, ParticleBlend::Alpha);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -159,9 +210,19 @@ void ScenePasses::Draw(const Frame3D& frame, int width, int height) {
 }
 
 void ScenePasses::DrawSky(const Frame3D& frame) {
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane, so only what no mesh covers passes.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    struct Restore {
+        ~Restore() {
+            glDepthFunc(GL_LESS);
+            glDepthMask(GL_TRUE);
+            glEnable(GL_CULL_FACE);
+        }
+    } restore;
     if (!sky_.Use()) return;
     glUniform4f(sky_.Uniform("uTop"), frame.skyTop.r, frame.skyTop.g, frame.skyTop.b, 1);
     glUniform4f(sky_.Uniform("uBottom"), frame.skyBottom.r, frame.skyBottom.g, frame.skyBottom.b,
@@ -170,7 +231,8 @@ void ScenePasses::DrawSky(const Frame3D& frame) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void ScenePasses::DrawMeshes(const Frame3D& frame, const float* viewProj, bool transparent) {
+void ScenePasses::DrawMeshes(const Frame3D& frame, const float* viewProj, bool transparent,
+                             int height) {
     // Nothing of this kind on screen: its program need not even be built.
     bool any = std::any_of(frame.items.begin(), frame.items.end(), [&](const DrawItem& item) {
         if (item.mesh >= Primitive::Count) return false;
@@ -206,15 +268,29 @@ void ScenePasses::DrawMeshes(const Frame3D& frame, const float* viewProj, bool t
                 frame.cameraPosition.z);
 
     if (!transparent) {
+        // Near to far, so the depth test turns away hidden pixels before they are shaded.
+        order_.clear();
+        for (size_t i = 0; i < frame.items.size(); ++i) {
+            const DrawItem& item = frame.items[i];
+            if (item.color.a < 0.999f || item.mesh >= Primitive::Count || !Visible(item)) continue;
+            order_.emplace_back(frame.view.MultiplyPoint(item.model.Translation()).z, i);
+        }
+        std::stable_sort(order_.begin(), order_.end(),
+                         [](auto& a, auto& b) { return a.first < b.first; });
         for (auto& b : batches_) b.clear();
-        for (const DrawItem& item : frame.items) {
-            if (item.color.a < 0.999f || item.mesh >= Primitive::Count) continue;
-            auto& batch = batches_[static_cast<size_t>(item.mesh)];
+        for (auto& [depth, i] : order_) {
+            const DrawItem& item = frame.items[i];
+            auto& batch = batches_[MeshFor(item, frame, height)];
             batch.emplace_back();
             fill(item, &batch.back());
         }
-        for (size_t p = 0; p < batches_.size(); ++p)
-            DrawInstances(static_cast<Primitive>(p), batches_[p].data(), batches_[p].size());
+        // Flat discs lie on other things: drawn first they hide the surface under them.
+        constexpr size_t kPrimitives = static_cast<size_t>(Primitive::Count);
+        constexpr size_t kDisc = static_cast<size_t>(Primitive::Disc);
+        for (size_t m : {kDisc, kDisc + kPrimitives})
+            DrawInstances(m, batches_[m].data(), batches_[m].size());
+        for (size_t m = 0; m < batches_.size(); ++m)
+            if (m % kPrimitives != kDisc) DrawInstances(m, batches_[m].data(), batches_[m].size());
         return;
     }
 
@@ -223,19 +299,22 @@ void ScenePasses::DrawMeshes(const Frame3D& frame, const float* viewProj, bool t
     order_.clear();
     for (size_t i = 0; i < frame.items.size(); ++i) {
         const DrawItem& item = frame.items[i];
-        if (item.color.a >= 0.999f || item.color.a <= 0 || item.mesh >= Primitive::Count) continue;
+        if (item.color.a >= 0.999f || item.color.a <= 0 || item.mesh >= Primitive::Count ||
+            !Visible(item))
+            continue;
         order_.emplace_back(Distance(item.model.Translation(), frame.cameraPosition), i);
     }
     if (order_.empty()) return;
     std::sort(order_.begin(), order_.end(), [](auto& a, auto& b) { return a.first > b.first; });
     single_.clear();
-    Primitive runMesh = frame.items[order_.front().second].mesh;
+    size_t runMesh = MeshFor(frame.items[order_.front().second], frame, height);
     for (auto& [dist, i] : order_) {
         const DrawItem& item = frame.items[i];
-        if (item.mesh != runMesh) {
+        size_t mesh = MeshFor(item, frame, height);
+        if (mesh != runMesh) {
             DrawInstances(runMesh, single_.data(), single_.size());
             single_.clear();
-            runMesh = item.mesh;
+            runMesh = mesh;
         }
         single_.emplace_back();
         fill(item, &single_.back());
@@ -243,9 +322,9 @@ void ScenePasses::DrawMeshes(const Frame3D& frame, const float* viewProj, bool t
     DrawInstances(runMesh, single_.data(), single_.size());
 }
 
-void ScenePasses::DrawInstances(Primitive p, const MeshInstance* data, size_t count) {
+void ScenePasses::DrawInstances(size_t mesh, const MeshInstance* data, size_t count) {
     if (count == 0) return;
-    Mesh& m = meshes_[static_cast<size_t>(p)];
+    Mesh& m = meshes_[mesh];
     glBindVertexArray(m.vao);
     Upload(GL_ARRAY_BUFFER, m.instances, count * sizeof(MeshInstance), data);
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,

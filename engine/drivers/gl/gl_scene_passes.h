@@ -1,5 +1,6 @@
-// Draws a Frame3D: sky, opaque meshes (instanced per primitive), blob shadows, see-through
-// meshes back to front, trail ribbons, alpha particles back to front, then additive ones.
+// Draws a Frame3D: opaque meshes (instanced per primitive, flat discs first, near to far, small
+// ones with fewer triangles), the sky where nothing covers it, blob shadows, see-through meshes
+// back to front, trail ribbons, alpha particles back to front, then additive ones.
 #pragma once
 
 #include "engine/drivers/gl/gl_api.h"
@@ -36,22 +37,31 @@ private:
         GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
         GLsizei indexCount = 0;
     };
+    // Meshes of each primitive at full and at low detail.
+    static constexpr size_t kMeshes = static_cast<size_t>(Primitive::Count) * 2;
     void BuildMeshes();
+    // Which mesh draws an item: the low one when it covers only a few pixels of `height`.
+    size_t MeshFor(const DrawItem& item, const Frame3D& frame, int height) const;
+    // False for an item of no size or wholly outside the view: its triangles would be
+    // transformed only to be thrown away.
+    bool Visible(const DrawItem& item) const;
+    std::array<float, 24> planes_{};  // the view's six planes (a, b, c, d) of this frame
     void DrawSky(const Frame3D& frame);
-    void DrawMeshes(const Frame3D& frame, const float* viewProj, bool transparent);
-    void DrawInstances(Primitive p, const MeshInstance* data, size_t count);
+    void DrawMeshes(const Frame3D& frame, const float* viewProj, bool transparent, int height);
+    void SetPlanes(const float* viewProj);
+    void DrawInstances(size_t mesh, const MeshInstance* data, size_t count);
     void DrawShadows(const Frame3D& frame, const float* viewProj);
     void DrawTrails(const Frame3D& frame, const float* viewProj);
     void DrawParticles(const Frame3D& frame, ParticleBlend blend);
 
     Program sky_, mesh_, shadow_, particle_, trail_;
-    std::array<Mesh, static_cast<size_t>(Primitive::Count)> meshes_{};
+    std::array<Mesh, kMeshes> meshes_{};
     GLuint emptyVao_ = 0;
     GLuint quadCorners_ = 0;  // (-1,-1)..(1,1) as a 4-vertex strip
     GLuint shadowVao_ = 0, shadowInstances_ = 0;
     GLuint particleVao_ = 0, particleInstances_ = 0;
     GLuint trailVao_ = 0, trailVertices_ = 0, trailIndices_ = 0;
-    std::array<std::vector<MeshInstance>, static_cast<size_t>(Primitive::Count)> batches_;
+    std::array<std::vector<MeshInstance>, kMeshes> batches_;
     std::vector<std::pair<float, size_t>> order_;  // see-through items or particles by depth
     std::vector<MeshInstance> single_;
     std::vector<float> scratch_;

@@ -170,6 +170,11 @@ in vec2 vUV;
 in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
+    // Untextured triangles drawn along with textured ones are marked by u below -1.
+    if (vUV.x < -1.0) {
+        fragColor = vColor;
+        return;
+    }
     vec4 t = texture(uTexture, vUV);
     fragColor = vColor * (uAlphaOnly ? vec4(1.0, 1.0, 1.0, t.r) : t);
 }

@@ -31,6 +31,9 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Create(std::string* error) {
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
     Mix_AllocateChannels(kStartChannels);
+    // The mixer marks a paused channel with the tick count, and a mark of 0 reads as "not
+    // paused": a pause in SDL's first millisecond would be lost.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     return std::unique_ptr<SdlAudioDevice>(
         new SdlAudioDevice(frequency, channels, SDL_AUDIO_BITSIZE(format) / 8));
 }

@@ -1,14 +1,29 @@
 #include "engine/drivers/sdl/sdl_drivers.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/drivers/gl/gl_render_device.h"
 #include "engine/drivers/null/null_audio_device.h"
+#ifndef TUOLUO_NO_DEVUI
 #include "engine/drivers/sdl/imgui_devui.h"
+#endif
 #include "engine/drivers/sdl/sdl_audio_device.h"
 #include "engine/drivers/sdl/sdl_host.h"
 #include "engine/drivers/sdl/sdl_platform.h"
+
+#ifdef __EMSCRIPTEN__
+// WebGL reports a generic renderer; the debug extension names the real one (SwiftShader...).
+EM_JS(int, tuoluo_real_renderer, (char* out, int size), {
+    var ext = GLctx && GLctx.getExtension('WEBGL_debug_renderer_info');
+    var name = ext ? GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL) : '';
+    stringToUTF8(String(name || ''), out, size);
+    return 1;
+});
+#endif
 
 namespace eng {
 
@@ -28,6 +43,13 @@ bool MakeWindowedDrivers(const WindowOptions& options, Drivers* out, std::string
     gl.gles = options.gles;
     gl.vsync = options.vsync;
     gl.programCacheDir = options.dataDir;
+#ifdef __EMSCRIPTEN__
+    gl.realRendererName = [] {
+        char name[256] = {};
+        tuoluo_real_renderer(name, sizeof name);
+        return std::string(name);
+    };
+#endif
     auto render = GlRenderDevice::Create(platform->window(), gl, error);
     if (!render) return false;
     Log::Info("Render", render->rendererName() + (options.gles ? ", OpenGL ES" : ", OpenGL") +
@@ -41,11 +63,15 @@ bool MakeWindowedDrivers(const WindowOptions& options, Drivers* out, std::string
         audio = std::make_unique<NullAudioDevice>();
     }
 
-    std::unique_ptr<ImGuiDevUi> devui;
+    std::unique_ptr<DevUiBackend> devui;
+#ifdef TUOLUO_NO_DEVUI
+    if (options.devui) Log::Info("DevUi", "this build has no developer panels");
+#else
     if (options.devui) {
         devui = ImGuiDevUi::Create(platform.get(), render.get(), &why);
         if (!devui) Log::Error("DevUi", why + "; developer panels are off");
     }
+#endif
 
     out->platform = std::move(platform);
     out->render = std::move(render);

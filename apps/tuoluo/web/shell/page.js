@@ -10,7 +10,7 @@
   const percent = document.getElementById('percent');
   const keyboard = document.getElementById('keyboard');
   const SAVE_DIR = '/save';
-  const FULL_FONT = '/fonts/full.ttc';
+  const loader = window.tuoluoLoader;
   const t0 = performance.now();
   window.tuoluoTimings = { start: t0 };
   // Before the game runs (and can read the player's choice) the page speaks as the game
@@ -63,7 +63,8 @@
   }
 
   // Downloads with progress. Sizes are the files' own (a gzip transfer reports less).
-  async function loadAll(names, sizes) {
+  // `responses`: files already being fetched by someone else, counted here.
+  async function loadAll(names, sizes, responses = {}) {
     const got = {};
     const total = names.reduce((n, f) => n + (sizes[f] || 0), 0);
     const show = () => {
@@ -73,7 +74,7 @@
       percent.textContent = p + '%';
     };
     return Promise.all(names.map(async (name) => {
-      const res = await fetch(name);
+      const res = await (responses[name] || fetch(name));
       if (!res.ok) throw new Error(name + ': HTTP ' + res.status);
       const reader = res.body.getReader();
       const chunks = [];
@@ -206,19 +207,6 @@
   // No scroll, pinch or double-tap zoom over the game.
   for (const type of ['touchmove', 'gesturestart', 'gesturechange', 'dblclick'])
     document.addEventListener(type, (e) => { if (e.target !== keyboard) e.preventDefault(); }, { passive: false });
-
-  let fontAsked = false;
-  function fetchFullFont() {
-    if (fontAsked) return;
-    fontAsked = true;
-    fetch('font-full.ttc').then((r) => {
-      if (!r.ok) throw new Error('HTTP ' + r.status);
-      return r.arrayBuffer();
-    }).then((buf) => {
-      Module.FS.writeFile(FULL_FONT, new Uint8Array(buf));
-      Module.ccall('tuoluo_font_ready', 'number', ['string'], [FULL_FONT]);
-    }).catch((e) => console.error('tuoluo: the full font did not load: ' + e));
-  }
 
   function safeAreaInsets() {
     const s = getComputedStyle(document.getElementById('safe-area-probe'));
@@ -365,6 +353,7 @@
     preRun: [() => {
       holdStartForTheClaim();
       const FS = Module.FS;
+      loader.prepareFiles(FS);
       FS.mkdir(SAVE_DIR);
       FS.mount(FS.filesystems.IDBFS, {}, SAVE_DIR);
       Module.addRunDependency('saves');
@@ -376,9 +365,9 @@
     }],
     setKeyboard: (on) => {
       keyboardWanted = on;
-      if (on) { focusKeyboard(); fetchFullFont(); } else keyboard.blur();
+      if (on) focusKeyboard(); else keyboard.blur();
     },
-    fetchFullFont: fetchFullFont,
+    fetchFullFont: () => loader.fetchFullFont(Module),
     safeAreaInsets: safeAreaInsets,
     onGameStarted: () => {
       window.tuoluoTimings.started = performance.now() - t0;
@@ -394,6 +383,8 @@
       askToKeepSaves();
       document.addEventListener('visibilitychange', () => { if (document.hidden) syncSaves(true); });
       window.addEventListener('pagehide', () => syncSaves(true));
+      // The rest of the files once the home screen is up.
+      requestAnimationFrame(() => requestAnimationFrame(() => loader.afterFirstFrame(Module)));
     },
     onExit: () => syncSaves(true),
     onGameEnded: gameEnded,
@@ -401,13 +392,21 @@
   };
   window.tuoluoSync = () => syncSaves(true);
 
-  fetch('files.json').then((r) => r.ok ? r.json() : {}).catch(() => ({})).then((sizes) =>
-    loadAll(['index.wasm', 'index.data'], sizes)
-  ).then(([wasm, data]) => {
-    Module.wasmBinary = wasm;
+  // The program's script comes along with the rest and is then run from the browser's cache.
+  const files = loader.files;
+  const program = loader.compileProgram();
+  const counted = { [files.wasm]: program.response.then((r) => r.clone()) };
+  loadAll([files.wasm, files.data, files.js], loader.sizes, counted).then(([wasm, data]) => {
+    Module.instantiateWasm = (imports, receive) => {
+      program.module.then((module) => WebAssembly.instantiate(module, imports)
+        .then((instance) => receive(instance, module)))
+        .catch(() => WebAssembly.instantiate(wasm, imports).then((r) => receive(r.instance, r.module)))
+        .catch((e) => problem('游戏程序没有加载成功，请刷新页面。\nThe game did not load (' + e.message + '); please reload.'));
+      return {};
+    };
     Module.getPreloadedPackage = () => data;
     const script = document.createElement('script');
-    script.src = 'index.js';
+    script.src = files.js;
     script.onerror = () => problem('游戏程序没有加载成功，请刷新页面。\nThe game did not load; please reload the page.');
     document.body.appendChild(script);
   }).catch((e) => problem('游戏文件没有下载成功，请检查网络后刷新页面。\nThe game files did not download (' + e.message + '); please reload.'));

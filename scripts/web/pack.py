@@ -1,0 +1,129 @@
+#!/usr/bin/python3
+"""Lays out the browser version for hosting: every file the page loads is named by its
+content (index.<hash>.wasm), so a server may let browsers keep it for good; index.html, the
+service worker and the web-app manifest keep their names and carry this build's file list.
+A .gz (zopfli when there is one, else gzip -9) and a .br (brotli) lie beside every file they
+make smaller: browsers take brotli over https and from this machine, gzip everywhere.
+
+usage: pack.py --out DIR --shell DIR --program DIR --icons DIR --late DIR
+               --common-font FILE --full-font FILE
+"""
+import argparse
+import hashlib
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+THEME = "#7FD3FF"
+
+
+def hashed(src, out, name=None):
+    """Copies src into out as stem.<hash>.ext; returns the new name."""
+    with open(src, "rb") as f:
+        digest = hashlib.sha256(f.read()).hexdigest()[:10]
+    stem, ext = os.path.splitext(name or os.path.basename(src))
+    target = f"{stem}.{digest}{ext}"
+    shutil.copyfile(src, os.path.join(out, target))
+    return target
+
+
+def compress(path, best):
+    gz = path + ".gz"
+    if best and shutil.which("zopfli"):
+        subprocess.run(["zopfli", "--i10", path], check=True)
+    else:
+        with open(gz, "wb") as f:
+            subprocess.run(["gzip", "-9", "-n", "-c", path], stdout=f, check=True)
+    if shutil.which("brotli"):
+        subprocess.run(["brotli", "-q", "11" if best else "9", "-f", "-o", path + ".br", path], check=True)
+    # Music and pictures are compressed already: a copy of the same size only costs a lookup.
+    for packed in (gz, path + ".br"):
+        if os.path.exists(packed) and os.path.getsize(packed) > os.path.getsize(path) * 0.95:
+            os.remove(packed)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    for name in ("out", "shell", "program", "icons", "late", "common-font", "full-font"):
+        ap.add_argument("--" + name, required=True)
+    a = ap.parse_args()
+    out = a.out
+    os.makedirs(out, exist_ok=True)
+
+    files = {kind: hashed(os.path.join(a.program, "index." + kind), out)
+             for kind in ("js", "wasm", "data")}
+    shell = {name: hashed(os.path.join(a.shell, name), out)
+             for name in ("loader.js", "page.js", "page.css")}
+    icons = {size: hashed(os.path.join(a.icons, f"icon-{size}.png"), out) for size in (192, 512)}
+    late_clips = [{"path": "Audio/" + os.path.splitext(f)[0],
+                   "file": hashed(os.path.join(a.late, f), out)}
+                  for f in sorted(os.listdir(a.late))]
+    build = {
+        "files": files,
+        # The files' own sizes, for the loading bar (a gzip transfer reports less).
+        "sizes": {name: os.path.getsize(os.path.join(out, name)) for name in files.values()},
+        "commonFont": hashed(a.common_font, out, "font-common.ttf"),
+        "fullFont": hashed(a.full_font, out, "font-full" + os.path.splitext(a.full_font)[1]),
+        "lateClips": late_clips,
+        "icon": icons[192],
+    }
+    first = sorted(list(files.values()) + list(shell.values()) + list(icons.values()))
+    build["version"] = hashlib.sha256(" ".join(first).encode()).hexdigest()[:10]
+
+    manifest = {
+        "name": "陀螺大作战 TuoLuo",
+        "short_name": "陀螺大作战",
+        "lang": "zh-CN",
+        "id": "./",
+        "start_url": "./",
+        "scope": "./",
+        "display": "fullscreen",
+        "orientation": "portrait",
+        "theme_color": THEME,
+        "background_color": THEME,
+        "icons": [
+            {"src": icons[192], "sizes": "192x192", "type": "image/png", "purpose": "any"},
+            {"src": icons[512], "sizes": "512x512", "type": "image/png", "purpose": "any"},
+            {"src": icons[512], "sizes": "512x512", "type": "image/png", "purpose": "maskable"},
+        ],
+    }
+    with open(os.path.join(out, "manifest.webmanifest"), "w", encoding="utf-8") as f:
+        json.dump(manifest, f, ensure_ascii=False, indent=1)
+
+    with open(os.path.join(a.shell, "index.html"), encoding="utf-8") as f:
+        page = f.read()
+    replacements = {
+        'href="page.css"': f'href="{shell["page.css"]}"',
+        'src="loader.js"': f'src="{shell["loader.js"]}"',
+        'src="page.js"': f'src="{shell["page.js"]}"',
+        '<script id="build" type="application/json">{}</script>':
+            '<script id="build" type="application/json">' +
+            json.dumps(build, separators=(",", ":")).replace("</", "<\\/") + "</script>",
+    }
+    for old, new in replacements.items():
+        if old not in page:
+            sys.exit(f"pack: index.html lacks {old}")
+        page = page.replace(old, new)
+    with open(os.path.join(out, "index.html"), "w", encoding="utf-8") as f:
+        f.write(page)
+
+    with open(os.path.join(a.shell, "sw.js"), encoding="utf-8") as f:
+        worker = f.read()
+    marker = "/*BUILD*/ { version: 'dev', precache: [] }"
+    if marker not in worker:
+        sys.exit("pack: sw.js lacks its build marker")
+    precache = ["./", "manifest.webmanifest"] + first
+    worker = worker.replace(marker, json.dumps({"version": build["version"], "precache": precache}))
+    with open(os.path.join(out, "sw.js"), "w", encoding="utf-8") as f:
+        f.write(worker)
+
+    # zopfli's few per cent more for what the first frame waits for; it is slow on the rest.
+    for name in sorted(os.listdir(out)):
+        compress(os.path.join(out, name), name in first or not name.startswith("font-"))
+    print(f"pack: version {build['version']}, {len(os.listdir(out))} files in {out}", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
