@@ -90,6 +90,7 @@ void GameMainUI::Awake() {
 
 void GameMainUI::OnDestroy() {
     subscriptions_.clear();
+    homeSlideHook_.Reset();
     if (instance != this) return;
     instance = nullptr;
     // A pause belongs to this scene's battle; the next scene starts with time running.
@@ -185,12 +186,8 @@ void GameMainUI::Start() {
 
     // A press on the way home lands on the home screen as it is about to be: the start button
     // still sliding back in would let a quick tap fall beside it. Before the UI routes it.
-    engine().AddHook(
-        eng::HookPhase::Input,
-        [] {
-            if (instance) instance->FinishHomeSlideOnPress();
-        },
-        -1);
+    homeSlideHook_ = engine().AddOwnedHook(
+        eng::HookPhase::Input, [this] { FinishHomeSlideOnPress(); }, -1);
 
     eng::EventBus& bus = engine().events();
     subscriptions_.push_back(bus.AddListener(DataEvets::skill_hzl_get, [this] { OnFinishhzl(); }));

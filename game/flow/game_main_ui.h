@@ -10,6 +10,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/object.h"
 #include "engine/events/event_bus.h"
+#include "engine/runtime/hook_handle.h"
 #include "game/flow/match_flow.h"
 #include "game/lang/language.h"
 #include "uikit/object.h"
@@ -202,6 +203,7 @@ private:
 
     std::unique_ptr<SaveNotice> save_notice;  // shown while progress cannot be saved
     std::vector<eng::EventBus::Subscription> subscriptions_;  // end with this component
+    eng::HookHandle homeSlideHook_;                           // ends with this component too
     static GameMainUI* instance;
 };
 
