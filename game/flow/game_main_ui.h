@@ -201,6 +201,21 @@ private:
     // developer key K disposes the whole UI); the step then goes on without it.
     bool HomeScreenGone(const char* step) const;
 
+    // The home screen's children the code cannot work without, found once at Start.
+    struct HomeParts {
+        ui::Ref<ui::GObject> main;  // the home layout, hidden during a match
+        ui::Ref<ui::GButton> btn_name, name_back, name_sure;
+        ui::Ref<ui::GTextField> name_input;
+        ui::Ref<ui::GTextField> txt_pipei, txt_jiaru;  // the matchmaking panel's lines
+        ui::Ref<ui::GTextField> max_up_text;
+        ui::Ref<ui::GLoader> teshu_icon, teshu_skill_icon;
+        ui::Ref<ui::GTextField> teshu_decs, teshu_skill_desc;
+        ui::Ref<ui::GButton> teshu_use, teshu_ads, teshu_not;
+    };
+    HomeParts parts_;
+    // False, the game stopping with exit code 1, when the package lacks any of them.
+    bool FindHomeParts(ui::GComponent* home);
+
     std::unique_ptr<SaveNotice> save_notice;  // shown while progress cannot be saved
     std::vector<eng::EventBus::Subscription> subscriptions_;  // end with this component
     eng::HookHandle homeSlideHook_;                           // ends with this component too

@@ -1,7 +1,10 @@
 #include "game/ui/game_window.h"
 
+#include "game/ui/ui_lookup.h"
 #include "uikit/package.h"
+#include "uikit/required_children.h"
 #include "uikit/root.h"
+#include "uikit/stage.h"
 
 namespace game {
 
@@ -9,6 +12,10 @@ GameWindow::GameWindow(std::string componentName) : componentName_(std::move(com
 
 void GameWindow::Listen(eng::EventBus& bus, std::string_view event, std::function<void()> fn) {
     subscriptions_.push_back(bus.AddListener(event, std::move(fn)));
+}
+
+bool GameWindow::Require(const ui::RequiredChildren& need) {
+    return RequireAll(need, ui::Stage::current()->engine());
 }
 
 void GameWindow::OnInit() {

@@ -11,6 +11,10 @@
 #include "engine/events/event_bus.h"
 #include "uikit/window.h"
 
+namespace ui {
+class RequiredChildren;
+}
+
 namespace game {
 
 class GameWindow : public ui::Window {
@@ -27,6 +31,10 @@ protected:
     virtual void Showing() {}
     // Every frame while shown.
     virtual void FrameStep() {}
+
+    // For SetUp's required children (see RequireAll): false, the game stopping, when any is
+    // missing; SetUp then goes no further.
+    bool Require(const ui::RequiredChildren& need);
 
     // Calls `fn` on every broadcast of `event` for as long as this window lives.
     void Listen(eng::EventBus& bus, std::string_view event, std::function<void()> fn);
