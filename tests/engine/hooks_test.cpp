@@ -15,8 +15,10 @@ TEST(Hooks, AnOwnedHookRunsInOrderWhileItsHandleLivesAndThenLeavesTheList) {
         eng::Engine engine(eng::EngineConfig{}, eng::MakeNullDrivers(true));
         size_t before = engine.hookCount(phase);
         std::vector<std::string> calls;
-        engine.AddHook(phase, [&] { calls.push_back("plain"); }, 0);
-        eng::HookHandle owned = engine.AddOwnedHook(phase, [&] { calls.push_back("owned"); }, -1);
+        engine.AddHook(
+            phase, [&] { calls.push_back("plain"); }, 0);
+        eng::HookHandle owned = engine.AddOwnedHook(
+            phase, [&] { calls.push_back("owned"); }, -1);
         EXPECT_TRUE(owned.active());
         EXPECT_EQ(engine.hookCount(phase), before + 2);
 
@@ -40,9 +42,11 @@ TEST(Hooks, AHookThatEndsItselfOrAddsAnotherKeepsTheRestRunning) {
     self = engine.AddOwnedHook(eng::HookPhase::Late, [&] {
         ++first;
         self.Reset();
-        engine.AddHook(eng::HookPhase::Late, [&] { ++added; }, 5);
+        engine.AddHook(
+            eng::HookPhase::Late, [&] { ++added; }, 5);
     });
-    engine.AddHook(eng::HookPhase::Late, [&] { ++second; }, 1);
+    engine.AddHook(
+        eng::HookPhase::Late, [&] { ++second; }, 1);
     for (int f = 0; f < 3; ++f) engine.Frame(1.0f / 60.0f);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 3);
