@@ -15,7 +15,9 @@ void GameWindow::Listen(eng::EventBus& bus, std::string_view event, std::functio
 }
 
 bool GameWindow::Require(const ui::RequiredChildren& need) {
-    return RequireAll(need, ui::Stage::current()->engine());
+    if (RequireAll(need, ui::Stage::current()->engine())) return true;
+    broken_ = true;
+    return false;
 }
 
 void GameWindow::OnInit() {
@@ -30,11 +32,11 @@ void GameWindow::OnInit() {
 }
 
 void GameWindow::OnShown() {
-    Showing();
+    if (!broken_) Showing();
 }
 
 void GameWindow::OnUpdate() {
-    FrameStep();
+    if (!broken_) FrameStep();
 }
 
 }  // namespace game

@@ -33,7 +33,7 @@ protected:
     virtual void FrameStep() {}
 
     // For SetUp's required children (see RequireAll): false, the game stopping, when any is
-    // missing; SetUp then goes no further.
+    // missing; SetUp then goes no further, and the window's other steps never run.
     bool Require(const ui::RequiredChildren& need);
 
     // Calls `fn` on every broadcast of `event` for as long as this window lives.
@@ -45,6 +45,7 @@ protected:
 
 private:
     std::string componentName_;
+    bool broken_ = false;  // its package item lacks a required child
     std::vector<eng::EventBus::Subscription> subscriptions_;
 };
 
