@@ -1,6 +1,8 @@
 #include "game/ui/game_window.h"
 
+#include "game/ui/ui_lookup.h"
 #include "uikit/package.h"
+#include "uikit/required_children.h"
 #include "uikit/root.h"
 #include "uikit/stage.h"
 
@@ -16,6 +18,12 @@ void GameWindow::Listen(eng::EventBus& bus, std::string_view event, std::functio
     subscriptions_.push_back(bus.AddListener(event, std::move(fn)));
 }
 
+bool GameWindow::Require(const ui::RequiredChildren& need) {
+    if (RequireAll(need, engine())) return true;
+    broken_ = true;
+    return false;
+}
+
 void GameWindow::OnInit() {
     ui::GRoot* root = ui::GRoot::inst();
     root->SetContentScaleFactor(1080, 1920, ui::ScreenMatchMode::MatchWidthOrHeight);
@@ -28,11 +36,11 @@ void GameWindow::OnInit() {
 }
 
 void GameWindow::OnShown() {
-    Showing();
+    if (!broken_) Showing();
 }
 
 void GameWindow::OnUpdate() {
-    FrameStep();
+    if (!broken_) FrameStep();
 }
 
 }  // namespace game

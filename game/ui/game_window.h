@@ -15,6 +15,10 @@ namespace eng {
 class Engine;
 }
 
+namespace ui {
+class RequiredChildren;
+}
+
 namespace game {
 
 class GameWindow : public ui::Window {
@@ -35,6 +39,10 @@ protected:
     // Every frame while shown.
     virtual void FrameStep() {}
 
+    // For SetUp's required children (see RequireAll): false, the game stopping, when any is
+    // missing; SetUp then goes no further, and the window's other steps never run.
+    bool Require(const ui::RequiredChildren& need);
+
     // Calls `fn` on every broadcast of `event` for as long as this window lives.
     void Listen(eng::EventBus& bus, std::string_view event, std::function<void()> fn);
 
@@ -44,6 +52,7 @@ protected:
 
 private:
     std::string componentName_;
+    bool broken_ = false;  // its package item lacks a required child
     std::vector<eng::EventBus::Subscription> subscriptions_;
 };
 
