@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/json_reader.h"
 #include "tuoluo_version.h"
 
 namespace app {
@@ -53,34 +54,58 @@ bool ReplayHeader::FromJson(const std::string& text, ReplayHeader* out, std::str
         return false;
     };
     if (j.is_discarded() || !j.is_object()) return bad("not a JSON object");
-    if (j.value("program", "") != "tuoluo") return bad("not recorded by this game");
-    const auto& version = j["version"];
-    const auto& seed = j["seed"];
-    const auto& drawable = j["drawable"];
-    const auto& prefs = j["prefs"];
-    const auto& ads = j["ads_json"];
-    const auto& data = j["data"];
-    if (!version.is_string()) return bad("no version");
-    if (!seed.is_number_unsigned()) return bad("no seed");
-    if (!drawable.is_array() || drawable.size() != 2 || !drawable[0].is_number_integer() ||
-        !drawable[1].is_number_integer())
-        return bad("no screen size");
-    int w = drawable[0].get<int>(), h = drawable[1].get<int>();
-    if (w < 1 || h < 1 || w > 16384 || h > 16384) return bad("a screen size out of range");
-    if (!prefs.is_string()) return bad("no saved settings");
-    if (!ads.is_null() && !ads.is_string()) return bad("ads_json is neither text nor null");
-    if (!data.is_object()) return bad("no data file hashes");
+    // Read with the common field policy; the first problem is the one the refusal names.
+    std::string first;
+    const eng::JsonReader reader("", "", [&](const eng::JsonProblem& p) {
+        if (first.empty()) first = p.Line();
+    });
+    reader.CheckKeys(
+        j, {"program", "version", "seed", "drawable", "windowed", "prefs", "ads_json", "data"});
+    if (reader.String(j, "program") != "tuoluo" && first.empty())
+        return bad("not recorded by this game");
+    // Every field but `windowed` and `ads_json` is written by every recording.
+    for (const char* key : {"version", "seed", "drawable", "prefs", "data"})
+        if (!reader.Value(j, key) && first.empty()) first = std::string("no \"") + key + "\"";
+
     ReplayHeader r;
-    for (const auto& [file, hash] : data.items()) {
-        if (!hash.is_string()) return bad("the hash of " + file + " is not text");
-        r.data[file] = hash.get<std::string>();
+    r.version = reader.String(j, "version");
+    if (const nlohmann::json* seed = reader.Value(j, "seed")) {
+        if (seed->is_number_unsigned())
+            r.seed = seed->get<uint64_t>();
+        else
+            reader.Mismatch("seed", "a whole number from 0");
     }
-    r.version = version.get<std::string>();
-    r.seed = seed.get<uint64_t>();
-    r.width = w, r.height = h;
-    r.windowed = j.value("windowed", false);
-    r.prefs = prefs.get<std::string>();
-    if (ads.is_string()) r.adsJson = ads.get<std::string>();
+    if (const nlohmann::json* drawable = reader.Value(j, "drawable")) {
+        auto side = [&](size_t i) {
+            const nlohmann::json& v = (*drawable)[i];
+            return v.is_number_integer() && v.get<int64_t>() >= 1 && v.get<int64_t>() <= 16384
+                       ? static_cast<int>(v.get<int64_t>())
+                       : 0;
+        };
+        if (drawable->is_array() && drawable->size() == 2 && side(0) && side(1)) {
+            r.width = side(0);
+            r.height = side(1);
+        } else {
+            reader.Mismatch("drawable", "two whole numbers from 1 to 16384");
+        }
+    }
+    r.windowed = reader.Bool(j, "windowed", false);
+    r.prefs = reader.String(j, "prefs");
+    if (const nlohmann::json* ads = reader.Value(j, "ads_json")) {
+        if (ads->is_string())
+            r.adsJson = ads->get<std::string>();
+        else if (!ads->is_null())
+            reader.Mismatch("ads_json", "text or null");
+    }
+    if (const nlohmann::json* data = reader.Value(j, "data")) {
+        const eng::JsonReader files = reader.Member("data");
+        if (!data->is_object())
+            reader.Mismatch("data", "an object of file hashes");
+        else
+            for (const auto& [file, hash] : data->items())
+                if (std::string h = files.String(*data, file); hash.is_string()) r.data[file] = h;
+    }
+    if (!first.empty()) return bad(first);
     *out = std::move(r);
     return true;
 }

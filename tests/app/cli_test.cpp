@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -475,6 +476,68 @@ TEST_F(CliReplayTest, ReplaysFromAnotherVersionOtherDataOrDamagedFilesAreRefused
     Result missing = Tuoluo("--replay " + Path("none.replay") + " --headless");
     EXPECT_EQ(missing.code, 2);
     EXPECT_NE(missing.out.find("cannot open"), std::string::npos) << missing.out;
+}
+
+// The head is JSON after the 8-byte magic, the format version and its own length.
+uint32_t HeadLength(const std::string& replay) {
+    uint32_t length = 0;
+    for (int i = 0; i < 4; ++i) length |= uint32_t(uint8_t(replay[12 + i])) << (8 * i);
+    return length;
+}
+
+std::string WithHead(const std::string& replay, const nlohmann::json& head) {
+    const uint32_t length = HeadLength(replay);
+    std::string text = head.dump(1), out = replay.substr(0, 12);
+    for (int i = 0; i < 4; ++i) out.push_back(char((text.size() >> (8 * i)) & 0xff));
+    return out + text + replay.substr(16 + length);
+}
+
+TEST_F(CliReplayTest, ADamagedHeadIsRefusedNamingTheField) {
+    ASSERT_EQ(Tuoluo("--headless --frames 150 --data-dir " + Path("data") + " --record " +
+                     Path("run.replay"))
+                  .code,
+              0);
+    const std::string good = Read("run.replay");
+    const nlohmann::json head = nlohmann::json::parse(good.substr(16, HeadLength(good)));
+    ASSERT_TRUE(head.is_object());
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> damage;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"another program", [](nlohmann::json& h) { h["program"] = "other"; },
+         "not recorded by this game"},
+        {"no seed", [](nlohmann::json& h) { h.erase("seed"); }, "no \"seed\""},
+        {"a negative seed", [](nlohmann::json& h) { h["seed"] = -4; }, "\"seed\" must be"},
+        {"a screen of one side", [](nlohmann::json& h) { h["drawable"] = {540}; },
+         "\"drawable\" must be"},
+        {"a screen too wide",
+         [](nlohmann::json& h) {
+             h["drawable"] = {99999, 960};
+         },
+         "\"drawable\" must be"},
+        {"settings as a number", [](nlohmann::json& h) { h["prefs"] = 3; },
+         "\"prefs\" must be text"},
+        {"ads as a list", [](nlohmann::json& h) { h["ads_json"] = {1}; }, "\"ads_json\" must be"},
+        {"a hash as a number",
+         [](nlohmann::json& h) { h["data"]["DataConfigs/TuoLuoBase.json"] = 7; },
+         "data: \"DataConfigs/TuoLuoBase.json\" must be text"},
+        {"a field of no recording", [](nlohmann::json& h) { h["cheat"] = true; },
+         "unknown field \"cheat\""},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json damaged = head;
+        c.damage(damaged);
+        Write("bad.replay", WithHead(good, damaged));
+        Result r = Tuoluo("--replay " + Path("bad.replay") + " --headless");
+        EXPECT_EQ(r.code, 2) << c.name << ": " << r.out;
+        EXPECT_NE(r.out.find("head is damaged"), std::string::npos) << c.name << ": " << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.name << ": " << r.out;
+    }
+    Write("same.replay", WithHead(good, head));
+    EXPECT_EQ(Tuoluo("--replay " + Path("same.replay") + " --headless").code, 0)
+        << "the head rewritten unchanged must still play";
 }
 
 TEST_F(CliReplayTest, ARecordingKilledMidwayReplaysUpToItsLastSecond) {

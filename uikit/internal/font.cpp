@@ -1,8 +1,5 @@
 #include "uikit/internal/font.h"
 
-#ifndef __EMSCRIPTEN__
-#include <fontconfig/fontconfig.h>
-#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -19,31 +16,6 @@ FT_Face Face(void* f) {
     return static_cast<FT_Face>(f);
 }
 }  // namespace
-
-std::string Font::FindFamily(const std::string& family) {
-    std::string result;
-#ifdef __EMSCRIPTEN__
-    // No system fonts in a browser: the page ships its font and names it.
-    (void)family;
-#else
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return result;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult res;
-    if (FcPattern* match = FcFontMatch(config, pattern, &res)) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-            result = reinterpret_cast<const char*>(file);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
-#endif
-    return result;
-}
 
 namespace {
 

@@ -53,7 +53,8 @@ public:
     size_t pageCount() const { return pages_.size(); }
     eng::TextureId pageTexture(size_t i) const { return pages_[i].texture; }
 
-    // fontconfig's file for a family that has Chinese glyphs; empty when none.
+    // The system's font file for a family that has Chinese glyphs (fontconfig's choice); empty
+    // when none, or where the system has no fonts to look up (a browser).
     static std::string FindFamily(const std::string& family);
 
 private:

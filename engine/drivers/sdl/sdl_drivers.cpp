@@ -1,9 +1,6 @@
 #include "engine/drivers/sdl/sdl_drivers.h"
 
 #include <SDL.h>
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 #include "engine/core/log.h"
 #include "engine/drivers/gl/gl_render_device.h"
@@ -14,16 +11,6 @@
 #include "engine/drivers/sdl/sdl_audio_device.h"
 #include "engine/drivers/sdl/sdl_host.h"
 #include "engine/drivers/sdl/sdl_platform.h"
-
-#ifdef __EMSCRIPTEN__
-// WebGL reports a generic renderer; the debug extension names the real one (SwiftShader...).
-EM_JS(int, tuoluo_real_renderer, (char* out, int size), {
-    var ext = GLctx && GLctx.getExtension('WEBGL_debug_renderer_info');
-    var name = ext ? GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL) : '';
-    stringToUTF8(String(name || ''), out, size);
-    return 1;
-});
-#endif
 
 namespace eng {
 
@@ -43,13 +30,7 @@ bool MakeWindowedDrivers(const WindowOptions& options, Drivers* out, std::string
     gl.gles = options.gles;
     gl.vsync = options.vsync;
     gl.programCacheDir = options.dataDir;
-#ifdef __EMSCRIPTEN__
-    gl.realRendererName = [] {
-        char name[256] = {};
-        tuoluo_real_renderer(name, sizeof name);
-        return std::string(name);
-    };
-#endif
+    gl.realRendererName = sdl_host::RealRendererName;
     auto render = GlRenderDevice::Create(platform->window(), gl, error);
     if (!render) return false;
     Log::Info("Render", render->rendererName() + (options.gles ? ", OpenGL ES" : ", OpenGL") +

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/haptics/haptics_device.h"
 
@@ -15,5 +16,9 @@ bool PausesWhenUnfocused();
 void TextInputChanged(bool on);
 // The host's vibration.
 std::unique_ptr<HapticsDevice> MakeHaptics();
+// The GL renderer's real name where the context reports a generic one (a browser's WebGL
+// says "WebKit WebGL" whether it draws on a GPU or on the CPU); "" where the context's own
+// name is the real one.
+std::string RealRendererName();
 
 }  // namespace eng::sdl_host

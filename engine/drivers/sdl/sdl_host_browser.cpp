@@ -11,6 +11,14 @@
 #include "engine/drivers/sdl/sdl_haptics.h"
 #include "engine/drivers/sdl/sdl_host.h"
 
+// The debug extension names the renderer behind WebGL (SwiftShader, a phone's GPU).
+EM_JS(int, tuoluo_real_renderer, (char* out, int size), {
+    var ext = GLctx && GLctx.getExtension('WEBGL_debug_renderer_info');
+    var name = ext ? GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL) : '';
+    stringToUTF8(String(name || ''), out, size);
+    return 1;
+});
+
 namespace eng::sdl_host {
 
 namespace {
@@ -37,6 +45,12 @@ size_t FittingPart(const char* s, size_t at, size_t len, size_t room) {
 }
 
 }  // namespace
+
+std::string RealRendererName() {
+    char name[256] = {};
+    tuoluo_real_renderer(name, sizeof name);
+    return name;
+}
 
 bool PausesWhenUnfocused() {
     return false;

@@ -13,4 +13,8 @@ std::unique_ptr<HapticsDevice> MakeHaptics() {
     return std::make_unique<SdlHaptics>();
 }
 
+std::string RealRendererName() {
+    return "";
+}
+
 }  // namespace eng::sdl_host
