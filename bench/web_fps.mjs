@@ -6,6 +6,7 @@
 // the same rounds (an earlier version); TUOLUO_PEER_DIR: the peers' build (build/bench-web).
 import path from 'node:path';
 import { existsSync } from 'node:fs';
+import os from 'node:os';
 import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -60,6 +61,9 @@ export async function measureFps(rounds = 3) {
   const { pages, stop } = await benchPages();
   const scales = [1, 3];
   const fps = new Map();
+  // The machine's load beside the figures: other work on it lowers every page's rate.
+  const load = () => os.loadavg().map((l) => l.toFixed(1)).join(' ');
+  const loadBefore = load();
   for (let r = 0; r < rounds; ++r) {
     for (const scale of scales) {
       // A different page first in every round, so none always gets the machine's quiet moment.
@@ -81,7 +85,8 @@ export async function measureFps(rounds = 3) {
   }
   stop();
   const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-  console.log(`frames per second, ${viewport.width}x${viewport.height} CSS px, median of ${rounds} interleaved rounds:`);
+  console.log(`frames per second, ${viewport.width}x${viewport.height} CSS px, median of ${rounds} interleaved rounds` +
+              ` (load average ${loadBefore} before, ${load()} after):`);
   console.log(`  ${'page'.padEnd(20)} ${scales.map((s) => `DPR ${s}`.padStart(8)).join(' ')}`);
   for (const page of pages)
     console.log(`  ${page.name.padEnd(20)} ${scales.map((s) => median(fps.get(`${page.name}@${s}`)).toFixed(1).padStart(8)).join(' ')}`);

@@ -1,7 +1,9 @@
 // The resolution the 3D view is drawn at, chosen from how long frames take: lower when frames
 // run past the budget, back up after they have been on time for a while. A raise that makes
 // frames late again is taken back and the next try waits twice as long, so the scale settles
-// instead of swinging. The 2D layers are not scaled: text and buttons stay sharp.
+// instead of swinging. A drop that does not make frames shorter (a frame clock held at 30 Hz,
+// a device bound by something other than its pixels) is taken back, and frames that long are not
+// judged late again until they grow. The 2D layers are not scaled: text and buttons stay sharp.
 #pragma once
 
 #include <vector>
@@ -40,7 +42,11 @@ private:
     double windowTime_ = 0;
     double onTime_ = 0;  // seconds of on-time windows since the last change
     double hold_;
-    bool probing_ = false;  // the last change was a raise, not yet proven
+    bool probing_ = false;   // the last change was a raise, not yet proven
+    float probeFrom_ = 1;    // the scale before that raise
+    float dropFrom_ = 0;     // the scale before a drop not yet judged; 0: none
+    double dropMedian_ = 0;  // the median frame that made that drop
+    double heldAt_ = 0;      // frames this long are what the device gives at any scale; 0: none
 };
 
 }  // namespace eng

@@ -215,6 +215,60 @@ TEST_P(GlSceneTest, ASmallerViewKeepsThePictureAndThe2DLayerSharp) {
         << "green bled past the bar's edge: " << outHalf.r << "," << outHalf.g << "," << outHalf.b;
 }
 
+// Opaque meshes placed on the CPU into one draw, against the same scene drawn instanced per
+// primitive: a crowd of every shape, turned, squashed, mirrored, near and far (low detail),
+// flat discs lying on a floor.
+TEST_P(GlSceneTest, OpaqueMeshesInOneDrawMatchThemDrawnInstanced) {
+    Open(GetParam());
+    if (HasFatalFailure()) return;
+    MakeCamera({0, 2.5f, -6}, Color::Hex(0x7FD3FF));
+    camera_->transform().SetLocalEulerAngles({22, 0, 0});
+    eng::Obj floor = Make("floor", {0, 0, 0});
+    floor->transform().SetLocalScale({8, 1, 8});
+    Mesh(floor, Primitive::Disc, Color::Hex(0xC0C0C0));
+    eng::Obj ring = Make("ring", {0, 0.01f, 0});
+    ring->transform().SetLocalScale({2, 1, 2});
+    Mesh(ring, Primitive::Disc, Color::Hex(0x4060A0));
+    const Primitive shapes[] = {Primitive::Sphere, Primitive::Box,   Primitive::Cylinder,
+                                Primitive::Cone,   Primitive::Torus, Primitive::Box};
+    int n = 0;
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 6; ++col, ++n) {
+            float s = row == 3 ? 0.15f : 0.5f;
+            eng::Obj o = Make(
+                "thing", {-2.5f + static_cast<float>(col), 0.3f + 0.1f * static_cast<float>(row),
+                          static_cast<float>(row) * 2.5f});
+            o->transform().SetLocalScale({s * (n % 3 == 0 ? -1.0f : 1.0f), s * 0.7f, s});
+            o->transform().SetLocalEulerAngles(
+                {15.0f * static_cast<float>(n), 40.0f * static_cast<float>(col), 10});
+            Mesh(o, shapes[(row + col) % 6],
+                 Color{0.2f + 0.1f * static_cast<float>(col), 0.9f - 0.2f * static_cast<float>(row),
+                       0.5f, 1});
+        }
+
+    Frames(2);
+    dt::Image merged = Shoot(GetParam() ? "merged_meshes_gles" : "merged_meshes");
+    device().SetMergeOpaqueMeshes(false);
+    Frames(2);
+    dt::Image instanced = Shoot(GetParam() ? "instanced_meshes_gles" : "instanced_meshes");
+    device().SetMergeOpaqueMeshes(true);
+    ASSERT_EQ(merged.rgba.size(), instanced.rgba.size());
+
+    int differ = 0, far = 0, shapesSeen = 0;
+    for (int y = 0; y < dt::kHeight; ++y)
+        for (int x = 0; x < dt::kWidth; ++x) {
+            dt::Rgb a = merged.At(x, y), b = instanced.At(x, y);
+            int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            differ += d > 2;
+            far += d > 64;
+            shapesSeen += a.g > 120 && a.b < 140 && a.r < 200;
+        }
+    // Rounding may move an edge pixel, never a shape.
+    EXPECT_LT(differ, dt::kWidth * dt::kHeight / 500) << differ << " pixels differ";
+    EXPECT_LT(far, 40);
+    EXPECT_GT(shapesSeen, 500);
+}
+
 INSTANTIATE_TEST_SUITE_P(Apis, GlSceneTest, ::testing::Values(false, true),
                          [](const auto& test) { return test.param ? "GLES3" : "GL33"; });
 

@@ -158,6 +158,28 @@ TEST_F(SdlAudioTest, MusicStreamsOneAtATimeBesideTheClips) {
     EXPECT_FALSE(error.empty());
 }
 
+// The last device's close finishes on its own thread; a device opened at once after it must
+// not be closed by it: a looping voice keeps playing well past the close, and a short one ends.
+TEST_F(SdlAudioTest, DeviceOpenedRightAfterTheLastOneClosedKeepsPlaying) {
+    std::string loop = Wav("loop.wav", 0.05f), once = Wav("once.wav", 0.05f);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        audio_->Play(audio_->LoadClip(loop, nullptr), true, 1);
+        audio_.reset();
+        // Round 0 opens at once; later rounds while the last close is under way.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 * round));
+        Open();
+        ASSERT_TRUE(audio_);
+        eng::VoiceId looping = audio_->Play(audio_->LoadClip(loop, nullptr), true, 1);
+        eng::VoiceId shortOne = audio_->Play(audio_->LoadClip(once, nullptr), false, 1);
+        ASSERT_NE(looping, 0u);
+        EXPECT_TRUE(Eventually([&] { return !audio_->IsPlaying(shortOne); }));
+        // Longer than the drain the last close waits out.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        EXPECT_TRUE(audio_->IsPlaying(looping));
+    }
+}
+
 TEST_F(SdlAudioTest, UnreadableClipIsRefusedWithAReason) {
     std::string path = (dir_ / "not_a.wav").string();
     FILE* f = std::fopen(path.c_str(), "wb");

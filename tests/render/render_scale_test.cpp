@@ -31,6 +31,19 @@ std::function<double(float)> FillBound(double full) {
     return [full](float scale) { return std::max(k60Hz, full * scale * scale); };
 }
 
+// Shorter at a lower scale, yet late even at the smallest.
+double LateAtAnyScale(float scale) {
+    return 0.05 + 0.2 * scale * scale;
+}
+
+// Frames presented on a clock of `hz`: a frame's work is shown at the next tick.
+std::function<double(float)> OnClock(double hz, double full) {
+    return [hz, full](float scale) {
+        double work = full * scale * scale;
+        return std::max(1.0, std::ceil(work * hz - 1e-9)) / hz;
+    };
+}
+
 TEST(RenderScaleTest, StaysFullWhileFramesAreOnTime) {
     eng::RenderScale s;
     EXPECT_EQ(Play(s, 30, FillBound(0.010)), 0);
@@ -44,7 +57,7 @@ TEST(RenderScaleTest, LateFramesLowerTheScaleDownToTheFloorAndNoFurther) {
     Play(s, 3, FillBound(0.040));
     EXPECT_LT(s.scale(), 0.9f);
     EXPECT_GE(s.scale(), 0.4f);
-    Play(s, 60, [](float) { return 0.25; });  // too slow at any scale
+    Play(s, 60, LateAtAnyScale);
     EXPECT_FLOAT_EQ(s.scale(), 0.4f);
 }
 
@@ -68,6 +81,44 @@ TEST(RenderScaleTest, SettlesOnADeviceBetweenTwoSteps) {
     EXPECT_LT(late, 12.0);
 }
 
+TEST(RenderScaleTest, ADropThatDoesNotShortenFramesIsTakenBack) {
+    struct Case {
+        const char* what;
+        std::function<double(float)> frameTime;
+        float low, high;  // where the scale ends
+        int maxChanges;
+    };
+    const Case cases[] = {
+        // A browser holding its frames at 30 Hz: every frame is late by the 60 Hz budget, and
+        // no scale makes it sooner.
+        {"light work on a 30 Hz clock", OnClock(30, 0.010), 1.0f, 1.0f, 2},
+        {"work that fills a 30 Hz tick", OnClock(30, 0.030), 1.0f, 1.0f, 2},
+        // Two ticks at full size, one below: the drop that reaches one tick stays, the next
+        // one buys nothing.
+        {"work over a 30 Hz tick", OnClock(30, 0.050), 0.5f, 0.82f, 20},
+        // Bound by something other than the pixels.
+        {"a slow device at any scale", [](float) { return 0.25; }, 1.0f, 1.0f, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::RenderScale s;
+        int changes = Play(s, 120, c.frameTime);
+        EXPECT_GE(s.scale(), c.low);
+        EXPECT_LE(s.scale(), c.high);
+        EXPECT_LE(changes, c.maxChanges);
+    }
+}
+
+TEST(RenderScaleTest, HeldFramesThatGrowAreLateAgain) {
+    // Held at 30 Hz, then the work doubles: the scale must come down to bring back the tick.
+    eng::RenderScale s;
+    Play(s, 10, OnClock(30, 0.010));
+    ASSERT_EQ(s.scale(), 1.0f);
+    Play(s, 10, OnClock(30, 0.050));
+    EXPECT_LT(s.scale(), 0.82f);
+    EXPECT_DOUBLE_EQ(OnClock(30, 0.050)(s.scale()), 1.0 / 30);
+}
+
 TEST(RenderScaleTest, PausesAndFixedScalesIgnoreFrameTimes) {
     eng::RenderScale s;
     for (int i = 0; i < 20; ++i) s.Update(5.0);  // a hidden page, a long load
@@ -86,7 +137,7 @@ TEST(RenderScaleTest, PausesAndFixedScalesIgnoreFrameTimes) {
 
 TEST(RenderScaleTest, ARaisedFloorLiftsTheScale) {
     eng::RenderScale s;
-    Play(s, 20, [](float) { return 0.25; });
+    Play(s, 20, LateAtAnyScale);
     EXPECT_FLOAT_EQ(s.scale(), 0.5f);
     s.SetFloor(0.8f);
     EXPECT_FLOAT_EQ(s.scale(), 0.8f);

@@ -2,6 +2,11 @@
 // characters, then the whole font) when a text needs a character outside it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "ui_fixture.h"
 #include "uikit/internal/font.h"
 
@@ -62,6 +67,50 @@ TEST(FontFallback, AnUnreadableFallbackChangesNothing) {
     EXPECT_EQ(font.generation(), before);
     EXPECT_TRUE(font.Bitmap(U'好', 40).valid);
     EXPECT_FALSE(font.missedGlyphs());
+}
+
+// Lines of /proc/self/maps naming `path`: pages of a font file mapped into the game.
+int MappingsOf(const std::string& path) {
+    std::ifstream maps("/proc/self/maps");
+    int n = 0;
+    for (std::string line; std::getline(maps, line);) n += line.find(path) != std::string::npos;
+    return n;
+}
+
+int OpenFiles() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++n;
+    return n;
+}
+
+// Fonts are read, not mapped: a CJK font's mapped pages would count as the game's memory.
+TEST(FontFallback, FontsAreReadThroughAStreamAndDrawFromIt) {
+    std::string full = Font::FindFamily("WenQuanYi Micro Hei");
+    ASSERT_FALSE(full.empty());
+    {
+        Font font(kFixtures + "latin.ttf", nullptr);
+        ASSERT_TRUE(font.loaded());
+        ASSERT_TRUE(font.AddFallback(full));
+        for (char32_t c : {U'A', U'g', U'你', U'张', U'，'}) {
+            const auto& glyph = font.Bitmap(c, 40);
+            EXPECT_TRUE(glyph.valid) << static_cast<uint32_t>(c);
+            EXPECT_GT(glyph.width * glyph.height, 0) << static_cast<uint32_t>(c);
+        }
+        EXPECT_NEAR(font.Advance(U'你'), 1.0f, 0.05f);
+        EXPECT_EQ(MappingsOf(full), 0);
+        EXPECT_EQ(MappingsOf(kFixtures + "latin.ttf"), 0);
+    }
+    // A file that is no font is refused, and nothing of it stays open.
+    std::string dir = (std::filesystem::temp_directory_path() / "font_stream.XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    std::string notAFont = dir + "/not_a_font.ttf";
+    std::ofstream(notAFont) << "not a font";
+    const int open = OpenFiles();
+    EXPECT_FALSE(Font(notAFont, nullptr).loaded());
+    EXPECT_FALSE(Font(dir + "/none.ttf", nullptr).loaded());
+    EXPECT_EQ(OpenFiles(), open);
+    std::filesystem::remove_all(dir);
 }
 
 // Glyph quads drawn (vertices with a texture other than the white one, six a quad).

@@ -1,6 +1,9 @@
 #include "uikit/internal/font.h"
 
+#include <fcntl.h>
 #include <ft2build.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
@@ -18,6 +21,48 @@ FT_Face Face(void* f) {
 }  // namespace
 
 namespace {
+
+// FreeType maps a font file it opens by name, and every page it touches (with the kernel's
+// read-around, most of a CJK font) then counts as the game's memory. Read through a stream,
+// only the tables and glyphs asked for are read, into FreeType's own small buffers.
+unsigned long ReadFont(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                       unsigned long count) {
+    if (count == 0) return offset <= stream->size ? 0 : 1;  // a seek: 0 when it is in range
+    int fd = static_cast<int>(stream->descriptor.value);
+    unsigned long done = 0;
+    while (done < count) {
+        ssize_t n = pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+        if (n <= 0) break;
+        done += static_cast<unsigned long>(n);
+    }
+    return done;
+}
+
+void CloseFont(FT_Stream stream) {
+    close(static_cast<int>(stream->descriptor.value));
+    delete stream;
+}
+
+// Opens face 0 of the file at `path` through a read stream; FreeType closes the stream with
+// the face (or when the open fails).
+FT_Error OpenFace(FT_Library lib, const std::string& path, FT_Face* face) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return FT_Err_Cannot_Open_Resource;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || st.st_size <= 0) {
+        close(fd);
+        return FT_Err_Cannot_Open_Resource;
+    }
+    auto* stream = new FT_StreamRec{};
+    stream->size = static_cast<unsigned long>(st.st_size);
+    stream->descriptor.value = fd;
+    stream->read = ReadFont;
+    stream->close = CloseFont;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = stream;
+    return FT_Open_Face(lib, &args, 0, face);
+}
 
 // Tries the first characters of the face's own character map (past the blank ones).
 bool DrawsItsOwnGlyphs(FT_Face face) {
@@ -53,7 +98,7 @@ Font::Font(const std::string& path, eng::RenderDevice* device) : device_(device)
         return;
     }
     FT_Face face = nullptr;
-    if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) {
+    if (OpenFace(lib, path, &face) != 0) {
         eng::Log::Error("Font", eng::Str("cannot open font ", path, "; text will not be drawn"));
         return;
     }
@@ -89,7 +134,7 @@ bool Font::AddFallback(const std::string& path) {
         return false;
     }
     FT_Face face = nullptr;
-    if (FT_New_Face(static_cast<FT_Library>(library_), path.c_str(), 0, &face) != 0) {
+    if (OpenFace(static_cast<FT_Library>(library_), path, &face) != 0) {
         eng::Log::Error("Font", eng::Str("cannot open font ", path));
         return false;
     }

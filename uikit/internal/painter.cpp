@@ -117,6 +117,25 @@ void Painter::Polygon(const Affine& m, const std::vector<Vec2>& pts,
         Tri(base + tris[i], base + tris[i + 1], base + tris[i + 2]);
 }
 
+void Painter::Ring(const Affine& m, const std::vector<Vec2>& outer, const std::vector<Vec2>& inner,
+                   Color c) {
+    size_t n = outer.size();
+    if (n < 3 || inner.size() != n) return;
+    Begin(0);
+    uint32_t rgba = Rgba(c, 1);
+    uint32_t base = static_cast<uint32_t>(out_.vertices.size());
+    for (size_t i = 0; i < n; ++i) {
+        AddVertex(m.Apply(outer[i]), 0, 0, rgba);
+        AddVertex(m.Apply(inner[i]), 0, 0, rgba);
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        uint32_t o0 = base + 2 * i, i0 = o0 + 1;
+        uint32_t o1 = base + 2 * static_cast<uint32_t>((i + 1) % n), i1 = o1 + 1;
+        Tri(o0, o1, i1);
+        Tri(o0, i1, i0);
+    }
+}
+
 void Painter::Stroke(const Affine& m, const std::vector<Vec2>& pts, bool closed, float width,
                      Color c) {
     size_t n = pts.size();
@@ -147,11 +166,17 @@ void Painter::Stroke(const Affine& m, const std::vector<Vec2>& pts, bool closed,
     }
 }
 
-std::vector<Vec2> RoundRectPoints(Vec2 xy, Vec2 size, float radius, float ps) {
+int CornerSegments(Vec2 size, float radius, float ps) {
     float r = std::clamp(radius, 0.0f, std::min(size.x, size.y) * 0.5f);
-    if (r < 0.01f)
+    return r < 0.01f ? 0 : std::clamp(static_cast<int>(r * ps * 0.4f), 3, 24);
+}
+
+std::vector<Vec2> RoundRectPoints(Vec2 xy, Vec2 size, float radius, float ps, int segments) {
+    float r = std::clamp(radius, 0.0f, std::min(size.x, size.y) * 0.5f);
+    if (r < 0.01f && segments <= 0)
         return {xy, {xy.x + size.x, xy.y}, {xy.x + size.x, xy.y + size.y}, {xy.x, xy.y + size.y}};
-    int seg = std::clamp(static_cast<int>(r * ps * 0.4f), 3, 24);
+    if (r < 0.01f) r = 0;
+    int seg = segments > 0 ? segments : CornerSegments(size, radius, ps);
     std::vector<Vec2> pts;
     Vec2 centers[4] = {{xy.x + size.x - r, xy.y + r},
                        {xy.x + size.x - r, xy.y + size.y - r},
@@ -168,10 +193,15 @@ std::vector<Vec2> RoundRectPoints(Vec2 xy, Vec2 size, float radius, float ps) {
     return pts;
 }
 
-std::vector<Vec2> EllipsePoints(Vec2 center, Vec2 radii, float a0, float a1, float ps) {
+int EllipseSegments(Vec2 radii, float ps) {
+    return std::clamp(static_cast<int>(std::max(radii.x, radii.y) * ps * 0.5f), 16, 96);
+}
+
+std::vector<Vec2> EllipsePoints(Vec2 center, Vec2 radii, float a0, float a1, float ps,
+                                int segments) {
     float span = std::clamp(a1 - a0, 0.0f, 360.0f);
     bool full = span >= 359.99f;
-    int seg = std::clamp(static_cast<int>(std::max(radii.x, radii.y) * ps * 0.5f), 16, 96);
+    int seg = segments > 0 ? segments : EllipseSegments(radii, ps);
     seg = std::max(2, static_cast<int>(static_cast<float>(seg) * span / 360.0f));
     std::vector<Vec2> pts;
     int count = full ? seg : seg + 1;
@@ -295,15 +325,18 @@ struct ShapeOutline {
           pie(shape.endAngle - shape.startAngle < 359.99f),
           ps(pixelScale) {}
 
-    std::vector<Vec2> Points(float grow, Vec2* c) const {
+    // `segments`: the curves' detail, 0 to follow the size (outlines of one detail have as many
+    // points, point i of each facing point i of the others).
+    std::vector<Vec2> Points(float grow, Vec2* c, int segments = 0) const {
         if (s.kind == ShapeKind::Rect) {
             *c = {rxy.x + rsize.x * 0.5f, rxy.y + rsize.y * 0.5f};
             return RoundRectPoints({rxy.x - grow, rxy.y - grow},
-                                   {rsize.x + 2 * grow, rsize.y + 2 * grow}, s.radius + grow, ps);
+                                   {rsize.x + 2 * grow, rsize.y + 2 * grow}, s.radius + grow, ps,
+                                   segments);
         }
         if (s.kind == ShapeKind::Ellipse) {
-            std::vector<Vec2> out =
-                EllipsePoints(ec, {er.x + grow, er.y + grow}, s.startAngle, s.endAngle, ps);
+            std::vector<Vec2> out = EllipsePoints(ec, {er.x + grow, er.y + grow}, s.startAngle,
+                                                  s.endAngle, ps, segments);
             if (pie) out.insert(out.begin(), ec);
             *c = ec;
             return out;
@@ -311,19 +344,50 @@ struct ShapeOutline {
         *c = {};
         return s.points;
     }
+    int Segments(float grow) const {
+        if (s.kind == ShapeKind::Rect)
+            return CornerSegments({rsize.x + 2 * grow, rsize.y + 2 * grow}, s.radius + grow, ps);
+        return EllipseSegments({er.x + grow, er.y + grow}, ps);
+    }
 };
 
-// Soft shadow: grown outlines, faint, largest first.
+// Soft shadow: grown outlines, faint, largest first. A pixel inside k outlines shows the faint
+// colour blended k times; drawn as rings between neighbouring outlines, each with the alpha of
+// its layers together, the picture is the same and every pixel is blended once.
 void DrawShadow(Painter& p, const Affine& m, const ShapeOutline& outline, Color color) {
     const Shape& s = outline.s;
-    const int layers = 5;
-    color.a /= static_cast<float>(layers) * 0.6f;
-    for (int l = layers; l >= 1; --l) {
-        float grow = s.shadowBlur * (static_cast<float>(l) / layers - 0.35f);
+    constexpr int kLayers = 5;
+    const float layerAlpha = color.a / (static_cast<float>(kLayers) * 0.6f);
+    auto growOf = [&](int l) { return s.shadowBlur * (static_cast<float>(l) / kLayers - 0.35f); };
+    std::vector<Vec2> rings[kLayers];
+    bool matched = !(s.kind == ShapeKind::Ellipse && outline.pie);
+    // Every outline with the outermost one's detail: the inner ones get a little finer.
+    int segments = matched ? outline.Segments(growOf(kLayers)) : 0;
+    for (int l = kLayers; l >= 1; --l) {
         Vec2 c;
-        std::vector<Vec2> sp = outline.Points(grow, &c);
+        std::vector<Vec2>& sp = rings[l - 1];
+        sp = outline.Points(growOf(l), &c, segments);
         for (auto& pt : sp) pt = pt + s.shadowOffset;
-        p.Polygon(m, sp, std::vector<Color>(sp.size(), color));
+        matched = matched && sp.size() >= 3 && sp.size() == rings[kLayers - 1].size();
+    }
+    if (!matched) {
+        for (int l = kLayers; l >= 1; --l) {
+            const std::vector<Vec2>& sp = rings[l - 1];
+            p.Polygon(m, sp, std::vector<Color>(sp.size(), color.WithAlpha(layerAlpha)));
+        }
+        return;
+    }
+    // A tint fading the shadow scales each layer's alpha before they stack.
+    const float tint = p.tintAlpha();
+    if (tint <= 0) return;
+    for (int l = kLayers; l >= 1; --l) {
+        int inside = kLayers - l + 1;  // outlines covering this ring
+        float stacked = 1 - std::pow(1 - layerAlpha * tint, static_cast<float>(inside));
+        Color c = color.WithAlpha(stacked / tint);
+        if (l == 1)
+            p.Polygon(m, rings[0], std::vector<Color>(rings[0].size(), c));
+        else
+            p.Ring(m, rings[l - 1], rings[l - 2], c);
     }
 }
 

@@ -48,6 +48,8 @@ public:
     // Multiplies every colour drawn until popped.
     void PushTint(Color c);
     void PopTint();
+    // The alpha the tint multiplies every colour's by.
+    float tintAlpha() const { return tints_.empty() ? 1.0f : tints_.back().a; }
     // Intersects the clip with a local rectangle (its bounding box in pixels) until popped.
     void PushClip(const Affine& m, Vec2 xy, Vec2 size);
     void PopClip();
@@ -80,6 +82,9 @@ public:
     // Low level: a convex fan / a triangle list in local coordinates with one colour each.
     void Polygon(const Affine& m, const std::vector<Vec2>& pts, const std::vector<Color>& colors);
     void Stroke(const Affine& m, const std::vector<Vec2>& pts, bool closed, float width, Color c);
+    // The band between two outlines of as many points, point i of one facing point i of the other.
+    void Ring(const Affine& m, const std::vector<Vec2>& outer, const std::vector<Vec2>& inner,
+              Color c);
 
 private:
     uint32_t Rgba(Color c, float alpha) const;
@@ -100,9 +105,14 @@ private:
     std::vector<ClipRect> clips_;
 };
 
-// Outline points of shapes in local coordinates.
-std::vector<Vec2> RoundRectPoints(Vec2 xy, Vec2 size, float radius, float pixelScale);
-std::vector<Vec2> EllipsePoints(Vec2 center, Vec2 radii, float a0, float a1, float pixelScale);
+// Outline points of shapes in local coordinates; `segments` (per corner, per full turn)
+// overrides the detail chosen by size.
+std::vector<Vec2> RoundRectPoints(Vec2 xy, Vec2 size, float radius, float pixelScale,
+                                  int segments = 0);
+std::vector<Vec2> EllipsePoints(Vec2 center, Vec2 radii, float a0, float a1, float pixelScale,
+                                int segments = 0);
+int CornerSegments(Vec2 size, float radius, float pixelScale);
+int EllipseSegments(Vec2 radii, float pixelScale);
 // Triangles of a simple polygon (indices into pts), by ear clipping.
 std::vector<uint32_t> Triangulate(const std::vector<Vec2>& pts);
 

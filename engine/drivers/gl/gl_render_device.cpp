@@ -384,6 +384,10 @@ void GlRenderDevice::KeepFrames(bool keep) {
     SetRenderScale(impl_->fixedScale);
 }
 
+void GlRenderDevice::SetMergeOpaqueMeshes(bool merge) {
+    impl_->scene->SetMergeOpaque(merge);
+}
+
 void GlRenderDevice::SetRenderScale(float scale) {
     Impl& d = *impl_;
     d.fixedScale = scale > 0 ? std::min(scale, 1.0f) : 0;

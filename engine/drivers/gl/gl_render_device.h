@@ -52,6 +52,9 @@ public:
     bool drawsToWindow() const;
     // The fraction of the window's size the 3D view is drawn at, chosen by frame time.
     float renderScale() const;
+    // Opaque meshes in one draw placed on the CPU (default) or instanced per primitive; both
+    // draw the same picture.
+    void SetMergeOpaqueMeshes(bool merge);
     // A fixed fraction instead, kept frames included; 0 goes back to choosing by frame time
     // (kept frames are then drawn at full size).
     void SetRenderScale(float scale);

@@ -42,11 +42,11 @@ ScenePasses::~ScenePasses() {
         GLuint buffers[] = {m.vertices, m.indices, m.instances};
         glDeleteBuffers(3, buffers);
     }
-    GLuint vaos[] = {emptyVao_, shadowVao_, particleVao_, trailVao_};
-    glDeleteVertexArrays(4, vaos);
-    GLuint buffers[] = {quadCorners_, shadowInstances_, particleInstances_, trailVertices_,
-                        trailIndices_};
-    glDeleteBuffers(5, buffers);
+    GLuint vaos[] = {emptyVao_, shadowVao_, particleVao_, trailVao_, mergedVao_};
+    glDeleteVertexArrays(5, vaos);
+    GLuint buffers[] = {quadCorners_,  shadowInstances_, particleInstances_, trailVertices_,
+                        trailIndices_, mergedVertices_,  mergedIndices_};
+    glDeleteBuffers(7, buffers);
 }
 
 bool ScenePasses::Init(bool gles, ProgramCache* cache, std::string*) {
@@ -89,6 +89,24 @@ bool ScenePasses::Init(bool gles, ProgramCache* cache, std::string*) {
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), Offset(4 * sizeof(float)));
+
+    // The mesh program's per-instance model and normal matrices stay constant (identity) here:
+    // positions and normals arrive already in the world.
+    glGenVertexArrays(1, &mergedVao_);
+    glBindVertexArray(mergedVao_);
+    glGenBuffers(1, &mergedVertices_);
+    glGenBuffers(1, &mergedIndices_);
+    glBindBuffer(GL_ARRAY_BUFFER, mergedVertices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedIndices_);
+    constexpr GLsizei mergedStride = 11 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, mergedStride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, mergedStride, Offset(3 * sizeof(float)));
+    glEnableVertexAttribArray(9);
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, mergedStride, Offset(6 * sizeof(float)));
+    glEnableVertexAttribArray(10);
+    glVertexAttribPointer(10, 1, GL_FLOAT, GL_FALSE, mergedStride, Offset(10 * sizeof(float)));
     glBindVertexArray(0);
     return true;
 }
@@ -118,6 +136,7 @@ void ScenePasses::BuildMeshes() {
                      static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
                      data.indices.data(), GL_STATIC_DRAW);
         m.indexCount = static_cast<GLsizei>(data.indices.size());
+        meshData_[i] = std::move(data);
 
         glGenBuffers(1, &m.instances);
         glBindBuffer(GL_ARRAY_BUFFER, m.instances);
@@ -287,10 +306,18 @@ void ScenePasses::DrawMeshes(const Frame3D& frame, const float* viewProj, bool t
         // Flat discs lie on other things: drawn first they hide the surface under them.
         constexpr size_t kPrimitives = static_cast<size_t>(Primitive::Count);
         constexpr size_t kDisc = static_cast<size_t>(Primitive::Disc);
-        for (size_t m : {kDisc, kDisc + kPrimitives})
-            DrawInstances(m, batches_[m].data(), batches_[m].size());
+        auto draw = [&](size_t m) {
+            if (mergeOpaque_)
+                AppendMerged(m, batches_[m].data(), batches_[m].size());
+            else
+                DrawInstances(m, batches_[m].data(), batches_[m].size());
+        };
+        mergedScratch_.clear();
+        mergedIndexScratch_.clear();
+        for (size_t m : {kDisc, kDisc + kPrimitives}) draw(m);
         for (size_t m = 0; m < batches_.size(); ++m)
-            if (m % kPrimitives != kDisc) DrawInstances(m, batches_[m].data(), batches_[m].size());
+            if (m % kPrimitives != kDisc) draw(m);
+        if (mergeOpaque_) DrawMerged();
         return;
     }
 
@@ -329,6 +356,47 @@ void ScenePasses::DrawInstances(size_t mesh, const MeshInstance* data, size_t co
     Upload(GL_ARRAY_BUFFER, m.instances, count * sizeof(MeshInstance), data);
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
                             static_cast<GLsizei>(count));
+}
+
+void ScenePasses::AppendMerged(size_t mesh, const MeshInstance* data, size_t count) {
+    const MeshData& md = meshData_[mesh];
+    for (size_t k = 0; k < count; ++k) {
+        const MeshInstance& in = data[k];
+        const float* m = in.model;
+        const float* n = in.normal;
+        uint32_t base = static_cast<uint32_t>(mergedScratch_.size() / 11);
+        for (const MeshVertex& v : md.vertices) {
+            const Vec3 p = v.position, q = v.normal;
+            mergedScratch_.insert(
+                mergedScratch_.end(),
+                {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
+                 m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                 m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14],
+                 n[0] * q.x + n[3] * q.y + n[6] * q.z, n[1] * q.x + n[4] * q.y + n[7] * q.z,
+                 n[2] * q.x + n[5] * q.y + n[8] * q.z, in.color[0], in.color[1], in.color[2],
+                 in.color[3], in.emissive});
+        }
+        for (uint16_t i : md.indices) mergedIndexScratch_.push_back(base + i);
+    }
+}
+
+void ScenePasses::DrawMerged() {
+    if (mergedIndexScratch_.empty()) return;
+    glBindVertexArray(mergedVao_);
+    // Constant attributes are the context's, not the vertex array's: set for this draw.
+    glVertexAttrib4f(2, 1, 0, 0, 0);
+    glVertexAttrib4f(3, 0, 1, 0, 0);
+    glVertexAttrib4f(4, 0, 0, 1, 0);
+    glVertexAttrib4f(5, 0, 0, 0, 1);
+    glVertexAttrib3f(6, 1, 0, 0);
+    glVertexAttrib3f(7, 0, 1, 0);
+    glVertexAttrib3f(8, 0, 0, 1);
+    Upload(GL_ARRAY_BUFFER, mergedVertices_, mergedScratch_.size() * sizeof(float),
+           mergedScratch_.data());
+    Upload(GL_ELEMENT_ARRAY_BUFFER, mergedIndices_, mergedIndexScratch_.size() * sizeof(uint32_t),
+           mergedIndexScratch_.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mergedIndexScratch_.size()), GL_UNSIGNED_INT,
+                   nullptr);
 }
 
 void ScenePasses::DrawShadows(const Frame3D& frame, const float* viewProj) {

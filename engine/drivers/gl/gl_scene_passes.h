@@ -1,6 +1,6 @@
-// Draws a Frame3D: opaque meshes (instanced per primitive, flat discs first, near to far, small
-// ones with fewer triangles), the sky where nothing covers it, blob shadows, see-through meshes
-// back to front, trail ribbons, alpha particles back to front, then additive ones.
+// Draws a Frame3D: opaque meshes (placed on the CPU into one draw, flat discs first, near to far,
+// small ones with fewer triangles), the sky where nothing covers it, blob shadows, see-through
+// meshes back to front, trail ribbons, alpha particles back to front, then additive ones.
 #pragma once
 
 #include "engine/drivers/gl/gl_api.h"
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/drivers/gl/gl_program.h"
+#include "engine/render/primitive_mesh.h"
 #include "engine/render/render_device.h"
 
 namespace eng::gl {
@@ -25,6 +26,10 @@ public:
     bool Init(bool gles, ProgramCache* cache, std::string* error);
     // Into the bound frame buffer, which has a depth buffer and the given size.
     void Draw(const Frame3D& frame, int width, int height);
+    // Opaque meshes placed on the CPU into one buffer and drawn at once (the default): a
+    // software rasteriser pays for every instance about as much as for a draw of its own.
+    // Off, each primitive is drawn instanced.
+    void SetMergeOpaque(bool merge) { mergeOpaque_ = merge; }
 
 private:
     struct MeshInstance {
@@ -50,6 +55,9 @@ private:
     void DrawMeshes(const Frame3D& frame, const float* viewProj, bool transparent, int height);
     void SetPlanes(const float* viewProj);
     void DrawInstances(size_t mesh, const MeshInstance* data, size_t count);
+    // Appends the instances' triangles, placed in the world, to the merged buffers.
+    void AppendMerged(size_t mesh, const MeshInstance* data, size_t count);
+    void DrawMerged();
     void DrawShadows(const Frame3D& frame, const float* viewProj);
     void DrawTrails(const Frame3D& frame, const float* viewProj);
     void DrawParticles(const Frame3D& frame, ParticleBlend blend);
@@ -66,6 +74,11 @@ private:
     std::vector<MeshInstance> single_;
     std::vector<float> scratch_;
     std::vector<uint32_t> trailIndexScratch_;
+    std::array<MeshData, kMeshes> meshData_;
+    bool mergeOpaque_ = true;
+    GLuint mergedVao_ = 0, mergedVertices_ = 0, mergedIndices_ = 0;
+    std::vector<float> mergedScratch_;  // position, normal, colour, emissive per vertex
+    std::vector<uint32_t> mergedIndexScratch_;
 };
 
 }  // namespace eng::gl

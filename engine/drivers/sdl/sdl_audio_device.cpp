@@ -4,12 +4,59 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "engine/platform/capabilities.h"
 
 namespace eng {
 
 namespace {
 
 constexpr int kStartChannels = 32;
+
+// SDL's close lets the device drain: it waits out the buffer being played and then two more
+// (60-70 ms at 1024 frames), for silence once everything is halted. That wait runs on a
+// thread of its own, so a program that ends does not sit through it; a device opened again
+// in the same process waits for the close first. The thread only closes the mixer's device:
+// the audio subsystem's reference is dropped on the game's thread (at the next open), so
+// SDL's subsystem counts are never changed from two threads at once.
+class PendingClose {
+public:
+    static PendingClose& Get() {
+        static PendingClose* pending = new PendingClose;  // never destroyed: outlives exit
+        return *pending;
+    }
+    void Start() {
+        if constexpr (!capabilities::kThreads) {
+            Mix_CloseAudio();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        } else {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++heldReferences_;
+            closing_ = true;
+            std::thread([this] {
+                Mix_CloseAudio();
+                std::lock_guard<std::mutex> done(mutex_);
+                closing_ = false;
+                closed_.notify_all();
+            }).detach();
+        }
+    }
+    // On the game's thread, before a device is opened.
+    void Wait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        closed_.wait(lock, [this] { return !closing_; });
+        for (; heldReferences_ > 0; --heldReferences_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable closed_;
+    bool closing_ = false;
+    int heldReferences_ = 0;  // audio subsystem references of closed devices
+};
 
 int MixVolume(float v) {
     return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
@@ -18,6 +65,7 @@ int MixVolume(float v) {
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Create(std::string* error) {
+    PendingClose::Get().Wait();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         *error = std::string("no audio: ") + SDL_GetError();
         return nullptr;
@@ -51,8 +99,7 @@ SdlAudioDevice::~SdlAudioDevice() {
         if (c.chunk) Mix_FreeChunk(c.chunk);
         if (c.music) Mix_FreeMusic(c.music);
     }
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    PendingClose::Get().Start();
 }
 
 ClipId SdlAudioDevice::LoadClip(const std::string& wavPath, std::string* error) {
