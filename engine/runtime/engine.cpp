@@ -64,13 +64,51 @@ Engine::~Engine() {
     physics_.reset();
 }
 
+Engine::Hooks& Engine::HooksOf(HookPhase phase) {
+    return phase == HookPhase::Input  ? inputHooks_
+           : phase == HookPhase::Late ? lateHooks_
+                                      : draw2DHooks_;
+}
+
 void Engine::AddHook(HookPhase phase, std::function<void()> fn, int order) {
-    auto& hooks = phase == HookPhase::Input  ? inputHooks_
-                  : phase == HookPhase::Late ? lateHooks_
-                                             : draw2DHooks_;
+    Hooks& hooks = HooksOf(phase);
     auto at = std::upper_bound(hooks.begin(), hooks.end(), order,
-                               [](int o, const auto& h) { return o < h.first; });
-    hooks.insert(at, {order, std::move(fn)});
+                               [](int o, const Hook& h) { return o < h.order; });
+    hooks.insert(at, Hook{order, std::move(fn), {}, false});
+}
+
+HookHandle Engine::AddOwnedHook(HookPhase phase, std::function<void()> fn, int order) {
+    auto token = std::make_shared<int>(0);
+    AddHook(phase, std::move(fn), order);
+    Hooks& hooks = HooksOf(phase);
+    // The one just added: the last of its order.
+    auto at = std::upper_bound(hooks.begin(), hooks.end(), order,
+                               [](int o, const Hook& h) { return o < h.order; });
+    std::prev(at)->owner = token;
+    std::prev(at)->owned = true;
+    return HookHandle(std::move(token));
+}
+
+size_t Engine::hookCount(HookPhase phase) const {
+    const Hooks& hooks = phase == HookPhase::Input  ? inputHooks_
+                         : phase == HookPhase::Late ? lateHooks_
+                                                    : draw2DHooks_;
+    return static_cast<size_t>(std::count_if(
+        hooks.begin(), hooks.end(), [](const Hook& h) { return !h.owned || !h.owner.expired(); }));
+}
+
+void Engine::RunHooks(Hooks& hooks) {
+    // By index, and each call on a copy: a hook may add another and so move the list.
+    bool ended = false;
+    for (size_t i = 0; i < hooks.size(); ++i) {
+        if (hooks[i].owned && hooks[i].owner.expired()) {
+            ended = true;
+            continue;
+        }
+        std::function<void()> fn = hooks[i].fn;
+        fn();
+    }
+    if (ended) std::erase_if(hooks, [](const Hook& h) { return h.owned && h.owner.expired(); });
 }
 
 void Engine::AddUpdateHook(int order, std::function<void()> fn) {
@@ -102,7 +140,7 @@ void Engine::Frame(float deltaSeconds) {
     time_.time += time_.deltaTime;
     input_.BeginFrame(events);
     if (input_.quitRequested()) quit_ = true;
-    for (auto& h : inputHooks_) h.second();
+    RunHooks(inputHooks_);
     if (wasPaused || paused_) {
         PausedFrame();
         return;
@@ -118,7 +156,7 @@ void Engine::Frame(float deltaSeconds) {
     // 5. Timed calls, routines, tweens, late hooks.
     detail::WorldInternals::RunTimers(*world_, time_.time);
     tweens_.Update(dt);
-    for (auto& h : lateHooks_) h.second();
+    RunHooks(lateHooks_);
 
     // 6. End of frame.
     detail::WorldInternals::FlushDestroyed(*world_, time_.time);
@@ -126,7 +164,7 @@ void Engine::Frame(float deltaSeconds) {
     prefs_->Update();
     if (drivers_.render) {
         overlays_.clear();
-        for (auto& h : draw2DHooks_) h.second();
+        RunHooks(draw2DHooks_);
         renderer_->Render(overlays_);
     }
     ++time_.frameCount;
@@ -135,14 +173,14 @@ void Engine::Frame(float deltaSeconds) {
 void Engine::PausedFrame() {
     time_.deltaTime = 0;
     for (auto& h : updateHooks_) h.second();
-    for (auto& h : lateHooks_) h.second();
+    RunHooks(lateHooks_);
     // What the UI destroyed (a give-up going home) still leaves at the end of this frame.
     detail::WorldInternals::FlushDestroyed(*world_, time_.time);
     scenes_.ApplyPending();
     prefs_->Update();
     if (drivers_.render) {
         overlays_.clear();
-        for (auto& h : draw2DHooks_) h.second();
+        RunHooks(draw2DHooks_);
         renderer_->Render(overlays_);
     }
     ++time_.frameCount;

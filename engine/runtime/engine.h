@@ -27,6 +27,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render_device.h"
+#include "engine/runtime/hook_handle.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/tween.h"
 
@@ -109,6 +110,9 @@ public:
     // they run in ascending `order`, then in the order added (an overlay above everything
     // takes the pointer with a negative order and draws last with a positive one).
     void AddHook(HookPhase phase, std::function<void()> fn, int order = 0);
+    // The same, for a hook that belongs to an object: it runs only while the handle lives.
+    [[nodiscard]] HookHandle AddOwnedHook(HookPhase phase, std::function<void()> fn, int order = 0);
+    size_t hookCount(HookPhase phase) const;
     // Runs among component updates at the given order value (after components of equal order).
     void AddUpdateHook(int order, std::function<void()> fn);
     // 2D lists drawn over the 3D view each frame, in order; filled by Draw2D hooks.
@@ -172,7 +176,16 @@ private:
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Haptics> haptics_;
     std::unique_ptr<DevUi> devui_;
-    std::vector<std::pair<int, std::function<void()>>> inputHooks_, lateHooks_, draw2DHooks_;
+    struct Hook {
+        int order;
+        std::function<void()> fn;
+        std::weak_ptr<void> owner;  // for an owned hook; its end ends the hook
+        bool owned = false;
+    };
+    using Hooks = std::vector<Hook>;
+    Hooks& HooksOf(HookPhase phase);
+    static void RunHooks(Hooks& hooks);
+    Hooks inputHooks_, lateHooks_, draw2DHooks_;
     UpdateHooks updateHooks_;
     std::vector<const DrawList2D*> overlays_;
     InputTap inputTap_;

@@ -6,7 +6,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/engine.h"
-#include "game/battle/input_manager.h"
 #include "game/battle/update_order.h"
 #include "game/flow/game_main_ui.h"
 #include "game/ui/battle_ui.h"
@@ -54,7 +53,7 @@ void CameraManage::OnArrivedInBattle() {
     isFollowPlayer = true;
     eng::Log::Info("CameraManage", "<color=red>//镜头完成后  显示battle</color>");
     act_pos = endVec;
-    if (InputManager* input = InputManager::GetInstance()) input->isBattle = true;
+    if (GameMainUI* main = GameMainUI::GetInstance()) main->ReportMatch(MatchEvent::Arrived);
 }
 
 void CameraManage::Update() {

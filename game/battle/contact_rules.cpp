@@ -5,6 +5,24 @@
 
 namespace game {
 
+namespace {
+ContactRule Find(ContactSide side, std::string_view tag, bool battle) {
+    for (const ContactRow& row : kContactRules)
+        if (row.side == side && row.tag == tag)
+            return !row.battleOnly || battle ? row.rule : ContactRule::None;
+    return ContactRule::None;
+}
+}  // namespace
+
+ContactRule RuleForContact(ContactSide side, std::string_view tag, bool battle) {
+    // An untagged collider is no trigger: the empty tag stands for trigger volumes only.
+    return tag.empty() ? ContactRule::None : Find(side, tag, battle);
+}
+
+ContactRule RuleForTrigger(ContactSide side, bool battle) {
+    return Find(side, {}, battle);
+}
+
 eng::Vec3 HorizontalPush(eng::Vec3 position, eng::Vec3 contact) {
     eng::Vec3 d = position - contact;
     d.y = 0;

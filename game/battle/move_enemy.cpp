@@ -19,8 +19,6 @@
 #include "game/data/player_data.h"
 #include "game/flow/game_main_ui.h"
 #include "game/flow/vibration_manger.h"
-#include "game/ui/success_ui.h"
-#include "uikit/tween.h"
 
 namespace game {
 
@@ -39,7 +37,6 @@ constexpr float kWallHideDelay = 0.1f;
 constexpr float kTriggerLift = 1.2f;
 constexpr float kTriggerThrowForce = 1.5f;
 constexpr float kTriggerHideDelay = 0.5f;
-constexpr float kVictoryWindowDelay = 0.4f;
 // Far below the outside ground: a top down here has fallen out of the world.
 constexpr float kFallenOutY = -20;
 
@@ -132,22 +129,29 @@ void MoveEnemy::Update() {
 }
 
 void MoveEnemy::OnCollisionEnter(const eng::Collision& collision) {
-    if (!Battling()) return;
+    ContactRule rule = RuleForContact(ContactSide::EnemyTop, collision.tag(), Battling());
+    if (rule == ContactRule::None) return;
     eng::Vec3 contact =
         collision.contacts.empty() ? transform().position() : collision.contacts.front().point;
-    const std::string& tag = collision.tag();
-    if (tag == "Player") {
-        OnHitPlayer(collision, contact);
-        return;
+    switch (rule) {
+        case ContactRule::HitPlayer:
+            OnHitPlayer(collision, contact);
+            break;
+        case ContactRule::HitEnemy:
+            OnHitEnemy(contact);
+            break;
+        case ContactRule::FallOut:
+            OnFallOut();
+            break;
+        case ContactRule::HitWall:
+            OnHitWall();
+            break;
+        case ContactRule::TakeBuff:
+            OnTakeBuff(collision.gameObject);
+            break;
+        default:
+            break;
     }
-    if (tag == "enemy")
-        OnHitEnemy(contact);
-    else if (tag == "plane")
-        OnFallOut();
-    else if (tag == "weiqiang")
-        OnHitWall();
-    else if (tag == "buff")
-        OnTakeBuff(collision.gameObject);
 }
 
 void MoveEnemy::OnHitPlayer(const eng::Collision& collision, eng::Vec3 contact) {
@@ -211,7 +215,7 @@ void MoveEnemy::OnTakeBuff(eng::Obj buff) {
 }
 
 void MoveEnemy::OnTriggerEnter(eng::Collider&) {
-    if (!Battling()) return;
+    if (RuleForTrigger(ContactSide::EnemyTop, Battling()) != ContactRule::ThrownByPad) return;
     DisableCollider();
     StopAll(engine());
     eng::Vec3 pos = transform().position();
@@ -247,16 +251,7 @@ void MoveEnemy::CheckEnemyNumber() {
         main->OnPlayerEffect(true);
     }
     if (main->enemy_total_number > 0) return;
-    if (main->playerDatas && main->playerDatas->shengli && main->player) {
-        eng::Obj effect = eng::Instantiate(engine(), main->playerDatas->shengli);
-        if (effect) effect->transform().SetParent(main->player, true);
-    }
-    if (InputManager* input = InputManager::GetInstance()) input->isBattle = false;
-    GameMainUI::EnsureSuccessUI();
-    // The toolkit's timer, not the engine's: a stop-all from a late contact must not cancel it.
-    ui::GTween::DelayedCall(kVictoryWindowDelay).OnComplete([] {
-        if (GameMainUI::gcom_successui) GameMainUI::gcom_successui->Show();
-    });
+    main->OnMatchWon();
 }
 
 void MoveEnemy::ResumeAfter(float seconds) {

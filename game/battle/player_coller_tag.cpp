@@ -4,13 +4,10 @@
 
 #include "engine/physics/collision.h"
 #include "engine/runtime/engine.h"
-#include "game/battle/camera_manage.h"
 #include "game/battle/contact_rules.h"
 #include "game/battle/input_manager.h"
 #include "game/battle/update_order.h"
 #include "game/flow/game_main_ui.h"
-#include "game/ui/battle_ui.h"
-#include "game/ui/failed_ui.h"
 
 namespace game {
 
@@ -36,18 +33,22 @@ void PlayerCollerTag::Update() {
 }
 
 void PlayerCollerTag::OnCollisionEnter(const eng::Collision& collision) {
-    // These act outside a battle too: the top can fall off on the home screen.
-    if (collision.tag() == "plane" || collision.tag() == "weiqiang")
-        OnLose();
-    else if (collision.tag() == "buff")
-        OnTakeBuff(collision.gameObject);
+    InputManager* input = InputManager::GetInstance();
+    bool battle = input && input->isBattle;
+    switch (RuleForContact(ContactSide::PlayerTop, collision.tag(), battle)) {
+        case ContactRule::PlayerLoses:
+            OnLose();
+            break;
+        case ContactRule::PlayerTakesBuff:
+            OnTakeBuff(collision.gameObject);
+            break;
+        default:
+            break;
+    }
 }
 
 void PlayerCollerTag::OnLose() {
-    if (GameMainUI::gcom_battleui && GameMainUI::gcom_battleui->isShowing())
-        GameMainUI::gcom_battleui->Hide();
-    GameMainUI::EnsureFailedUI()->Show();
-    if (CameraManage* camera = CameraManage::GetInstance()) camera->isFollowPlayer = false;
+    if (GameMainUI* main = GameMainUI::GetInstance()) main->OnMatchLost();
 }
 
 void PlayerCollerTag::OnTakeBuff(eng::Obj buff) {

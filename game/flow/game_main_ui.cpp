@@ -30,7 +30,9 @@
 #include "game/ui/tip_box_ui.h"
 #include "game/ui/ui_lookup.h"
 #include "uikit/button.h"
+#include "uikit/loader.h"
 #include "uikit/package.h"
+#include "uikit/required_children.h"
 #include "uikit/root.h"
 #include "uikit/text_input.h"
 #include "uikit/transition.h"
@@ -90,6 +92,7 @@ void GameMainUI::Awake() {
 
 void GameMainUI::OnDestroy() {
     subscriptions_.clear();
+    homeSlideHook_.Reset();
     if (instance != this) return;
     instance = nullptr;
     // A pause belongs to this scene's battle; the next scene starts with time running.
@@ -134,37 +137,27 @@ void GameMainUI::Start() {
     t_main_game = home->GetTransition("t_game");
     home->SetPosition(0, 0, 0);
 
-    btn_set = FindButton(home, "btn_set");
-    btn_select = FindButton(home, "btn_select");
-    btn_game = FindButton(home, "btn_game");
-    txt_name = FindText(home, "txt_name");
+    if (!FindHomeParts(home)) {
+        SetEnabled(false);
+        return;
+    }
     // The player types this name: it shows as typed, never as markup.
     txt_name->SetUBBEnabled(false);
-    txt_level = FindText(home, "txt_level");
-    txt_gold = FindText(home, "txt_gold");
-    txt_dengji = FindText(home, "txt_dengji");
-    name_panel = FindCom(home, "name_panel");
-    battle_panel = FindCom(home, "battle");
-    teshu_ui = FindCom(home, "teshu_ui");
-    max_up = FindCom(home, "max_up");
-    if (ui::GTextInput* input =
-            name_panel ? FindChild(name_panel.get(), "txt_name")->asTextInput() : nullptr)
+    if (ui::GTextInput* input = parts_.name_input->asTextInput())
         input->SetMaxLength(kMaxPlayerNameLength);
 
-    FindButton(home, "btn_name")->onClick.Add([this] {
+    parts_.btn_name->onClick.Add([this] {
         eng::Log::Info("GameMainUI", "修改名字");
         // The current name to edit; the untouched placeholder leaves the field to its prompt.
         std::string name = engine().prefs().GetString(DataInfos::Player_Name);
-        if (ui::GObject* input = FindChild(name_panel.get(), "txt_name"))
-            input->SetText(name == InitData::kDefaultPlayerName ? std::string() : name);
+        if (parts_.name_input)
+            parts_.name_input->SetText(name == InitData::kDefaultPlayerName ? std::string() : name);
         name_panel->SetVisible(true);
     });
-    FindButton(name_panel.get(), "btn_back")->onClick.Add([this] {
-        name_panel->SetVisible(false);
-    });
+    parts_.name_back->onClick.Add([this] { name_panel->SetVisible(false); });
     subscriptions_.push_back(
         engine().events().AddListener(DataEvets::ads_change_name, [this] { OnChangeName(); }));
-    FindButton(name_panel.get(), "btn_sure")->onClick.Add([this] { OnConfirmName(); });
+    parts_.name_sure->onClick.Add([this] { OnConfirmName(); });
     btn_game->onClick.Add([this] { OnEnterGame(); });
     btn_select->onClick.Add([this] { OnSelectTuoLuo(); });
     btn_set->onClick.Add([this] { OnSet(); });
@@ -185,17 +178,44 @@ void GameMainUI::Start() {
 
     // A press on the way home lands on the home screen as it is about to be: the start button
     // still sliding back in would let a quick tap fall beside it. Before the UI routes it.
-    engine().AddHook(
-        eng::HookPhase::Input,
-        [] {
-            if (instance) instance->FinishHomeSlideOnPress();
-        },
-        -1);
+    homeSlideHook_ = engine().AddOwnedHook(
+        eng::HookPhase::Input, [this] { FinishHomeSlideOnPress(); }, -1);
 
     eng::EventBus& bus = engine().events();
     subscriptions_.push_back(bus.AddListener(DataEvets::skill_hzl_get, [this] { OnFinishhzl(); }));
     subscriptions_.push_back(bus.AddListener(DataEvets::skill_zjl_get, [this] { OnFinishZJL(); }));
     subscriptions_.push_back(bus.AddListener(DataEvets::skill_tj_get, [this] { OnFinishtj(); }));
+}
+
+bool GameMainUI::FindHomeParts(ui::GComponent* home) {
+    ui::RequiredChildren need(home, "MainUI");
+    btn_set = need.Button("btn_set");
+    btn_select = need.Button("btn_select");
+    btn_game = need.Button("btn_game");
+    txt_name = need.Text("txt_name");
+    txt_level = need.Text("txt_level");
+    txt_gold = need.Text("txt_gold");
+    txt_dengji = need.Text("txt_dengji");
+    name_panel = need.Com("name_panel");
+    battle_panel = need.Com("battle");
+    teshu_ui = need.Com("teshu_ui");
+    max_up = need.Com("max_up");
+    parts_.main = need.Object("main");
+    parts_.btn_name = need.Button("btn_name");
+    parts_.name_back = need.Button(name_panel.get(), "btn_back");
+    parts_.name_sure = need.Button(name_panel.get(), "btn_sure");
+    parts_.name_input = need.Text(name_panel.get(), "txt_name");
+    parts_.txt_pipei = need.Text(battle_panel.get(), "txt_pipei");
+    parts_.txt_jiaru = need.Text(battle_panel.get(), "txt_jiaru");
+    parts_.max_up_text = need.Text(max_up.get(), "n2");
+    parts_.teshu_icon = need.Loader(teshu_ui.get(), "icon");
+    parts_.teshu_skill_icon = need.Loader(teshu_ui.get(), "skill_icon");
+    parts_.teshu_decs = need.Text(teshu_ui.get(), "decs");
+    parts_.teshu_skill_desc = need.Text(teshu_ui.get(), "skill_desc");
+    parts_.teshu_use = need.Button(teshu_ui.get(), "btn_use");
+    parts_.teshu_ads = need.Button(teshu_ui.get(), "btn_ads");
+    parts_.teshu_not = need.Button(teshu_ui.get(), "btn_not");
+    return RequireAll(need, engine());
 }
 
 bool GameMainUI::HomeScreenGone(const char* step) const {
@@ -249,7 +269,7 @@ void GameMainUI::OnChangeName() {}
 
 void GameMainUI::OnConfirmName() {
     eng::Prefs& prefs = engine().prefs();
-    std::string name = LimitPlayerName(FindChild(name_panel.get(), "txt_name")->text());
+    std::string name = LimitPlayerName(parts_.name_input->text());
     // A blank name is no rename: the panel stays for a real one, and the free rename is kept.
     if (IsBlankName(name)) return;
     if (!prefs.HasKey("dataChangeName")) prefs.SetInt("dataChangeName", 0);

@@ -10,6 +10,8 @@
 #include "engine/assets/assets.h"
 #include "engine/core/object.h"
 #include "engine/events/event_bus.h"
+#include "engine/runtime/hook_handle.h"
+#include "game/flow/match_flow.h"
 #include "game/lang/language.h"
 #include "uikit/object.h"
 #include "uikit/tween.h"
@@ -62,8 +64,13 @@ private:
 public:
     ui::Transition* t_main_game = nullptr;  // owned by the home screen
     std::vector<eng::Obj> enemy_list;
-    int enemy_total_number = 0;
-    int fire_enemy_number = 0;
+
+private:
+    MatchFlow match_;  // the match's owner; the counters below are its own
+
+public:
+    int& enemy_total_number = match_.enemy_total_number;
+    int& fire_enemy_number = match_.fire_enemy_number;
     std::shared_ptr<PlayerData> playerDatas;
     eng::Obj play_scene;
     ui::Ref<ui::GComponent> name_panel;
@@ -141,6 +148,15 @@ public:
     // next start: its base gold, its kills and the level it won, once.
     void CollectUncollectedVictory();
 
+    // ---- the match's owner: every move of a match goes through here ----
+    const MatchFlow& match() const { return match_; }
+    // Moves the match on and keeps the battle flag in step; false (one log line) when refused.
+    bool ReportMatch(MatchEvent event);
+    // The last enemy is out: the victory effect, then the victory window.
+    void OnMatchWon();
+    // The player's top is out: the defeat window.
+    void OnMatchLost();
+
     // ---- return home and tips ----
     void OnSuccessBackHome();
     void OnFailBackHome();
@@ -185,8 +201,24 @@ private:
     // developer key K disposes the whole UI); the step then goes on without it.
     bool HomeScreenGone(const char* step) const;
 
+    // The home screen's children the code cannot work without, found once at Start.
+    struct HomeParts {
+        ui::Ref<ui::GObject> main;  // the home layout, hidden during a match
+        ui::Ref<ui::GButton> btn_name, name_back, name_sure;
+        ui::Ref<ui::GTextField> name_input;
+        ui::Ref<ui::GTextField> txt_pipei, txt_jiaru;  // the matchmaking panel's lines
+        ui::Ref<ui::GTextField> max_up_text;
+        ui::Ref<ui::GLoader> teshu_icon, teshu_skill_icon;
+        ui::Ref<ui::GTextField> teshu_decs, teshu_skill_desc;
+        ui::Ref<ui::GButton> teshu_use, teshu_ads, teshu_not;
+    };
+    HomeParts parts_;
+    // False, the game stopping with exit code 1, when the package lacks any of them.
+    bool FindHomeParts(ui::GComponent* home);
+
     std::unique_ptr<SaveNotice> save_notice;  // shown while progress cannot be saved
     std::vector<eng::EventBus::Subscription> subscriptions_;  // end with this component
+    eng::HookHandle homeSlideHook_;                           // ends with this component too
     static GameMainUI* instance;
 };
 

@@ -63,11 +63,11 @@ void GameMainUI::OnBack() {
             // The offer against a video has "not now"; the free one has only its take button,
             // and going back declines it for this time.
             if (teshu_ui->GetController("c1")->selectedIndex() == 1)
-                FindButton(teshu_ui.get(), "btn_not")->FireClick();
+                parts_.teshu_not->FireClick();
             else
                 teshu_ui->SetVisible(false);
         } else if (panel == name_panel.get()) {
-            FindButton(name_panel.get(), "btn_back")->FireClick();
+            parts_.name_back->FireClick();
         } else if (panel != battle_panel.get()) {
             continue;  // the home layout itself
         }

@@ -47,10 +47,11 @@ void GameMainUI::RestoreHomeScreen() {
         home->SetScale(1, 1);
         btn_game->SetVisible(true);
     }
-    if (InputManager* input = InputManager::GetInstance()) input->isBattle = false;
+    ReportMatch(MatchEvent::ReachedHome);
 }
 
 void GameMainUI::OnSuccessBackHome() {
+    ReportMatch(MatchEvent::GoHome);
     eng::Prefs& prefs = engine().prefs();
     isSkill_zjl = isSkill_hzl = isSkill_tj = false;
     if (play_scene) play_scene->transform().SetLocalScale({2, 2, 2});
@@ -70,6 +71,7 @@ void GameMainUI::OnSuccessBackHome() {
 }
 
 void GameMainUI::OnFailBackHome() {
+    ReportMatch(MatchEvent::GoHome);
     eng::Prefs& prefs = engine().prefs();
     if (play_scene) play_scene->transform().SetLocalScale({2, 2, 2});
     prefs.SetInt(DataInfos::Player_Fail_number,

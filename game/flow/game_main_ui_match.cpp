@@ -45,6 +45,7 @@ eng::Vec3 RandomPoint(eng::Engine& engine, const std::vector<eng::Vec3>& points)
 }  // namespace
 
 void GameMainUI::OnEnterGame() {
+    if (!ReportMatch(MatchEvent::Start)) return;
     eng::Prefs& prefs = engine().prefs();
     // Neither the last match's announcement nor its routine may reach into this match.
     maxUpDelay_.Kill();
@@ -59,13 +60,12 @@ void GameMainUI::OnEnterGame() {
         prefs.SetString(DataInfos::Player_Name, LimitPlayerName(txt_name->text()));
     OnPlayer();
 
-    fire_enemy_number = 0;
     creditedKills_ = 0;
     btn_game->SetVisible(false);
-    FindChild(gcom_main_ui.get(), "main")->SetVisible(false);
+    parts_.main->SetVisible(false);
     battle_panel->SetVisible(true);
     // The last match's "fight" line must not show before anyone has joined this one.
-    FindText(battle_panel.get(), "txt_jiaru")->SetText("");
+    parts_.txt_jiaru->SetText("");
 
     OnGameReset();
 
@@ -89,8 +89,7 @@ void GameMainUI::StopMatchmaking() {
 }
 
 void GameMainUI::SetMatchProgress(int joined, int count) {
-    FindText(battle_panel.get(), "txt_pipei")
-        ->SetTextId("match.progress", {std::to_string(joined), std::to_string(count)});
+    parts_.txt_pipei->SetTextId("match.progress", {std::to_string(joined), std::to_string(count)});
 }
 
 void GameMainUI::SpawnEnemy(const std::vector<eng::Vec3>& spawns, int index, int count) {
@@ -143,8 +142,7 @@ void GameMainUI::SpawnEnemy(const std::vector<eng::Vec3>& spawns, int index, int
         std::string name = record ? EnemyName(*record) : std::string();
         title->SetText(ui::EscapeMarkup(name));
         SetMatchProgress(index + 1, count);
-        FindText(battle_panel.get(), "txt_jiaru")
-            ->SetTextId("match.joined", {ui::EscapeMarkup(name)});
+        parts_.txt_jiaru->SetTextId("match.joined", {ui::EscapeMarkup(name)});
     }
     t.SetLocalScale(t.localScale() * 1.5f);
     enemy_list.push_back(enemy);
@@ -152,7 +150,8 @@ void GameMainUI::SpawnEnemy(const std::vector<eng::Vec3>& spawns, int index, int
 
 void GameMainUI::OnAllJoined() {
     enemy_total_number = static_cast<int>(enemy_list.size());
-    FindText(battle_panel.get(), "txt_jiaru")->SetTextId("match.start");
+    ReportMatch(MatchEvent::AllJoined);
+    parts_.txt_jiaru->SetTextId("match.start");
 }
 
 void GameMainUI::PlayHomeExit() {
@@ -187,7 +186,7 @@ void GameMainUI::OnBattleStart() {
         bar.SetPosition(bar.position() + eng::Vec3{0, 0.15f, 0});
     }
     if (home) {
-        FindChild(gcom_main_ui.get(), "main")->SetVisible(true);
+        parts_.main->SetVisible(true);
         battle_panel->SetVisible(false);
     }
     if (AdsManager::Instance) {
@@ -220,7 +219,7 @@ void GameMainUI::OnShowMax() {
         // A later announcement reuses the object: all of it plays again.
         PlayFromStart(effect_shengli);
     }
-    FindText(max_up.get(), "n2")->SetTextId("bigger.text", {std::to_string(level / 3 + 2)});
+    parts_.max_up_text->SetTextId("bigger.text", {std::to_string(level / 3 + 2)});
     ui::Ref<ui::GComponent> panel = max_up;
     maxUpDelay_ = ui::GTween::DelayedCall(1.0f).OnComplete([panel] {
         if (panel) panel->SetVisible(true);

@@ -29,7 +29,8 @@ void GameMainUI::OnResume() {
 void GameMainUI::OnGiveUp() {
     if (!isPaused()) return;
     OnResume();
-    if (InputManager* input = InputManager::GetInstance()) input->isBattle = false;
+    // Giving up is the player going out: a defeat, then the defeat window's way home.
+    ReportMatch(MatchEvent::PlayerOut);
     if (CameraManage* camera = CameraManage::GetInstance()) camera->isFollowPlayer = false;
     if (gcom_battleui && gcom_battleui->isShowing()) gcom_battleui->Hide();
     // What the defeat window does between showing and its home button.

@@ -49,17 +49,17 @@ void GameMainUI::ShowTeShuUI() {
 
     ui::GComponent* panel = teshu_ui.get();
     panel->SetVisible(true);
-    FindLoader(panel, "icon")
-        ->SetURL("ui://TuoLuo/tl" + std::to_string(eng.prefs().GetInt(DataInfos::TuoLuoSelect)));
+    parts_.teshu_icon->SetURL("ui://TuoLuo/tl" +
+                              std::to_string(eng.prefs().GetInt(DataInfos::TuoLuoSelect)));
     int roll = eng.random().RangeInclusive(1, 3);
     const Skill& skill = SkillOfRoll(roll);
-    FindText(panel, "decs")->SetTextId(skill.textId);
-    FindLoader(panel, "skill_icon")->SetURL(SkillIconUrl(roll));
-    FindText(panel, "skill_desc")->SetTextId(SkillDescId(roll));
+    parts_.teshu_decs->SetTextId(skill.textId);
+    parts_.teshu_skill_icon->SetURL(SkillIconUrl(roll));
+    parts_.teshu_skill_desc->SetTextId(SkillDescId(roll));
 
-    ui::GButton* use = FindButton(panel, "btn_use");
-    ui::GButton* ads = FindButton(panel, "btn_ads");
-    ui::GButton* no = FindButton(panel, "btn_not");
+    ui::GButton* use = parts_.teshu_use.get();
+    ui::GButton* ads = parts_.teshu_ads.get();
+    ui::GButton* no = parts_.teshu_not.get();
     use->onClick.Clear();
     ads->onClick.Clear();
     no->onClick.Clear();

@@ -15,6 +15,7 @@
 #include "game/ui/ui_lookup.h"
 #include "uikit/button.h"
 #include "uikit/loader.h"
+#include "uikit/required_children.h"
 #include "uikit/stage.h"
 #include "uikit/text_field.h"
 #include "uikit/transition.h"
@@ -51,21 +52,30 @@ BattleUI::~BattleUI() {
 
 void BattleUI::SetUp() {
     ui::GComponent* content = contentPane();
-    txt_jisha = FindText(content, "txt_jisha");
-    txt_duishou = FindText(content, "txt_duishou");
-    n5 = FindCom(content, "n5");
-    pause_panel = FindCom(content, "pause_panel");
-    skill_badge = FindCom(content, "skill_badge");
-    btn_pause = FindButton(content, "btn_pause");
-    markers_ = std::make_unique<EdgeMarkers>(FindCom(content, "markers"));
+    ui::RequiredChildren need(content, "BattleUI");
+    txt_jisha = need.Text("txt_jisha");
+    txt_duishou = need.Text("txt_duishou");
+    n5 = FindCom(content, "n5");  // optional: every use checks it
+    pause_panel = need.Com("pause_panel");
+    skill_badge = FindCom(content, "skill_badge");  // optional, its parts are not
+    btn_pause = need.Button("btn_pause");
+    ui::GComponent* markers = need.Com("markers");
+    ui::GButton* resume = need.Button(pause_panel.get(), "btn_resume");
+    ui::GButton* giveUp = need.Button(pause_panel.get(), "btn_giveup");
+    if (skill_badge) {
+        skill_icon = need.Loader(skill_badge.get(), "icon");
+        skill_title = need.Text(skill_badge.get(), "title");
+    }
+    if (!Require(need)) return;
+    markers_ = std::make_unique<EdgeMarkers>(markers);
     seenSuspends_ = Engine().suspendCount();
     btn_pause->onClick.Add([] {
         if (GameMainUI* main = GameMainUI::GetInstance()) main->OnPause();
     });
-    FindButton(pause_panel.get(), "btn_resume")->onClick.Add([] {
+    resume->onClick.Add([] {
         if (GameMainUI* main = GameMainUI::GetInstance()) main->OnResume();
     });
-    FindButton(pause_panel.get(), "btn_giveup")->onClick.Add([] {
+    giveUp->onClick.Add([] {
         if (GameMainUI* main = GameMainUI::GetInstance()) main->OnGiveUp();
     });
 }
@@ -95,8 +105,8 @@ void BattleUI::ShowSkillBadge() {
     int skill = main->ActiveSkill();
     skill_badge->SetVisible(skill != 0);
     if (skill == 0) return;
-    FindLoader(skill_badge.get(), "icon")->SetURL(SkillIconUrl(skill));
-    FindText(skill_badge.get(), "title")->SetTextId(SkillNameId(skill));
+    skill_icon->SetURL(SkillIconUrl(skill));
+    skill_title->SetTextId(SkillNameId(skill));
 }
 
 void BattleUI::ShowPausePanel(bool shown) {

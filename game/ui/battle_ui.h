@@ -47,6 +47,8 @@ private:
     ui::Ref<ui::GComponent> n5;
     ui::Ref<ui::GComponent> pause_panel;
     ui::Ref<ui::GComponent> skill_badge;
+    ui::Ref<ui::GLoader> skill_icon;
+    ui::Ref<ui::GTextField> skill_title;
     ui::Ref<ui::GButton> btn_pause;
     std::unique_ptr<EdgeMarkers> markers_;
     uint64_t seenSuspends_ = 0;

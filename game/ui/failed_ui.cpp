@@ -6,7 +6,6 @@
 #include "engine/runtime/engine.h"
 #include "game/ads/ads_manager.h"
 #include "game/battle/camera_manage.h"
-#include "game/battle/input_manager.h"
 #include "game/data/data_evets.h"
 #include "game/data/data_infos.h"
 #include "game/data/money_data_change.h"
@@ -16,6 +15,7 @@
 #include "game/ui/battle_ui.h"
 #include "game/ui/ui_lookup.h"
 #include "uikit/button.h"
+#include "uikit/required_children.h"
 #include "uikit/stage.h"
 #include "uikit/text_field.h"
 
@@ -25,11 +25,14 @@ FailedUI::FailedUI() : GameWindow("FailedUI") {}
 
 void FailedUI::SetUp() {
     ui::GComponent* content = contentPane();
-    btn_ads = FindButton(content, "btn_ads");
-    btn_exit = FindButton(content, "btn_exit");
-    txt_gold = FindText(content, "txt_gold");
-    txt_jiangbei = FindText(content, "txt_jiangbei-s");
-    txt_jisha = FindText(content, "txt_jisha");
+    ui::RequiredChildren need(content, "FailedUI");
+    btn_ads = need.Button("btn_ads");
+    btn_exit = need.Button("btn_exit");
+    txt_gold = need.Text("txt_gold");
+    txt_jiangbei = need.Text("txt_jiangbei-s");
+    txt_jisha = need.Text("txt_jisha");
+    txt_jiangbei_b = need.Text("txt_jiangbei-b");
+    if (!Require(need)) return;
     btn_ads->onClick.Add([] {
         if (AdsManager::Instance) AdsManager::Instance->GameShowReward(DataEvets::ads_fuhuo_evt);
     });
@@ -40,7 +43,9 @@ void FailedUI::SetUp() {
 
 void FailedUI::Showing() {
     OnNumber();
-    if (InputManager* input = InputManager::GetInstance()) input->isBattle = false;
+    // Shown without the fall's report (a developer's key), the window still settles it.
+    GameMainUI* main = GameMainUI::GetInstance();
+    if (main && !main->match().settled()) main->ReportMatch(MatchEvent::PlayerOut);
 }
 
 void FailedUI::OnNumber() {
@@ -53,15 +58,15 @@ void FailedUI::OnNumber() {
     // The defeat is shown here but stored only by the way home.
     int defeats = SaturatingAdd(
         ui::Stage::current()->engine().prefs().GetInt(DataInfos::Player_Fail_number), 1);
-    FindText(contentPane(), "txt_jiangbei-b")->SetText(std::to_string(defeats) + "b");
+    txt_jiangbei_b->SetText(std::to_string(defeats) + "b");
     txt_jisha->SetText(std::to_string(kills));
 }
 
 void FailedUI::OnFuHuo() {
     GameMainUI* main = GameMainUI::GetInstance();
-    if (main) main->OnPlayer();
+    if (!main || !main->ReportMatch(MatchEvent::Revive)) return;
+    main->OnPlayer();
     if (CameraManage* camera = CameraManage::GetInstance()) camera->isFollowPlayer = true;
-    if (InputManager* input = InputManager::GetInstance()) input->isBattle = true;
     GameMainUI::EnsureBattleUI()->Show();
     Hide();
 }

@@ -16,6 +16,7 @@ public:
     ui::Ref<ui::GTextField> txt_gold;
     ui::Ref<ui::GTextField> txt_jiangbei;
     ui::Ref<ui::GTextField> txt_jisha;
+    ui::Ref<ui::GTextField> txt_jiangbei_b;
 
     void OnNumber();
     void OnFuHuo();

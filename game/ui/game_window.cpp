@@ -1,7 +1,10 @@
 #include "game/ui/game_window.h"
 
+#include "game/ui/ui_lookup.h"
 #include "uikit/package.h"
+#include "uikit/required_children.h"
 #include "uikit/root.h"
+#include "uikit/stage.h"
 
 namespace game {
 
@@ -9,6 +12,12 @@ GameWindow::GameWindow(std::string componentName) : componentName_(std::move(com
 
 void GameWindow::Listen(eng::EventBus& bus, std::string_view event, std::function<void()> fn) {
     subscriptions_.push_back(bus.AddListener(event, std::move(fn)));
+}
+
+bool GameWindow::Require(const ui::RequiredChildren& need) {
+    if (RequireAll(need, ui::Stage::current()->engine())) return true;
+    broken_ = true;
+    return false;
 }
 
 void GameWindow::OnInit() {
@@ -23,11 +32,11 @@ void GameWindow::OnInit() {
 }
 
 void GameWindow::OnShown() {
-    Showing();
+    if (!broken_) Showing();
 }
 
 void GameWindow::OnUpdate() {
-    FrameStep();
+    if (!broken_) FrameStep();
 }
 
 }  // namespace game

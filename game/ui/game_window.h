@@ -11,6 +11,10 @@
 #include "engine/events/event_bus.h"
 #include "uikit/window.h"
 
+namespace ui {
+class RequiredChildren;
+}
+
 namespace game {
 
 class GameWindow : public ui::Window {
@@ -28,6 +32,10 @@ protected:
     // Every frame while shown.
     virtual void FrameStep() {}
 
+    // For SetUp's required children (see RequireAll): false, the game stopping, when any is
+    // missing; SetUp then goes no further, and the window's other steps never run.
+    bool Require(const ui::RequiredChildren& need);
+
     // Calls `fn` on every broadcast of `event` for as long as this window lives.
     void Listen(eng::EventBus& bus, std::string_view event, std::function<void()> fn);
 
@@ -37,6 +45,7 @@ protected:
 
 private:
     std::string componentName_;
+    bool broken_ = false;  // its package item lacks a required child
     std::vector<eng::EventBus::Subscription> subscriptions_;
 };
 

@@ -19,6 +19,7 @@
 #include "uikit/list.h"
 #include "uikit/loader.h"
 #include "uikit/progress_bar.h"
+#include "uikit/required_children.h"
 #include "uikit/stage.h"
 #include "uikit/text_field.h"
 
@@ -47,26 +48,33 @@ int SelectUI::ShopState(int top) {
 
 void SelectUI::SetUp() {
     ui::GComponent* content = contentPane();
-    FindButton(content, "btn_back")->onClick.Add([this] {
+    ui::RequiredChildren need(content, "SelectUI");
+    ui::GButton* back = need.Button("btn_back");
+    btn_use = need.Button("btn_use");
+    btn_buy = need.Button("btn_buy");
+    btn_ads = need.Button("btn_ads");
+    txt_gold = need.Text("txt_gold");
+    btn_right = need.Button("btn_right");
+    btn_left = need.Button("btn_left");
+    ui::GObject* list = need.Object("list_shop");
+    txt_name = need.Text("txt_name");
+    bar_zjl = need.Object("bar_zjl");
+    bar_hzl = need.Object("bar_hzl");
+    if (!Require(need)) return;
+    back->onClick.Add([this] {
         if (GameMainUI* main = GameMainUI::GetInstance()) main->OnPlayer();
         Hide();
     });
 
     c1 = content->GetController("c1");
     c2 = content->GetController("c2");
-    btn_use = FindButton(content, "btn_use");
-    btn_buy = FindButton(content, "btn_buy");
-    btn_ads = FindButton(content, "btn_ads");
-    txt_gold = FindText(content, "txt_gold");
 
     btn_use->onClick.Add([this] { OnUse(); });
     Listen(Engine().events(), DataEvets::ads_shop_item, [this] { AdsFinish(); });
     btn_ads->onClick.Add([this] { OnTrial(); });
     btn_buy->onClick.Add([this] { OnBuy(); });
 
-    btn_right = FindButton(content, "btn_right");
-    btn_left = FindButton(content, "btn_left");
-    list_shop = FindChild(content, "list_shop")->asList();
+    list_shop = list->asList();
     list_shop->SetVirtual();
     list_shop->itemRenderer = [this](int index, ui::GObject* item) { TuoLuoListItem(index, item); };
     list_shop->SetNumItems(kTopCount);
@@ -111,11 +119,10 @@ void SelectUI::OnSelect() {
         c2->SetSelectedIndex(1);
     }
     ui::GComponent* content = contentPane();
-    FindText(content, "txt_name")
-        ->SetText("[color=#" + top->Color + "]" + TopName(*top) + "[/color]");
+    txt_name->SetText("[color=#" + top->Color + "]" + TopName(*top) + "[/color]");
     content->GetController("c_star")->SetSelectedIndex(top->Start);
-    FindChild(content, "bar_zjl")->asProgress()->SetValue(top->Star1 * 100 / 5);
-    FindChild(content, "bar_hzl")->asProgress()->SetValue(top->Star2 * 100 / 5);
+    bar_zjl->asProgress()->SetValue(top->Star1 * 100 / 5);
+    bar_hzl->asProgress()->SetValue(top->Star2 * 100 / 5);
     txt_gold->SetText(std::to_string(MoneyDataChange::OnGetTotalGold()));
     list_shop->ScrollToView(shopid - 1);
     list_shop->RefreshVirtualList();

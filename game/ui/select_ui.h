@@ -26,6 +26,8 @@ public:
     ui::Ref<ui::GButton> btn_ads;
     int shopid = 0;  // selected top; 0 until the first selection
     ui::Ref<ui::GTextField> txt_gold;
+    ui::Ref<ui::GTextField> txt_name;
+    ui::Ref<ui::GObject> bar_zjl, bar_hzl;  // progress bars
 
     static constexpr int kTopCount = 10;
 

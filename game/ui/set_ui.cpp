@@ -9,6 +9,7 @@
 #include "game/lang/strings.h"
 #include "game/ui/ui_lookup.h"
 #include "uikit/button.h"
+#include "uikit/required_children.h"
 #include "uikit/stage.h"
 
 namespace game {
@@ -25,14 +26,19 @@ SetUI::SetUI() : GameWindow("SetUI") {}
 
 void SetUI::SetUp() {
     ui::GComponent* content = contentPane();
-    FindButton(content, "btn_back")->onClick.Add([this] { Hide(); });
+    ui::RequiredChildren need(content, "SetUI");
+    ui::GButton* back = need.Button("btn_back");
+    btn_shengying = need.Button("btn_shengying");
+    btn_zhengdong = need.Button("btn_zhengdong");
+    btn_lang_zh = need.Button("btn_lang_zh");
+    btn_lang_en = need.Button("btn_lang_en");
+    if (!Require(need)) return;
+    back->onClick.Add([this] { Hide(); });
     // A click has already flipped the toggle when the listeners run.
-    ui::Ref<ui::GButton> sound = FindButton(content, "btn_shengying");
-    sound->onClick.Add([this, sound] { OnSoundSwitch(sound->selected()); });
-    ui::Ref<ui::GButton> vibration = FindButton(content, "btn_zhengdong");
-    vibration->onClick.Add([this, vibration] { OnVibrationSwitch(vibration->selected()); });
-    FindButton(content, "btn_lang_zh")->onClick.Add([this] { OnLanguageButton(Language::zh); });
-    FindButton(content, "btn_lang_en")->onClick.Add([this] { OnLanguageButton(Language::en); });
+    btn_shengying->onClick.Add([this] { OnSoundSwitch(btn_shengying->selected()); });
+    btn_zhengdong->onClick.Add([this] { OnVibrationSwitch(btn_zhengdong->selected()); });
+    btn_lang_zh->onClick.Add([this] { OnLanguageButton(Language::zh); });
+    btn_lang_en->onClick.Add([this] { OnLanguageButton(Language::en); });
 }
 
 void SetUI::OnLanguageButton(Language language) {
@@ -41,18 +47,14 @@ void SetUI::OnLanguageButton(Language language) {
 }
 
 void SetUI::ShowLanguage() {
-    ui::GComponent* content = contentPane();
-    FindButton(content, "btn_lang_zh")->SetSelected(Strings::current() == Language::zh);
-    FindButton(content, "btn_lang_en")->SetSelected(Strings::current() == Language::en);
+    btn_lang_zh->SetSelected(Strings::current() == Language::zh);
+    btn_lang_en->SetSelected(Strings::current() == Language::en);
 }
 
 void SetUI::Showing() {
-    ui::GComponent* content = contentPane();
     // Selected means off; only 1 is on.
-    FindButton(content, "btn_shengying")
-        ->SetSelected(Prefs().GetInt(PlayerDataInfo::data_audio_state) != 1);
-    FindButton(content, "btn_zhengdong")
-        ->SetSelected(Prefs().GetInt(PlayerDataInfo::data_vibration_state) != 1);
+    btn_shengying->SetSelected(Prefs().GetInt(PlayerDataInfo::data_audio_state) != 1);
+    btn_zhengdong->SetSelected(Prefs().GetInt(PlayerDataInfo::data_vibration_state) != 1);
     ShowLanguage();
 }
 

@@ -5,6 +5,7 @@
 
 #include "game/lang/language.h"
 #include "game/ui/game_window.h"
+#include "uikit/object.h"
 
 namespace game {
 
@@ -23,6 +24,7 @@ private:
     void OnLanguageButton(Language language);
     // The radio buttons show the language spoken.
     void ShowLanguage();
+    ui::Ref<ui::GButton> btn_shengying, btn_zhengdong, btn_lang_zh, btn_lang_en;
 };
 
 }  // namespace game

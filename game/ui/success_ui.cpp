@@ -6,7 +6,6 @@
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "game/ads/ads_manager.h"
-#include "game/battle/input_manager.h"
 #include "game/data/data_evets.h"
 #include "game/data/data_infos.h"
 #include "game/data/money_data_change.h"
@@ -15,6 +14,7 @@
 #include "game/ui/battle_ui.h"
 #include "game/ui/ui_lookup.h"
 #include "uikit/button.h"
+#include "uikit/required_children.h"
 #include "uikit/stage.h"
 #include "uikit/text_field.h"
 
@@ -32,12 +32,17 @@ SuccessUI::SuccessUI() : GameWindow("SuccessUI") {}
 
 void SuccessUI::SetUp() {
     ui::GComponent* content = contentPane();
-    txt_total_gold = FindText(content, "txt_total_gold");
-    txt_level = FindText(content, "txt_level-s");
-    txt_jisha = FindText(content, "txt_jisha");
-    txt_jinbi = FindText(content, "txt_jinbi");
-    FindButton(content, "btn_jixu")->onClick.Add([this] { OnContinue(); });
-    FindButton(content, "btn_ads")->onClick.Add([] {
+    ui::RequiredChildren need(content, "SuccessUI");
+    txt_total_gold = need.Text("txt_total_gold");
+    txt_level = need.Text("txt_level-s");
+    txt_jisha = need.Text("txt_jisha");
+    txt_jinbi = need.Text("txt_jinbi");
+    txt_level_b = need.Text("txt_level-b");
+    ui::GButton* jixu = need.Button("btn_jixu");
+    btn_ads = need.Button("btn_ads");
+    if (!Require(need)) return;
+    jixu->onClick.Add([this] { OnContinue(); });
+    btn_ads->onClick.Add([] {
         if (AdsManager::Instance)
             AdsManager::Instance->GameShowReward(DataEvets::ads_reward_double_event);
     });
@@ -47,12 +52,14 @@ void SuccessUI::SetUp() {
 void SuccessUI::Showing() {
     eng::Random& random = Engine().random();
     reward_beisu = random.RangeInclusive(0, 100) > 70 ? 5 : 3;
-    FindButton(contentPane(), "btn_ads")->SetTitle("x" + std::to_string(reward_beisu));
+    btn_ads->SetTitle("x" + std::to_string(reward_beisu));
     single_gold = random.RangeInclusive(50, 150);
     OnNumber();
     if (GameMainUI::gcom_battleui && GameMainUI::gcom_battleui->isShowing())
         GameMainUI::gcom_battleui->Hide();
-    if (InputManager* input = InputManager::GetInstance()) input->isBattle = false;
+    // Shown without the last enemy's report (a developer's key), the window still settles it.
+    GameMainUI* main = GameMainUI::GetInstance();
+    if (main && !main->match().settled()) main->ReportMatch(MatchEvent::LastEnemyOut);
 }
 
 int SuccessUI::CountedKills() const {
@@ -68,8 +75,8 @@ void SuccessUI::OnNumber() {
     txt_total_gold->SetText(std::to_string(MoneyDataChange::OnGetTotalGold()));
     txt_level->SetText(std::to_string(level) + "s");
     txt_jinbi->SetText("+" + std::to_string(CountedKills() * single_gold));
-    FindText(contentPane(), "txt_level-b")
-        ->SetText(std::to_string(Engine().prefs().GetInt(DataInfos::Player_Fail_number)) + "b");
+    txt_level_b->SetText(std::to_string(Engine().prefs().GetInt(DataInfos::Player_Fail_number)) +
+                         "b");
     txt_jisha->SetText(std::to_string(kills));
     // What the window shows is what the next start pays if the game is closed on it.
     eng::Prefs& prefs = Engine().prefs();

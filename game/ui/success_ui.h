@@ -15,6 +15,8 @@ public:
     ui::Ref<ui::GTextField> txt_level;
     ui::Ref<ui::GTextField> txt_jisha;
     ui::Ref<ui::GTextField> txt_jinbi;
+    ui::Ref<ui::GTextField> txt_level_b;
+    ui::Ref<ui::GButton> btn_ads;
     int single_gold = 0;
     int reward_beisu = 3;
 

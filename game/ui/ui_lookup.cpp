@@ -1,30 +1,26 @@
 #include "game/ui/ui_lookup.h"
 
-#include <deque>
-
 #include "engine/core/log.h"
+#include "engine/runtime/engine.h"
 #include "uikit/button.h"
 #include "uikit/loader.h"
+#include "uikit/required_children.h"
 #include "uikit/text_field.h"
 
 namespace game {
 
 ui::GObject* FindChild(ui::GComponent* com, std::string_view name) {
     if (!com) return nullptr;
-    // Breadth first, so a direct child wins over a deeper namesake.
-    std::deque<ui::GComponent*> open{com};
-    while (!open.empty()) {
-        ui::GComponent* c = open.front();
-        open.pop_front();
-        if (ui::GObject* hit = c->GetChild(name)) return hit;
-        for (ui::GObject* child : c->GetChildren()) {
-            // A button's own children (title, icon) are not the screen's.
-            if (ui::GComponent* sub = child->asCom(); sub && !child->asButton())
-                open.push_back(sub);
-        }
-    }
+    if (ui::GObject* hit = ui::FindDescendant(com, name)) return hit;
     eng::Log::Error("UI", eng::Str("no child \"", name, "\" under \"", com->name(), "\""));
     return nullptr;
+}
+
+bool RequireAll(const ui::RequiredChildren& need, eng::Engine& engine) {
+    if (need.complete()) return true;
+    eng::Log::Error("UI", "UI/TuoLuo: " + need.Report() + "; cannot go on");
+    engine.RequestQuit(1);
+    return false;
 }
 
 ui::GComponent* FindCom(ui::GComponent* com, std::string_view name) {

@@ -14,6 +14,8 @@
 #include <random>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "run_program.h"
 
 namespace {
@@ -88,6 +90,58 @@ TEST_F(ContentFaultTest, WhatTheGameCannotPlayWithoutIsNamedWithItsFile) {
             << "names the file where it is: " << r.out;
         fs::remove_all(dir_ / "data");
     }
+}
+
+// Drops the first child named `child` anywhere below package item `item`; false when none is.
+bool DropChild(nlohmann::json& node, const std::string& child) {
+    if (!node.is_object() || !node.contains("children")) return false;
+    nlohmann::json& children = node["children"];
+    for (auto it = children.begin(); it != children.end(); ++it) {
+        if (it->value("name", "") == child) {
+            children.erase(it);
+            return true;
+        }
+        if (DropChild(*it, child)) return true;
+    }
+    return false;
+}
+
+// A UI package without a child the code needs stops the game at once, naming the screen and
+// the child on the terminal and in the log, rather than failing on it later.
+TEST_F(ContentFaultTest, AUiPackageWithoutARequiredChildStopsNamingIt) {
+    const std::string package = ReadFile(fs::path(TUOLUO_ASSETS_DIR) / "UI/TuoLuo.json");
+    struct Case {
+        const char* item;
+        const char* child;
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"MainUI", "btn_game", "--frames 5", "\"MainUI\" lacks required child btn_game (a button)"},
+        {"MainUI", "btn_sure", "--frames 5", "name_panel/btn_sure (a button)"},
+        {"MainUI", "teshu_ui", "--frames 5", "teshu_ui (a component)"},
+        // The battle's screen is built when the first battle starts.
+        {"BattleUI", "btn_pause", "--autoplay 1",
+         "\"BattleUI\" lacks required child btn_pause (a button)"},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json json = nlohmann::json::parse(package);
+        bool dropped = false;
+        for (nlohmann::json& item : json["items"])
+            if (item.value("name", "") == c.item) dropped = DropChild(item, c.child);
+        ASSERT_TRUE(dropped) << c.item << "/" << c.child;
+        fs::path assets = AssetsWith("UI/TuoLuo.json", json.dump().c_str());
+        fs::path data = dir_ / "data";
+        Result r = Tuoluo(std::string("--headless ") + c.args + " --data-dir " + data.string(),
+                          "TUOLUO_ASSETS=" + assets.string());
+        EXPECT_EQ(r.code, 1) << c.child << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.child << "\n" << r.out;
+        EXPECT_NE(ReadFile(data / "tuoluo.log").find(c.says), std::string::npos) << c.child;
+        fs::remove_all(data);
+    }
+    // The package as shipped has every one of them.
+    Result r = Tuoluo("--headless --autoplay 1 --data-dir " + (dir_ / "data").string());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("lacks required"), std::string::npos) << r.out;
 }
 
 // A font whose outlines are garbage still opens, and would blank every text without a word.

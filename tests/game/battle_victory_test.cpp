@@ -2,6 +2,7 @@
 #include "battle_fixture.h"
 #include "game/data/player_data.h"
 #include "game/flow/game_main_ui.h"
+#include "game/ui/failed_ui.h"
 #include "game/ui/success_ui.h"
 
 namespace {
@@ -33,6 +34,27 @@ TEST_F(BattleVictory, LastDeathStopsTheBattleThenOpensTheWindowAfterFourTenths) 
     EXPECT_FALSE(game::GameMainUI::gcom_successui->isShowing());
     Seconds(0.1f);
     EXPECT_TRUE(game::GameMainUI::gcom_successui->isShowing());
+}
+
+TEST_F(BattleVictory, AFallAfterTheVictoryShowsTheDefeatWindowButKeepsTheVictory) {
+    main_->enemy_total_number = 1;
+    input_->isBattle = true;
+    game::MoveEnemy* last = MakeEnemy("last", {1, 0, 0});
+    Frames(1);
+    last->OnCollisionEnter(Contact(MakeThing("wall", "weiqiang"), {1.1f, 0, 0}));
+    ASSERT_EQ(main_->match().state(), game::MatchState::Won);
+
+    player_->GetComponent<game::PlayerCollerTag>()->OnCollisionEnter(
+        Contact(MakeThing("ground", "plane"), {0, -0.1f, 0}));
+    ASSERT_TRUE(game::GameMainUI::gcom_failedui);
+    EXPECT_TRUE(game::GameMainUI::gcom_failedui->isShowing());
+    EXPECT_EQ(main_->match().result(), game::MatchResult::Won);
+    EXPECT_TRUE(game_.log.Any(eng::LogLevel::Info, "refused PlayerOut", "Won"));
+
+    // No second chance out of a match already won: the battle stays off.
+    game::GameMainUI::gcom_failedui->OnFuHuo();
+    EXPECT_FALSE(input_->isBattle);
+    EXPECT_EQ(main_->match().state(), game::MatchState::Won);
 }
 
 }  // namespace

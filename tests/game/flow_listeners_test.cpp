@@ -1,5 +1,6 @@
-// The game scene's controller and windows listen on the engine's event bus only while they
-// live: loading the scene again leaves one listener per event, not one per load.
+// The game scene's controller and windows listen on the engine's event bus, and join its frame,
+// only while they live: loading the scene again leaves one listener per event and one frame hook,
+// not one per load.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -25,6 +26,7 @@ TEST(FlowListeners, LoadingTheGameSceneAgainKeepsOneListenerPerEvent) {
     game.Click(game.home(), "btn_select");
     game.Frames(3);
     std::map<std::string, size_t> first = Count(game);
+    size_t inputHooks = game.engine.hookCount(eng::HookPhase::Input);
     EXPECT_EQ(first["ads_change_name"], 1u);
     EXPECT_EQ(first["skill_hzl_get"], 1u);
     EXPECT_EQ(first["ads_shop_item"], 1u);
@@ -35,6 +37,8 @@ TEST(FlowListeners, LoadingTheGameSceneAgainKeepsOneListenerPerEvent) {
         game.Click(game.home(), "btn_select");
         game.Frames(3);
         EXPECT_EQ(Count(game), first) << "after load " << load + 2;
+        EXPECT_EQ(game.engine.hookCount(eng::HookPhase::Input), inputHooks)
+            << "after load " << load + 2;
     }
     // The one listener is the new controller's: a skill granted reaches it.
     game.engine.events().Broadcast("skill_hzl_get");

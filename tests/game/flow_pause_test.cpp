@@ -78,6 +78,8 @@ TEST(Pause, HoldsTheWholeBattleUntilResumedByItsButtonOrTheBackKey) {
 struct Home {
     int defeats, level, reward, gold, enemies;
     bool homeShown, battle, paused;
+    game::MatchState state;
+    game::MatchResult result;  // the match's owner counts a give-up as the defeat it is
     bool operator==(const Home&) const = default;
 };
 
@@ -90,7 +92,9 @@ Home After(FlowGame& game) {
             static_cast<int>(game.main().enemy_list.size()),
             game.home()->visible(),
             InBattle(),
-            game.main().isPaused()};
+            game.main().isPaused(),
+            game.main().match().state(),
+            game.main().match().result()};
 }
 
 TEST(Pause, GiveUpGoesHomeAsTheDefeatWindowsHomeButtonDoes) {
@@ -115,6 +119,8 @@ TEST(Pause, GiveUpGoesHomeAsTheDefeatWindowsHomeButtonDoes) {
     EXPECT_EQ(gaveUp.reward, defeat.reward);
     EXPECT_TRUE(gaveUp.homeShown);
     EXPECT_FALSE(gaveUp.paused);
+    EXPECT_EQ(gaveUp.state, game::MatchState::Home);
+    EXPECT_EQ(gaveUp.result, game::MatchResult::Lost);
     EXPECT_TRUE(gaveUp == defeat);
 }
 
