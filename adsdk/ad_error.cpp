@@ -1,21 +1,17 @@
 #include "adsdk/ad_error.h"
 
-#include <sstream>
+#include "engine/core/text.h"
 
 namespace ads {
 
 std::string ResponseInfo::ToString() const {
     if (responseId_.empty()) return "";
-    std::ostringstream os;
-    os << "{ResponseId: " << responseId_ << ", Adapter: " << adapter_
-       << ", LatencyMillis: " << latencyMillis_ << "}";
-    return os.str();
+    return eng::Str("{ResponseId: ", responseId_, ", Adapter: ", adapter_,
+                    ", LatencyMillis: ", latencyMillis_, "}");
 }
 
 std::string AdError::ToString() const {
-    std::ostringstream os;
-    os << "Code: " << static_cast<int>(code_) << ", Message: " << message_;
-    return os.str();
+    return eng::Str("Code: ", static_cast<int>(code_), ", Message: ", message_);
 }
 
 std::string LoadAdError::ToString() const {

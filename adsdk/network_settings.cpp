@@ -1,13 +1,12 @@
 #include "adsdk/network_settings.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/json_reader.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 
 namespace ads {
@@ -94,15 +93,13 @@ NetworkSettings NetworkSettings::LoadFromDataDir(const std::string& dataDir) {
         eng::Log::Error("MobileAds", path + " is not a regular file; using the defaults");
         return {};
     }
-    std::ifstream in(path);
-    if (!in) {
+    std::string text, error;
+    if (!eng::ReadRegularFile(path, &text, &error)) {
         eng::Log::Error("MobileAds", "cannot read " + path + "; using the defaults");
         return {};
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::vector<std::string> problems;
-    NetworkSettings s = FromJson(text.str(), &problems);
+    NetworkSettings s = FromJson(text, &problems);
     for (const std::string& problem : problems)
         eng::Log::Warning("MobileAds", path + ": " + problem);
     return s;

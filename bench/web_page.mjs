@@ -1,5 +1,6 @@
 // The browser version's figures, in headless chromium over loopback (not a test: it prints).
-//   node bench/web_page.mjs [runs]        (TUOLUO_WEB_DIR: another build, e.g. an older one)
+//   node bench/web_page.mjs [runs] [load]  (TUOLUO_WEB_DIR: another build, e.g. an older one;
+//                                          "load": without the frame rates)
 // The first home frame on slow 4G, cold (fresh profile and cache each run) and on the second
 // visit, bytes on the wire before and after it (as served), and frames per second in a
 // battle with 20 enemies beside the peer pages (bench/web_fps.mjs).
@@ -20,7 +21,7 @@ const SLOW_4G = { offline: false, latency: 150, downloadThroughput: 200000, uplo
 
 // One visit: navigation to the first home frame (the frame after the game's start is on the
 // screen), then until the page has fetched nothing for 3 s. Bytes are the server's, as sent
-// (gzip), split at the first frame.
+// (brotli or gzip), split at the game's start.
 async function visit(context, throttle) {
   const p = await phonePageIn(context);
   await p.cdp.send('Network.enable');
@@ -29,9 +30,13 @@ async function visit(context, throttle) {
   await p.page.goto(server.url, { waitUntil: 'load', timeout: 120000 });
   await waitShown(p.page, 'btn_game', 120000);
   const ms = await p.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r(performance.now()))));
-  // The split: the game's start, in the page's clock (what was asked for by then was waited for).
-  const firstFrame = await p.page.evaluate(() =>
-    (performance.timeOrigin + window.tuoluoTimings.start + window.tuoluoTimings.started) / 1000);
+  // The split: what the page asked for before the game's start (it waited for all of it).
+  // By name, not by the clocks of the page and the server, which differ by some milliseconds.
+  const askedFirst = new Set(await p.page.evaluate(() => {
+    const started = window.tuoluoTimings.start + window.tuoluoTimings.started;
+    return ['index.html', ...performance.getEntriesByType('resource')
+      .filter((e) => e.startTime <= started).map((e) => new URL(e.name).pathname.slice(1))];
+  }));
   let seen = server.requests().length, quietSince = Date.now();
   for (const until = Date.now() + 120000; Date.now() - quietSince < 3000 && Date.now() < until;) {
     await new Promise((r) => setTimeout(r, 250));
@@ -39,13 +44,19 @@ async function visit(context, throttle) {
     if (n !== seen) { seen = n; quietSince = Date.now(); }
   }
   const sent = server.requests().slice(from);
+  // When each file started and ended, and the page's own steps, in ms from navigation.
+  const timeline = await p.page.evaluate(() => {
+    const t = window.tuoluoTimings, rows = [];
+    for (const e of performance.getEntriesByType('resource'))
+      rows.push([e.startTime, e.responseEnd, e.name.replace(location.origin + '/', '')]);
+    for (const [k, v] of Object.entries(t)) if (k !== 'start') rows.push([t.start + v, null, k]);
+    return rows.sort((a, b) => a[0] - b[0]);
+  });
   await p.page.close();
   const sum = (rs) => rs.reduce((a, r) => a + r.bytes, 0);
-  return {
-    ms, sent,
-    before: sum(sent.filter((r) => r.t <= firstFrame)),
-    after: sum(sent.filter((r) => r.t > firstFrame)),
-  };
+  // A name's first response only: the worker asks for the page again, after the start.
+  const before = sent.filter((r) => askedFirst.delete(r.path));
+  return { ms, sent, timeline, before: sum(before), after: sum(sent) - sum(before) };
 }
 
 const results = { cold: [], again: [] };
@@ -63,6 +74,11 @@ for (let i = 0; i < runs; ++i) {
               `${again.ms.toFixed(0)} ms on the second visit`);
   await close();
 }
+console.log('timeline of the last cold start (ms from navigation):');
+for (const [from, to, what] of results.cold[runs - 1].timeline) {
+  if (from > results.cold[runs - 1].ms + 500) break;
+  console.log(`  ${from.toFixed(0).padStart(6)}${to === null ? '       ' : ' ' + to.toFixed(0).padStart(6)}  ${what}`);
+}
 const perFile = {};
 for (const r of coldSent) perFile[r.path] = (perFile[r.path] || 0) + r.bytes;
 console.log('bytes on the wire, cold start (as sent: brotli or gzip where the build has them):');
@@ -74,6 +90,7 @@ for (const [label, rs] of [['cold', results.cold], ['second visit', results.agai
 }
 
 // Frames per second in a battle with 20 enemies beside the peer pages, at DPR 1 and 3.
+if (process.argv[3] === 'load') { server.stop(); process.exit(0); }
 const { measureFps } = await import(path.join(here, 'web_fps.mjs'));
 server.stop();
 await measureFps(Math.max(3, Math.min(runs, 5)));

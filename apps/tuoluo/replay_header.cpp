@@ -2,13 +2,13 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/json_reader.h"
+#include "engine/core/files.h"
 #include "tuoluo_version.h"
 
 namespace app {
@@ -116,8 +116,8 @@ std::map<std::string, std::string> HashDataFiles(const std::string& assetsDir) {
     for (fs::recursive_directory_iterator it(assetsDir, ec), end; !ec && it != end;
          it.increment(ec)) {
         if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-        std::ifstream in(it->path(), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string bytes, error;
+        if (!eng::ReadRegularFile(it->path().string(), &bytes, &error)) bytes.clear();
         out[fs::relative(it->path(), assetsDir).generic_string()] = Fnv1a64Hex(bytes);
     }
     return out;

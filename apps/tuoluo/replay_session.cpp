@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 
@@ -105,9 +104,11 @@ bool SeedStore(const ReplayHeader& header, const std::string& dir, std::string* 
         return false;
     }
     if (header.adsJson) {
-        std::ofstream ads(dir + "/ads.json", std::ios::binary);
-        ads << *header.adsJson;
-        if (!ads) {
+        std::FILE* ads = std::fopen((dir + "/ads.json").c_str(), "wb");
+        bool written = ads && std::fwrite(header.adsJson->data(), 1, header.adsJson->size(), ads) ==
+                                  header.adsJson->size();
+        if (ads && std::fclose(ads) != 0) written = false;
+        if (!written) {
             *error = "cannot write the replay's ads.json";
             return false;
         }

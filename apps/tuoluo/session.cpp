@@ -6,16 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "apps/tuoluo/prefs_tool.h"
 #include "apps/tuoluo/replay_header.h"
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/drivers/sdl/sdl_drivers.h"
 #include "engine/drivers/sdl/sdl_locales.h"
@@ -82,12 +80,9 @@ ReplayHeader MakeReplayHeader(eng::Engine& engine) {
     header.windowed = !engine.config().headless;
     header.prefs = DumpPrefs(engine.prefs());
     if (!engine.config().dataDir.empty()) {
-        std::ifstream ads(engine.config().dataDir + "/ads.json", std::ios::binary);
-        if (ads) {
-            std::stringstream text;
-            text << ads.rdbuf();
-            header.adsJson = text.str();
-        }
+        std::string text, error;
+        if (eng::ReadRegularFile(engine.config().dataDir + "/ads.json", &text, &error))
+            header.adsJson = std::move(text);
     }
     header.data = HashDataFiles(AssetsDir());
     return header;
@@ -195,10 +190,8 @@ bool Session::Start() {
         // Beside the target until the run is over: a run cut short leaves the old file.
         std::string error;
         matchJsonFile_ = std::make_unique<eng::OutputFile>();
-        if (matchJsonFile_->Open(options_.autoplayJson, &error))
-            matchJson_ =
-                std::make_unique<std::ofstream>(matchJsonFile_->temporaryPath(), std::ios::trunc);
-        if (!matchJson_ || !*matchJson_) {
+        if (!matchJsonFile_->Open(options_.autoplayJson, &error)) {
+            matchJsonFile_.reset();
             eng::Log::Error("Main",
                             error.empty() ? "cannot write " + options_.autoplayJson : error);
             return exitCode_ = 2, false;
@@ -245,8 +238,15 @@ bool Session::Frame() {
 void Session::Run() {
     if (autoplay_ > 0) {
         game::AutoplayPolicy policy = PolicyOf(options_);
-        policy.matchJson = matchJson_.get();
-        game::Autoplay bot(*engine_, autoplay_, std::cout, policy);
+        if (matchJsonFile_) {
+            policy.matchJson = [this](std::string_view text) {
+                if (matchJsonError_.empty())
+                    matchJsonFile_->Write(text.data(), text.size(), &matchJsonError_);
+            };
+        }
+        game::Autoplay bot(
+            *engine_, autoplay_, [](std::string_view text) { eng::WriteText(stdout, text); },
+            policy);
         if (bot.Run(options_.frames.value_or(0)).gaveUp) exitCode_ = 1;
     } else {
         engine_->Run(frameLimit_);
@@ -262,15 +262,14 @@ int Session::Finish() {
             exitCode_ = std::max(exitCode_, 1);
         }
     }
-    if (matchJson_) {
-        matchJson_->close();
-        std::string error;
-        if (matchJson_->fail() || !matchJsonFile_->Commit(&error)) {
+    if (matchJsonFile_) {
+        std::string error = matchJsonError_;
+        if (!error.empty() || !matchJsonFile_->Commit(&error)) {
             eng::Log::Error("Main",
                             error.empty() ? "cannot write " + options_.autoplayJson : error);
             exitCode_ = std::max(exitCode_, 1);
         }
-        matchJson_.reset();
+        matchJsonFile_.reset();
     }
     if (!options_.screenshot.empty()) {
         eng::RenderDevice* device = engine_->renderDevice();

@@ -55,7 +55,7 @@ private:
     std::unique_ptr<ui::Stage> stage_;
     std::unique_ptr<game::ReplayRecorder> recording_;
     std::unique_ptr<eng::OutputFile> matchJsonFile_;
-    std::unique_ptr<std::ofstream> matchJson_;
+    std::string matchJsonError_;  // why a write to it failed; reported at the end
     bool headless_ = true;
     bool review_ = false;
     bool framed_ = false;

@@ -1,8 +1,6 @@
 #include "engine/assets/assets.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"

@@ -1,9 +1,10 @@
 #include "engine/assets/json_reader.h"
 
 #include <cstdint>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/text.h"
 
 namespace eng {
 
@@ -98,9 +99,7 @@ double JsonReader::Number(const json& j, std::string_view key, double lo, double
     auto it = j.find(key);
     if (it == j.end()) return def;
     if (!it->is_number() || it->get<double>() < lo || it->get<double>() > hi) {
-        std::ostringstream want;
-        want << "a number from " << lo << " to " << hi;
-        Mismatch(key, want.str());
+        Mismatch(key, Str("a number from ", lo, " to ", hi));
         return def;
     }
     return it->get<double>();

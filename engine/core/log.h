@@ -7,9 +7,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <string_view>
+
+#include "engine/core/text.h"
 
 namespace eng {
 
@@ -36,13 +37,5 @@ public:
     // "<color=red>x</color>" -> "x" (or wrapped in ANSI colour codes when ansi is true).
     static std::string RenderColorTags(std::string_view line, bool ansi);
 };
-
-// Builds a line from pieces: Log::Info("GameMainUI", Str("name:", n)).
-template <class... Args>
-std::string Str(const Args&... args) {
-    std::ostringstream os;
-    (os << ... << args);
-    return os.str();
-}
 
 }  // namespace eng

@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include <sys/statvfs.h>
@@ -47,18 +47,19 @@ StoreFile InspectStore(const std::string& path) {
     }
     if (!Exists(path)) return out;
     errno = 0;
-    std::ifstream in(path, std::ios::binary);
+    std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) {
         out.kind = StoreFile::Kind::Unusable;
         out.problem = "cannot read " + path + ": " + std::strerror(errno ? errno : EIO);
         return out;
     }
     char header[16] = {};
-    in.read(header, sizeof header);
-    std::streamsize got = in.gcount();
-    if (got == 0 && in.eof()) {
+    size_t got = std::fread(header, 1, sizeof header, in);
+    bool atEnd = std::feof(in) != 0, failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (got == 0 && atEnd) {
         out.kind = StoreFile::Kind::Empty;
-    } else if (in.bad()) {
+    } else if (failed) {
         out.kind = StoreFile::Kind::Unusable;
         out.problem = "cannot read " + path;
     } else if (got < 16 || std::memcmp(header, "SQLite format 3", 16) != 0) {

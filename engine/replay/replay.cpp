@@ -2,10 +2,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/files.h"
+#include "engine/core/text.h"
 #include "engine/replay/replay_wire.h"
 
 namespace eng {
@@ -111,11 +110,12 @@ bool ReadFields(Cursor& in, std::vector<ReplayField>* fields, std::string* why) 
 }
 
 std::string Values(const std::vector<int64_t>& v) {
-    std::ostringstream os;
-    os << "[";
-    for (size_t i = 0; i < v.size(); ++i) os << (i ? " " : "") << v[i];
-    os << "]";
-    return os.str();
+    std::string text = "[";
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (i) text += ' ';
+        AppendText(text, v[i]);
+    }
+    return text + "]";
 }
 
 }  // namespace

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <ostream>
-#include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 #include "engine/physics/collider.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
@@ -55,18 +54,16 @@ bool OutOfPlay(const eng::GameObject& enemy) {
 }  // namespace
 
 std::string AutoplaySummary::ToJson() const {
-    std::ostringstream os;
-    os << "{\"matches\":" << matches << ",\"wins\":" << wins << ",\"defeats\":" << defeats
-       << ",\"kills\":" << kills << ",\"gold\":" << gold << ",\"level\":" << level
-       << ",\"frames\":" << frames << ",\"sim_seconds\":" << sim_seconds
-       << ",\"wall_seconds\":" << wall_seconds << "}";
-    return os.str();
+    return eng::Str("{\"matches\":", matches, ",\"wins\":", wins, ",\"defeats\":", defeats,
+                    ",\"kills\":", kills, ",\"gold\":", gold, ",\"level\":", level,
+                    ",\"frames\":", frames, ",\"sim_seconds\":", sim_seconds,
+                    ",\"wall_seconds\":", wall_seconds, "}");
 }
 
-Autoplay::Autoplay(eng::Engine& engine, int matches, std::ostream& out, AutoplayPolicy policy)
+Autoplay::Autoplay(eng::Engine& engine, int matches, AutoplayPolicy::Out out, AutoplayPolicy policy)
     : engine_(engine),
       matches_(matches),
-      out_(out),
+      out_(std::move(out)),
       policy_(policy),
       wallStart_(std::chrono::steady_clock::now()) {}
 
@@ -191,15 +188,10 @@ void Autoplay::EndMatch(bool won) {
     summary_.kills += kills_;
     summary_.gold += gold;
     summary_.level = level;
-    out_ << "match " << summary_.matches << ": " << (won ? "win" : "defeat")
-         << " enemies=" << enemies_ << " kills=" << kills_ << " gold=" << (gold >= 0 ? "+" : "")
-         << gold << " level=" << level
-         << " frames=" << (engine_.time().frameCount - matchStartFrame_) << "\n";
-    out_.flush();
-    if (policy_.matchJson) {
-        *policy_.matchJson << MatchJson(won, gold, level) << "\n";
-        policy_.matchJson->flush();
-    }
+    out_(eng::Str("match ", summary_.matches, ": ", won ? "win" : "defeat", " enemies=", enemies_,
+                  " kills=", kills_, " gold=", gold >= 0 ? "+" : "", gold, " level=", level,
+                  " frames=", engine_.time().frameCount - matchStartFrame_, "\n"));
+    if (policy_.matchJson) policy_.matchJson(MatchJson(won, gold, level) + "\n");
     revives_ = adsAsked_ = adsEarned_ = 0;
     battleSeconds_ = 0;
     std::fill(&exits_[0][0], &exits_[0][0] + 9, 0);
@@ -224,24 +216,22 @@ void Autoplay::TakeStock() {
 std::string Autoplay::MatchJson(bool won, int gold, int level) const {
     static const char* const kWays[] = {"ground", "wall", "pad"};
     static const char* const kBy[] = {"nobody", "player", "enemy"};
-    std::ostringstream os;
-    os << "{\"match\":" << summary_.matches << ",\"seed\":" << policy_.seed << ",\"result\":\""
-       << (won ? "win" : "defeat") << "\",\"level\":" << levelAtStart_
-       << ",\"level_after\":" << level << ",\"top\":" << top_
-       << ",\"skills\":{\"zjl\":" << (skills_[0] ? "true" : "false")
-       << ",\"hzl\":" << (skills_[1] ? "true" : "false")
-       << ",\"tj\":" << (skills_[2] ? "true" : "false") << "},\"enemies\":" << enemies_
-       << ",\"kills\":" << kills_ << ",\"gold\":" << gold
-       << ",\"frames\":" << (engine_.time().frameCount - matchStartFrame_)
-       << ",\"battle_seconds\":" << battleSeconds_ << ",\"revives\":" << revives_
-       << ",\"ads_asked\":" << adsAsked_ << ",\"ads_earned\":" << adsEarned_ << ",\"exits\":{";
+    auto flag = [](bool on) { return on ? "true" : "false"; };
+    std::string os = eng::Str(
+        "{\"match\":", summary_.matches, ",\"seed\":", policy_.seed, ",\"result\":\"",
+        won ? "win" : "defeat", "\",\"level\":", levelAtStart_, ",\"level_after\":", level,
+        ",\"top\":", top_, ",\"skills\":{\"zjl\":", flag(skills_[0]), ",\"hzl\":", flag(skills_[1]),
+        ",\"tj\":", flag(skills_[2]), "},\"enemies\":", enemies_, ",\"kills\":", kills_,
+        ",\"gold\":", gold, ",\"frames\":", engine_.time().frameCount - matchStartFrame_,
+        ",\"battle_seconds\":", battleSeconds_, ",\"revives\":", revives_,
+        ",\"ads_asked\":", adsAsked_, ",\"ads_earned\":", adsEarned_, ",\"exits\":{");
     for (int w = 0; w < 3; ++w) {
-        os << (w ? "," : "") << "\"" << kWays[w] << "\":{";
-        for (int b = 0; b < 3; ++b) os << (b ? "," : "") << "\"" << kBy[b] << "\":" << exits_[w][b];
-        os << "}";
+        eng::AppendText(os, w ? "," : "");
+        os += eng::Str("\"", kWays[w], "\":{");
+        for (int b = 0; b < 3; ++b) os += eng::Str(b ? "," : "", "\"", kBy[b], "\":", exits_[w][b]);
+        os += "}";
     }
-    os << "}}";
-    return os.str();
+    return os + "}}";
 }
 
 // The skill offer on the home screen; true while it needs the bot.
@@ -379,8 +369,7 @@ AutoplaySummary Autoplay::Run(uint64_t maxFrames) {
     summary_.sim_seconds = engine_.time().time - simStart;
     summary_.wall_seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
-    out_ << summary_.ToJson() << "\n";
-    out_.flush();
+    out_(summary_.ToJson() + "\n");
     return summary_;
 }
 

@@ -6,8 +6,10 @@
 
 #include <chrono>
 #include <cstdint>
-#include <iosfwd>
+#include <functional>
+#include <ostream>
 #include <string>
+#include <string_view>
 
 #include "engine/core/math.h"
 
@@ -43,14 +45,21 @@ struct AutoplayPolicy {
     // AsOffered: free skill offers are taken, paid ones only with takeAds. The others set
     // exactly that skill (or none) for every match, whatever was offered.
     enum class Skill { AsOffered, None, Impact, Recoil, Volume } skill = Skill::AsOffered;
-    std::ostream* matchJson = nullptr;  // one JSON object per line and match
-    uint64_t seed = 0;                  // written into each match record
+    // Where the bot's text goes, written whole lines at a time.
+    using Out = std::function<void(std::string_view text)>;
+    Out matchJson;      // one JSON object per line and match; none when empty
+    uint64_t seed = 0;  // written into each match record
 };
 
 class Autoplay {
 public:
     // The game scene must be loaded (or about to load) in `engine`, with a UI stage.
-    Autoplay(eng::Engine& engine, int matches, std::ostream& out, AutoplayPolicy policy = {});
+    Autoplay(eng::Engine& engine, int matches, AutoplayPolicy::Out out, AutoplayPolicy policy = {});
+    // For a caller that collects the lines in a stream.
+    Autoplay(eng::Engine& engine, int matches, std::ostream& out, AutoplayPolicy policy = {})
+        : Autoplay(
+              engine, matches, [&out](std::string_view text) { out << text << std::flush; },
+              std::move(policy)) {}
 
     // Decides this frame's input; call once before every engine.Frame(). False once every
     // match has been played.
@@ -80,7 +89,7 @@ private:
 
     eng::Engine& engine_;
     int matches_;
-    std::ostream& out_;
+    AutoplayPolicy::Out out_;
     AutoplaySummary summary_;
     Phase phase_ = Phase::Home;
     bool held_ = false;

@@ -180,8 +180,11 @@ cmake_common=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$stage" -DCMAKE
 
 build_sdl2() {
   log "building SDL2 ${VERSIONS[libsdl2]} (configure takes ~4 minutes)…"
+  # Lean: the game draws with GL and converts no surfaces, so SDL keeps only its generic
+  # blitter (its special-cased blitters, RLE and YUV code were 150 KB of the program).
   emcmake cmake -S "$work/src-libsdl2" -B "$work/b-sdl2" "${cmake_common[@]}" \
-    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_RENDER=OFF
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_RENDER=OFF \
+    "-DCMAKE_C_FLAGS=-DSDL_LEAN_AND_MEAN=1"
   cmake --build "$work/b-sdl2" -j "$jobs"
   cmake --install "$work/b-sdl2"
 }
@@ -244,12 +247,25 @@ build_sqlite() {
   log "building SQLite ${VERSIONS[sqlite3]} (amalgamation with the host compiler, then emcc)…"
   local b="$work/b-sqlite"
   mkdir -p "$b"
-  (cd "$b" && "$work/src-sqlite3/configure" --disable-tcl && make -j "$jobs" sqlite3.c sqlite3.h)
-  # Only what a key-value store of saved settings uses; none of these change the SQL parser.
+  # SQL a key-value store of saved settings never writes (views, triggers, window functions,
+  # virtual tables, ALTER…). These change the grammar, so the amalgamation (its parser and
+  # keyword table) is generated with them too. ATTACH and VACUUM stay: the backup code
+  # needs them to build.
+  local grammar="-DSQLITE_OMIT_ALTERTABLE -DSQLITE_OMIT_ANALYZE -DSQLITE_OMIT_CTE
+    -DSQLITE_OMIT_EXPLAIN -DSQLITE_OMIT_GENERATED_COLUMNS -DSQLITE_OMIT_REINDEX
+    -DSQLITE_OMIT_TRIGGER -DSQLITE_OMIT_VIEW -DSQLITE_OMIT_VIRTUALTABLE -DSQLITE_OMIT_WINDOWFUNC
+    -DSQLITE_OMIT_AUTHORIZATION -DSQLITE_OMIT_FOREIGN_KEY -DSQLITE_OMIT_AUTOINCREMENT
+    -DSQLITE_OMIT_DATETIME_FUNCS -DSQLITE_OMIT_INCRBLOB -DSQLITE_OMIT_BLOB_LITERAL
+    -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_INTROSPECTION_PRAGMAS -DSQLITE_OMIT_COMPILEOPTION_DIAGS
+    -DSQLITE_OMIT_AUTOVACUUM"
+  (cd "$b" && "$work/src-sqlite3/configure" --disable-tcl &&
+    make -j "$jobs" OPTS="$(echo $grammar)" sqlite3.c sqlite3.h)
+  # Only what a key-value store of saved settings uses.
+  # shellcheck disable=SC2086  # one flag per word
   emcc -Oz -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_DEPRECATED \
     -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_DECLTYPE \
     -DSQLITE_OMIT_JSON -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_GET_TABLE \
-    -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_DQS=0 -DSQLITE_DEFAULT_MEMSTATUS=0 \
+    -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_DQS=0 -DSQLITE_DEFAULT_MEMSTATUS=0 $grammar \
     -c "$b/sqlite3.c" -o "$b/sqlite3.o"
   emar rcs "$stage/lib/libsqlite3.a" "$b/sqlite3.o"
   cp "$b/sqlite3.h" "$stage/include/"
@@ -265,6 +281,14 @@ FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
 FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
 MODULES
+  # Nor what that font does not have: variations, colour layers, SVG, PostScript names, Mac
+  # resource forks, compressed (WOFF) tables.
+  local opt="$work/src-freetype/include/freetype/config/ftoption.h"
+  local off='FT_CONFIG_OPTION_USE_ZLIB|FT_CONFIG_OPTION_MAC_FONTS|FT_CONFIG_OPTION_INCREMENTAL'
+  off+='|FT_CONFIG_OPTION_SVG|FT_CONFIG_OPTION_POSTSCRIPT_NAMES|TT_CONFIG_OPTION_COLOR_LAYERS'
+  off+='|TT_CONFIG_OPTION_POSTSCRIPT_NAMES|TT_CONFIG_OPTION_GX_VAR_SUPPORT|TT_CONFIG_OPTION_BDF'
+  [ "$(grep -cE "^#define ($off)\$" "$opt")" = 9 ] || die "ftoption.h: not the options expected"
+  sed -i -E "s@^#define ($off)\$@/* #undef \\1 */@" "$opt"
   emcmake cmake -S "$work/src-freetype" -B "$work/b-freetype" "${cmake_common[@]}" \
     -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON

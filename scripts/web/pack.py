@@ -95,7 +95,11 @@ def main():
     with open(os.path.join(a.shell, "index.html"), encoding="utf-8") as f:
         page = f.read()
     replacements = {
-        'href="page.css"': f'href="{shell["page.css"]}"',
+        # The program, its runtime and its data are asked for while the page is parsed, not
+        # once its scripts have run (and checked WebGL, which takes a while on some phones).
+        'href="page.css">': f'href="{shell["page.css"]}">' + "".join(
+            f'\n<link rel="preload" href="{files[kind]}" as="fetch" crossorigin>'
+            for kind in ("wasm", "data", "js")),
         'src="loader.js"': f'src="{shell["loader.js"]}"',
         'src="page.js"': f'src="{shell["page.js"]}"',
         '<script id="build" type="application/json">{}</script>':

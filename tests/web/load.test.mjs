@@ -70,6 +70,12 @@ describe('a web app', () => {
     const context = await browser.createBrowserContext();
     try {
       const first = await visit(context, server.url);
+      // The page's HTML asks for the program, its runtime and its data (they do not wait for
+      // its scripts), and the loader takes those very responses: no second request.
+      const programAsked = await first.page.evaluate(() => performance.getEntriesByType('resource')
+        .filter((e) => /\/index\.[0-9a-f]{10}\.(wasm|data|js)$/.test(e.name))
+        .map((e) => e.name.split('.').pop() + ' ' + e.initiatorType + (e.transferSize ? '' : ' cached')).sort());
+      assert.deepEqual(programAsked, ['data link', 'js link', 'js script cached', 'wasm link']);
       await settled(first.page);
       first.clipsIn = first.page.evaluate(() => [...window.tuoluoLoader.clipsIn].sort());
       await first.clipsIn;

@@ -2,8 +2,8 @@
 // time, and the calls of page_bridge.h let the page and the game talk.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "apps/tuoluo/session.h"
 #include "apps/tuoluo/web/page_bridge.h"
 #include "engine/audio/audio.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
@@ -37,9 +38,13 @@ bool g_commonFontIn = false;
 // before the program runs.
 std::vector<std::string> LateClips() {
     std::vector<std::string> clips;
-    std::ifstream in("/page/late-clips.txt");
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) clips.push_back(line);
+    std::string text, error;
+    if (!eng::ReadRegularFile("/page/late-clips.txt", &text, &error)) return clips;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = std::min(text.find('\n', at), text.size());
+        if (end > at) clips.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
     return clips;
 }
 

@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <vector>
+
+#include "engine/core/files.h"
 
 namespace eng::gl {
 
@@ -61,9 +62,8 @@ std::string ProgramCache::PathFor(uint64_t key) const {
 
 bool ProgramCache::Load(uint64_t key, GLuint program) {
     if (!enabled_) return false;
-    std::ifstream in(PathFor(key), std::ios::binary);
-    if (!in) return false;
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::string bytes, error;
+    if (!ReadRegularFile(PathFor(key), &bytes, &error)) return false;
     Header h{};
     if (bytes.size() < sizeof h) return false;
     std::memcpy(&h, bytes.data(), sizeof h);
@@ -110,9 +110,12 @@ void ProgramCache::Store(uint64_t key, GLuint program) {
     const std::string part = path + "." + std::to_string(getpid()) + ".part";
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return;
+    std::FILE* out = std::fopen(part.c_str(), "wb");
+    if (!out) return;
+    bool whole = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (std::fclose(out) != 0 || !whole) {
+        std::filesystem::remove(part, ec);
+        return;
     }
     std::filesystem::rename(part, path, ec);
     if (ec) std::filesystem::remove(part, ec);

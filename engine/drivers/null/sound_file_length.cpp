@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <memory>
 #include <vector>
+
+#include <sys/types.h>
 
 namespace eng {
 
@@ -65,46 +68,62 @@ size_t CheckedPageSize(const char* p, const char* end) {
     return size;
 }
 
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+File Open(const std::string& path) {
+    return File(std::fopen(path.c_str(), "rb"), &std::fclose);
+}
+
+bool Read(std::FILE* in, char* to, size_t count) {
+    return std::fread(to, 1, count, in) == count;
+}
+
+// Past the end is no error here: the next read fails.
+void Skip(std::FILE* in, uint32_t count) {
+    fseeko(in, static_cast<off_t>(count), SEEK_CUR);
+}
+
 }  // namespace
 
 bool ReadWavLength(const std::string& path, float* seconds, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
+    File file = Open(path);
+    std::FILE* in = file.get();
     if (!in) return Fail(error, "file not found");
     char riff[12];
-    if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 ||
+    if (!Read(in, riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 ||
         std::memcmp(riff + 8, "WAVE", 4) != 0)
         return Fail(error, "not a RIFF/WAVE file");
     uint32_t byteRate = 0;
     bool haveFormat = false;
     char head[8];
     // Chunks may come in any order; skip the ones we do not need.
-    while (in.read(head, 8)) {
+    while (Read(in, head, 8)) {
         uint32_t size = U32(head + 4);
         if (std::memcmp(head, "fmt ", 4) == 0) {
             char fmt[16];
-            if (size < 16 || !in.read(fmt, 16)) return Fail(error, "truncated format chunk");
+            if (size < 16 || !Read(in, fmt, 16)) return Fail(error, "truncated format chunk");
             byteRate = U32(fmt + 8);
             haveFormat = U16(fmt + 12) > 0 && byteRate > 0;
-            in.seekg(size - 16 + (size & 1), std::ios::cur);
+            Skip(in, size - 16 + (size & 1));
         } else if (std::memcmp(head, "data", 4) == 0) {
             if (!haveFormat) return Fail(error, "data before a valid format chunk");
             *seconds = static_cast<float>(static_cast<double>(size) / byteRate);
             return true;
         } else {
-            in.seekg(size + (size & 1), std::ios::cur);
+            Skip(in, size + (size & 1));
         }
     }
     return Fail(error, haveFormat ? "no data chunk" : "no format chunk");
 }
 
 bool ReadOggVorbisLength(const std::string& path, float* seconds, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
+    File file = Open(path);
+    std::FILE* in = file.get();
     if (!in) return Fail(error, "file not found");
     // The first page holds the identification header alone.
     std::vector<char> first(kPageHeader + 255 + 30);
-    in.read(first.data(), static_cast<std::streamsize>(first.size()));
     const char* p = first.data();
-    const char* end = p + in.gcount();
+    const char* end = p + std::fread(first.data(), 1, first.size(), in);
     if (end - p < static_cast<long>(kPageHeader) || std::memcmp(p, "OggS", 4) != 0)
         return Fail(error, "not an Ogg file");
     const uint32_t serial = U32(p + 14);
@@ -117,13 +136,14 @@ bool ReadOggVorbisLength(const std::string& path, float* seconds, std::string* e
 
     // The last page tells how many samples there are; it sits in the file's last 64 KiB
     // (a page is at most 65,307 bytes).
-    in.clear();
-    in.seekg(0, std::ios::end);
-    const std::streamoff fileSize = in.tellg();
-    const std::streamoff tail = std::min<std::streamoff>(fileSize, 65307 * 2);
+    std::clearerr(in);
+    fseeko(in, 0, SEEK_END);
+    const off_t fileSize = ftello(in);
+    const off_t tail = std::min<off_t>(fileSize, 65307 * 2);
     std::vector<char> buf(static_cast<size_t>(tail));
-    in.seekg(fileSize - tail);
-    if (!in.read(buf.data(), tail)) return Fail(error, "cannot read the end of the file");
+    if (tail < 0 || fseeko(in, fileSize - tail, SEEK_SET) != 0 ||
+        !Read(in, buf.data(), static_cast<size_t>(tail)))
+        return Fail(error, "cannot read the end of the file");
     const char* b = buf.data();
     const char* bend = b + buf.size();
     for (size_t at = buf.size() >= kPageHeader ? buf.size() - kPageHeader + 1 : 0; at-- > 0;) {
