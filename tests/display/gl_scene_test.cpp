@@ -269,6 +269,44 @@ TEST_P(GlSceneTest, OpaqueMeshesInOneDrawMatchThemDrawnInstanced) {
     EXPECT_GT(shapesSeen, 500);
 }
 
+// The merged draw keeps its indices while the crowd's make-up stays: a crowd that moves, then
+// loses and gains shapes between frames, still draws as the same scene drawn instanced.
+TEST_P(GlSceneTest, MergedMeshesFollowACrowdThatChangesBetweenFrames) {
+    Open(GetParam());
+    if (HasFatalFailure()) return;
+    MakeCamera({0, 2.5f, -6}, Color::Hex(0x7FD3FF));
+    camera_->transform().SetLocalEulerAngles({22, 0, 0});
+    std::vector<eng::Obj> crowd;
+    for (int i = 0; i < 6; ++i) {
+        crowd.push_back(Make("thing", {-2.5f + static_cast<float>(i), 0.4f, 1}));
+        crowd.back()->transform().SetLocalScale({0.6f, 0.6f, 0.6f});
+        Mesh(crowd.back(), i % 2 ? Primitive::Sphere : Primitive::Box, Color::Hex(0x30C040));
+    }
+    Frames(2);
+    for (eng::Obj& o : crowd)
+        o->transform().SetLocalPosition(o->transform().localPosition() + eng::Vec3{0, 0, 1});
+    Frames(2);
+    engine_->world().Destroy(crowd[1]);
+    engine_->world().Destroy(crowd[3]);
+    Mesh(Make("new", {0, 0.4f, 3}), Primitive::Torus, Color::Hex(0x30C040));
+    Frames(2);
+    dt::Image merged = Shoot(GetParam() ? "changing_merged_gles" : "changing_merged");
+    device().SetMergeOpaqueMeshes(false);
+    Frames(2);
+    dt::Image instanced = Shoot(GetParam() ? "changing_instanced_gles" : "changing_instanced");
+    device().SetMergeOpaqueMeshes(true);
+    ASSERT_EQ(merged.rgba.size(), instanced.rgba.size());
+    int differ = 0, green = 0;
+    for (int y = 0; y < dt::kHeight; ++y)
+        for (int x = 0; x < dt::kWidth; ++x) {
+            dt::Rgb a = merged.At(x, y), b = instanced.At(x, y);
+            differ += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 2;
+            green += dt::Dominant(a, 1);
+        }
+    EXPECT_LT(differ, dt::kWidth * dt::kHeight / 500) << differ << " pixels differ";
+    EXPECT_GT(green, 500);
+}
+
 INSTANTIATE_TEST_SUITE_P(Apis, GlSceneTest, ::testing::Values(false, true),
                          [](const auto& test) { return test.param ? "GLES3" : "GL33"; });
 

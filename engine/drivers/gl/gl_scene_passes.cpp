@@ -96,6 +96,7 @@ bool ScenePasses::Init(bool gles, ProgramCache* cache, std::string*) {
     glBindVertexArray(mergedVao_);
     glGenBuffers(1, &mergedVertices_);
     glGenBuffers(1, &mergedIndices_);
+    uploadedLayout_.clear();  // the new buffer holds no indices yet
     glBindBuffer(GL_ARRAY_BUFFER, mergedVertices_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedIndices_);
     constexpr GLsizei mergedStride = 11 * sizeof(float);
@@ -313,7 +314,7 @@ void ScenePasses::DrawMeshes(const Frame3D& frame, const float* viewProj, bool t
                 DrawInstances(m, batches_[m].data(), batches_[m].size());
         };
         mergedScratch_.clear();
-        mergedIndexScratch_.clear();
+        mergedLayout_.clear();
         for (size_t m : {kDisc, kDisc + kPrimitives}) draw(m);
         for (size_t m = 0; m < batches_.size(); ++m)
             if (m % kPrimitives != kDisc) draw(m);
@@ -359,12 +360,13 @@ void ScenePasses::DrawInstances(size_t mesh, const MeshInstance* data, size_t co
 }
 
 void ScenePasses::AppendMerged(size_t mesh, const MeshInstance* data, size_t count) {
+    if (count == 0) return;
+    mergedLayout_.emplace_back(mesh, count);
     const MeshData& md = meshData_[mesh];
     for (size_t k = 0; k < count; ++k) {
         const MeshInstance& in = data[k];
         const float* m = in.model;
         const float* n = in.normal;
-        uint32_t base = static_cast<uint32_t>(mergedScratch_.size() / 11);
         for (const MeshVertex& v : md.vertices) {
             const Vec3 p = v.position, q = v.normal;
             mergedScratch_.insert(
@@ -376,12 +378,11 @@ void ScenePasses::AppendMerged(size_t mesh, const MeshInstance* data, size_t cou
                  n[2] * q.x + n[5] * q.y + n[8] * q.z, in.color[0], in.color[1], in.color[2],
                  in.color[3], in.emissive});
         }
-        for (uint16_t i : md.indices) mergedIndexScratch_.push_back(base + i);
     }
 }
 
 void ScenePasses::DrawMerged() {
-    if (mergedIndexScratch_.empty()) return;
+    if (mergedLayout_.empty()) return;
     glBindVertexArray(mergedVao_);
     // Constant attributes are the context's, not the vertex array's: set for this draw.
     glVertexAttrib4f(2, 1, 0, 0, 0);
@@ -393,10 +394,22 @@ void ScenePasses::DrawMerged() {
     glVertexAttrib3f(8, 0, 0, 1);
     Upload(GL_ARRAY_BUFFER, mergedVertices_, mergedScratch_.size() * sizeof(float),
            mergedScratch_.data());
-    Upload(GL_ELEMENT_ARRAY_BUFFER, mergedIndices_, mergedIndexScratch_.size() * sizeof(uint32_t),
-           mergedIndexScratch_.data());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mergedIndexScratch_.size()), GL_UNSIGNED_INT,
-                   nullptr);
+    if (mergedLayout_ != uploadedLayout_) {
+        mergedIndexScratch_.clear();
+        uint32_t base = 0;
+        for (const auto& [mesh, count] : mergedLayout_) {
+            const MeshData& md = meshData_[mesh];
+            for (size_t k = 0; k < count; ++k) {
+                for (uint16_t i : md.indices) mergedIndexScratch_.push_back(base + i);
+                base += static_cast<uint32_t>(md.vertices.size());
+            }
+        }
+        Upload(GL_ELEMENT_ARRAY_BUFFER, mergedIndices_,
+               mergedIndexScratch_.size() * sizeof(uint32_t), mergedIndexScratch_.data());
+        uploadedLayout_ = mergedLayout_;
+        mergedIndexCount_ = mergedIndexScratch_.size();
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mergedIndexCount_), GL_UNSIGNED_INT, nullptr);
 }
 
 void ScenePasses::DrawShadows(const Frame3D& frame, const float* viewProj) {

@@ -79,6 +79,10 @@ private:
     GLuint mergedVao_ = 0, mergedVertices_ = 0, mergedIndices_ = 0;
     std::vector<float> mergedScratch_;  // position, normal, colour, emissive per vertex
     std::vector<uint32_t> mergedIndexScratch_;
+    // Which meshes and how many of each, in drawing order: the merged indices change only when
+    // this does, so most frames upload only the vertices.
+    std::vector<std::pair<size_t, size_t>> mergedLayout_, uploadedLayout_;
+    size_t mergedIndexCount_ = 0;  // of the uploaded layout
 };
 
 }  // namespace eng::gl
