@@ -21,6 +21,18 @@ GObject* FindDescendant(GComponent* root, std::string_view name) {
     return nullptr;
 }
 
+GObject* FindShownDescendant(GComponent* root, std::string_view name) {
+    if (!root) return nullptr;
+    for (int i = 0; i < root->numChildren(); ++i) {
+        GObject* child = root->GetChildAt(i);
+        if (!child->finalVisible()) continue;
+        if (child->name() == name) return child;
+        if (GComponent* sub = child->asCom())
+            if (GObject* found = FindShownDescendant(sub, name)) return found;
+    }
+    return nullptr;
+}
+
 RequiredChildren::RequiredChildren(GComponent* root, std::string view)
     : root_(root), view_(std::move(view)) {}
 

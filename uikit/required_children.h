@@ -14,6 +14,9 @@ namespace ui {
 
 // The first object named `name` below `root` (breadth first, not inside buttons), or nullptr.
 GObject* FindDescendant(GComponent* root, std::string_view name);
+// The first shown object named `name` below `root`, depth first, looking only into shown
+// components (what a player can see and tap: test drivers and the page's queries), or nullptr.
+GObject* FindShownDescendant(GComponent* root, std::string_view name);
 
 class RequiredChildren {
 public:

@@ -21,29 +21,20 @@
 #include "engine/runtime/engine.h"
 #include "game/autoplay/autoplay.h"
 #include "uikit/component.h"
+#include "uikit/required_children.h"
 #include "uikit/root.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Depth first, shown objects only: "name_panel/btn_sure" looks for each name below the last.
-ui::GObject* FindShown(ui::GComponent* com, const std::string& name) {
-    for (int i = 0; i < com->numChildren(); ++i) {
-        ui::GObject* child = com->GetChildAt(i);
-        if (!child->finalVisible()) continue;
-        if (child->name() == name) return child;
-        if (ui::GComponent* sub = child->asCom())
-            if (ui::GObject* found = FindShown(sub, name)) return found;
-    }
-    return nullptr;
-}
-
+// "name_panel/btn_sure" looks for each name below the last.
 ui::GObject* Shown(const std::string& path) {
     ui::GObject* o = ui::GRoot::inst();
     for (size_t start = 0; o && start <= path.size();) {
         size_t slash = std::min(path.find('/', start), path.size());
-        o = o->asCom() ? FindShown(o->asCom(), path.substr(start, slash - start)) : nullptr;
+        o = o->asCom() ? ui::FindShownDescendant(o->asCom(), path.substr(start, slash - start))
+                       : nullptr;
         start = slash + 1;
     }
     return o;

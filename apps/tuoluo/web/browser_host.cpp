@@ -19,6 +19,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "uikit/component.h"
+#include "uikit/required_children.h"
 #include "uikit/root.h"
 #include "uikit/stage.h"
 #include "uikit/text_input.h"
@@ -66,18 +67,6 @@ void BrowserFrame(void*) {
             if (Module.fetchFullFont) Module.fetchFullFont();
         });
     }
-}
-
-// Depth first, visible objects only.
-ui::GObject* FindShown(ui::GComponent* com, const std::string& name) {
-    for (int i = 0; i < com->numChildren(); ++i) {
-        ui::GObject* child = com->GetChildAt(i);
-        if (!child->finalVisible()) continue;
-        if (child->name() == name) return child;
-        if (ui::GComponent* sub = child->asCom())
-            if (ui::GObject* found = FindShown(sub, name)) return found;
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -170,7 +159,7 @@ const char* tuoluo_find_shown(const char* path) {
         size_t slash = rest.find('/');
         std::string name = rest.substr(0, slash);
         rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
-        o = o->asCom() ? app::FindShown(o->asCom(), name) : nullptr;
+        o = o->asCom() ? ui::FindShownDescendant(o->asCom(), name) : nullptr;
     }
     if (!o || o == root) return out.c_str();
     float k = root->contentScaleFactor();
