@@ -13,9 +13,10 @@ foreach(name PkgConfig::EPOXY PkgConfig::FONTCONFIG Threads::Threads)
   add_library(${name} INTERFACE IMPORTED GLOBAL)
 endforeach()
 
-# JSON parse errors are caught, so exceptions stay on.
-string(APPEND CMAKE_CXX_FLAGS " -fexceptions")
-string(APPEND CMAKE_EXE_LINKER_FLAGS " -fexceptions")
+# No C++ exceptions: every JSON fault and every outside input is checked as a value, and the
+# unwinding tables and catch paths would cost the download about 70 KB.
+string(APPEND CMAKE_CXX_FLAGS " -fno-exceptions")
+string(APPEND CMAKE_EXE_LINKER_FLAGS " -fno-exceptions")
 
 # A phone downloads the whole program before the first frame: built for size, across files
 # (link-time optimisation). -O2 steps a headless frame in 0.18 ms instead of 0.30 (the bot, on

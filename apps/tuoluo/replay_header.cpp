@@ -44,7 +44,8 @@ std::string ReplayHeader::ToJson() const {
     j["prefs"] = prefs;
     j["ads_json"] = adsJson ? nlohmann::ordered_json(*adsJson) : nlohmann::ordered_json();
     j["data"] = data;
-    return j.dump(1);
+    // Every text here is checked UTF-8 by now; replacing a stray byte still beats no replay.
+    return j.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 bool ReplayHeader::FromJson(const std::string& text, ReplayHeader* out, std::string* error) {
