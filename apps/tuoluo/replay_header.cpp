@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/json_parse.h"
 #include "engine/assets/json_reader.h"
 #include "engine/core/files.h"
 #include "tuoluo_version.h"
@@ -49,7 +50,7 @@ std::string ReplayHeader::ToJson() const {
 }
 
 bool ReplayHeader::FromJson(const std::string& text, ReplayHeader* out, std::string* error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json j = eng::ParseJson(text).value;
     auto bad = [&](const std::string& what) {
         *error = "the replay's head is damaged: " + what;
         return false;

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Fails when the game's own code throws, catches, or calls what throws on bad text.
+"""Fails when the game's own code throws, catches, or calls what throws or aborts on bad text.
 
     tests/checks/no_exceptions.py SOURCE_DIR
 
@@ -20,6 +20,8 @@ RULES = [
     (re.compile(r"\b(throw|try|catch)\b"), "exceptions are off in the browser's program"),
     (re.compile(r"\bstd::sto(i|l|ul|ll|ull|f|d|ld)\s*\("),
      "throws on bad text: read numbers with std::from_chars"),
+    (re.compile(r"\b(json|ordered_json)::parse\s*\("),
+     "aborts on bad text unless told not to: parse with eng::ParseJson"),
 ]
 
 
@@ -78,6 +80,8 @@ CASES = [
     ('auto s = R"(try { throw })";', 0),
     ("char q = '\"'; bool retry = tryLock(); int entry;", 0),
     ("bool ok = std::from_chars(a, b, v).ec == std::errc();", 0),
+    ("json j = nlohmann::json::parse(text);", 1),
+    ("auto j = eng::ParseJson(text).value; // not json::parse(text)", 0),
 ]
 
 

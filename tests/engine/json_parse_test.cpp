@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/json_parse.h"
 
 namespace {
@@ -38,6 +40,29 @@ TEST(JsonParse, AFaultIsTheParsersOwnMessageAndWhereItStopped) {
         EXPECT_TRUE(p.value.is_discarded()) << c.text;
         EXPECT_NE(p.error.find(c.says), std::string::npos) << c.text << ": " << p.error;
         EXPECT_EQ(p.byte, c.byte) << c.text;
+    }
+}
+
+// The tree is the one the library's own parser builds, for every shape a file may have.
+TEST(JsonParse, BuildsTheSameTreeAsTheLibrarysParser) {
+    const char* texts[] = {
+        "null",
+        "-12",
+        "18446744073709551615",
+        "2.5e-3",
+        R"("\u5f20\u4f1f")",
+        "[]",
+        "{}",
+        R"([1, [2, {"a": [3, []]}], {"b": {"c": null, "d": [true, false]}}])",
+        R"({"z": 1, "a": {"y": [{}, {"x": "s"}]}, "m": -0.0})",
+        // A key given twice keeps its last value.
+        R"({"a": 1, "b": [1], "a": {"c": 2}})",
+    };
+    for (const char* text : texts) {
+        eng::JsonParse p = eng::ParseJson(text);
+        ASSERT_TRUE(p.ok()) << text << ": " << p.error;
+        EXPECT_EQ(p.value, nlohmann::json::parse(text)) << text;
+        EXPECT_EQ(p.value.dump(), nlohmann::json::parse(text).dump()) << text;
     }
 }
 
