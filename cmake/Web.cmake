@@ -13,8 +13,8 @@ foreach(name PkgConfig::EPOXY PkgConfig::FONTCONFIG Threads::Threads)
   add_library(${name} INTERFACE IMPORTED GLOBAL)
 endforeach()
 
-# No C++ exceptions: every JSON fault and every outside input is checked as a value, and the
-# unwinding tables and catch paths would cost the download about 70 KB.
+# No C++ exceptions: every JSON fault and every outside input is checked as a value. Their
+# unwinding tables and catch paths were 250 KB of the program (35 KiB brotli).
 string(APPEND CMAKE_CXX_FLAGS " -fno-exceptions")
 string(APPEND CMAKE_EXE_LINKER_FLAGS " -fno-exceptions")
 
@@ -24,4 +24,5 @@ string(APPEND CMAKE_EXE_LINKER_FLAGS " -fno-exceptions")
 set(TUOLUO_WEB_OPT "-Oz" CACHE STRING "optimisation level of the browser build's own code")
 set(CMAKE_C_FLAGS_RELEASE "${TUOLUO_WEB_OPT} -flto -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELEASE "${TUOLUO_WEB_OPT} -flto -DNDEBUG")
+# wasm-opt repeats its passes until the program stops shrinking (2.6 KiB brotli).
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "${TUOLUO_WEB_OPT} -flto -sBINARYEN_EXTRA_PASSES=--converge")
