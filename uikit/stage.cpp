@@ -31,10 +31,6 @@ Stage::Impl& CurrentStage() {
 }
 }  // namespace detail
 
-std::string FindFontFile(const std::string& family) {
-    return detail::Font::FindFamily(family);
-}
-
 Stage::Stage(eng::Engine& engine, StageOptions options) : impl_(std::make_unique<Impl>(engine)) {
     if (engine.services().Find<Stage>())
         eng::Log::Error("UI", "a second ui::Stage replaces the current one");
@@ -42,9 +38,8 @@ Stage::Stage(eng::Engine& engine, StageOptions options) : impl_(std::make_unique
     engine.services().Bind();
     Impl& s = *impl_;
     s.options = std::move(options);
-    s.fontPath = s.options.fontPath.empty() && !s.options.fontLookedUp
-                     ? detail::Font::FindFamily(s.options.fontFamily)
-                     : s.options.fontPath;
+    s.fontPath = s.options.fontPath.empty() ? detail::Font::FindFamily(s.options.fontFamily)
+                                            : s.options.fontPath;
     s.font = std::make_unique<detail::Font>(s.fontPath, engine.renderDevice());
     s.root = std::make_shared<GRoot>();
     s.root->SetName("GRoot");

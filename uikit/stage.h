@@ -31,24 +31,14 @@ namespace ui {
 
 class GRoot;
 
-inline constexpr const char* kDefaultFontFamily = "WenQuanYi Micro Hei";
-
 struct StageOptions {
     // Where windows' OnUpdate runs among the engine's update order values; a game passes the
     // slot its own frame order gives them.
     int windowUpdateOrder = 500;
     // A font file; empty: fontconfig's match for fontFamily.
     std::string fontPath;
-    std::string fontFamily = kDefaultFontFamily;
-    // fontPath is FindFontFile's answer already, even when empty: the Stage does not look
-    // again. A program runs that slow lookup beside its other start-up work.
-    bool fontLookedUp = false;
+    std::string fontFamily = "WenQuanYi Micro Hei";
 };
-
-// The system's font file for a family that has Chinese glyphs (fontconfig's match); empty
-// when none, or where the system has no fonts to look up (a browser). It reads the system's
-// whole font configuration: milliseconds.
-std::string FindFontFile(const std::string& family = kDefaultFontFamily);
 
 class Stage {
 public:

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 #include "apps/tuoluo/prefs_tool.h"
 #include "apps/tuoluo/replay_header.h"
@@ -35,30 +34,6 @@ namespace app {
 namespace {
 
 constexpr int kDemoMatches = 3;
-
-// The system's font is looked up while the window opens: fontconfig reads its whole
-// configuration for it (milliseconds), and opening a window takes many more.
-class FontLookup {
-public:
-    FontLookup() {
-        if constexpr (eng::capabilities::kThreads)
-            thread_ = std::thread([this] { path_ = ui::FindFontFile(); });
-    }
-    ~FontLookup() {
-        if (thread_.joinable()) thread_.join();
-    }
-    FontLookup(const FontLookup&) = delete;
-    FontLookup& operator=(const FontLookup&) = delete;
-    std::string Take() {
-        if (!thread_.joinable()) return ui::FindFontFile();
-        thread_.join();
-        return std::move(path_);
-    }
-
-private:
-    std::thread thread_;
-    std::string path_;
-};
 
 bool MakeDrivers(const Options& options, eng::Drivers* drivers, bool* headless) {
     *headless = options.headless;
@@ -167,8 +142,6 @@ Session::~Session() {
 
 bool Session::Start() {
     StartLog(options_);
-    std::unique_ptr<FontLookup> font;
-    if (options_.fontPath.empty()) font = std::make_unique<FontLookup>();
     eng::Drivers drivers;
     MakeDrivers(options_, &drivers, &headless_);
 
@@ -191,8 +164,7 @@ bool Session::Start() {
     if (options_.safeArea) engine_->platform().SetSafeAreaInsets(*options_.safeArea);
 
     ui::StageOptions stageOptions;
-    stageOptions.fontPath = font ? font->Take() : options_.fontPath;
-    stageOptions.fontLookedUp = font != nullptr;
+    stageOptions.fontPath = options_.fontPath;
     stageOptions.windowUpdateOrder = game::update_order::kWindows;
     stage_ = std::make_unique<ui::Stage>(*engine_, stageOptions);
     game::RegisterGame(*engine_);

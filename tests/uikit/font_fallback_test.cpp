@@ -113,31 +113,6 @@ TEST(FontFallback, FontsAreReadThroughAStreamAndDrawFromIt) {
     std::filesystem::remove_all(dir);
 }
 
-// A program may look the font up itself (beside its window's opening) and hand the answer to
-// the Stage, which then takes it as it is, an empty one included.
-TEST(FontLookup, TheStageTakesAGivenAnswerAndLooksUpOnlyWithoutOne) {
-    const std::string system = ui::FindFontFile();
-    ASSERT_FALSE(system.empty()) << "no CJK font found through fontconfig";
-    EXPECT_EQ(system, Font::FindFamily("WenQuanYi Micro Hei"));
-    const std::string latin = kFixtures + "latin.ttf";
-    struct Case {
-        std::string fontPath;
-        bool lookedUp;
-        std::string expected;
-        bool draws;
-    };
-    for (const Case& c : {Case{"", false, system, true}, Case{"", true, "", false},
-                          Case{latin, true, latin, true}, Case{latin, false, latin, true}}) {
-        eng::Engine engine(eng::EngineConfig{}, eng::MakeNullDrivers(true));
-        ui::StageOptions options;
-        options.fontPath = c.fontPath;
-        options.fontLookedUp = c.lookedUp;
-        ui::Stage stage(engine, options);
-        EXPECT_EQ(stage.fontPath(), c.expected) << c.fontPath << " " << c.lookedUp;
-        EXPECT_EQ(stage.MissingGlyphs("A"), c.draws ? 0 : 1) << c.fontPath << " " << c.lookedUp;
-    }
-}
-
 // Glyph quads drawn (vertices with a texture other than the white one, six a quad).
 int GlyphQuads(const eng::DrawList2D& list) {
     int vertices = 0;
