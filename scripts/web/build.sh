@@ -20,11 +20,13 @@ assets="$PWD/build/release/assets"
 
 font="$(fc-match -f '%{file}' 'WenQuanYi Micro Hei')"
 mkdir -p build/wasm
-# The font in three parts: the characters the game's own texts use (in the first download),
-# the common Chinese characters of names (right after the first frame), the whole font (only
-# when a name needs more).
-/usr/bin/python3 tools/fontsubset/fontsubset.py "$font" build/wasm/ui-subset.ttf \
-  assets game uikit adsdk
+# The font in four parts: the characters of the home screen's texts (in the first download),
+# the rest of the game's own texts (first after the first frame), the common Chinese
+# characters of names (right after), the whole font (only when a name needs more).
+/usr/bin/python3 tools/fontsubset/fontsubset.py "$font" build/wasm/home.ttf --ids home. \
+  assets/Strings
+/usr/bin/python3 tools/fontsubset/fontsubset.py "$font" build/wasm/ui.ttf \
+  --without build/wasm/home.ttf assets game uikit adsdk
 /usr/bin/python3 tools/fontsubset/fontsubset.py "$font" build/wasm/common.ttf --common \
   assets game uikit adsdk
 
@@ -48,7 +50,7 @@ echo "web: game (emscripten)" >&2
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build/wasm -DCMAKE_BUILD_TYPE=Release -DTUOLUO_DEVUI="$devui" \
   -DTUOLUO_WASM_LIBS="$prefix" -DTUOLUO_WEB_ASSETS="$PWD/$staged" \
-  -DTUOLUO_WEB_FONT="$PWD/build/wasm/ui-subset.ttf" >/dev/null
+  -DTUOLUO_WEB_FONT="$PWD/build/wasm/home.ttf" >/dev/null
 cmake --build build/wasm -j"$jobs" --target tuoluo
 
 out=build/web
@@ -57,5 +59,5 @@ mkdir -p "$out"
 /usr/bin/python3 tools/webicons/webicons.py build/wasm/icons 192 512 2>/dev/null
 /usr/bin/python3 scripts/web/pack.py --out "$out" --shell apps/tuoluo/web/shell \
   --program build/wasm/apps/tuoluo --icons build/wasm/icons --late "$late" \
-  --common-font build/wasm/common.ttf --full-font "$font"
+  --ui-font build/wasm/ui.ttf --common-font build/wasm/common.ttf --full-font "$font"
 echo "web: built $out ($(du -sh "$out" | cut -f1))" >&2

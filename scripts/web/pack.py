@@ -6,7 +6,7 @@ A .gz (zopfli when there is one, else gzip -9) and a .br (brotli) lie beside eve
 make smaller: browsers take brotli over https and from this machine, gzip everywhere.
 
 usage: pack.py --out DIR --shell DIR --program DIR --icons DIR --late DIR
-               --common-font FILE --full-font FILE
+               --ui-font FILE --common-font FILE --full-font FILE
 """
 import argparse
 import hashlib
@@ -46,7 +46,8 @@ def compress(path, best):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for name in ("out", "shell", "program", "icons", "late", "common-font", "full-font"):
+    for name in ("out", "shell", "program", "icons", "late", "ui-font", "common-font",
+                 "full-font"):
         ap.add_argument("--" + name, required=True)
     a = ap.parse_args()
     out = a.out
@@ -64,6 +65,7 @@ def main():
         "files": files,
         # The files' own sizes, for the loading bar (a gzip transfer reports less).
         "sizes": {name: os.path.getsize(os.path.join(out, name)) for name in files.values()},
+        "uiFont": hashed(a.ui_font, out, "font-ui.ttf"),
         "commonFont": hashed(a.common_font, out, "font-common.ttf"),
         "fullFont": hashed(a.full_font, out, "font-full" + os.path.splitext(a.full_font)[1]),
         "lateClips": late_clips,

@@ -1,9 +1,11 @@
 // How the page gets the game's files: the build's file names (named by content, so browsers
-// keep them), the service worker, and what comes after the first frame (the common Chinese
-// characters, the music, the whole font when a name needs it).
+// keep them), the service worker, and what comes after the first frame (the rest of the game's
+// own characters, the common Chinese characters, the music, the whole font when a name needs
+// it).
 (function () {
   'use strict';
   const BUILD = JSON.parse(document.getElementById('build').textContent);
+  const UI_FONT = '/fonts/ui.ttf';
   const COMMON_FONT = '/fonts/common.ttf';
   const FULL_FONT = '/fonts/full.ttc';
   const LATE_CLIPS = '/page/late-clips.txt';
@@ -34,19 +36,25 @@
   }
 
   // What has arrived, for the page's tests.
-  const state = { commonFontIn: false, fullFontIn: false, lateDone: false, clipsIn: [] };
+  const state = { uiFontIn: false, commonFontIn: false, fullFontIn: false, lateDone: false, clipsIn: [] };
   let commonFont = null;
-  function fontReady(Module, path, bytes) {
+  // `last`: the game asks for the whole font only for what the parts so far all lack.
+  function fontReady(Module, path, bytes, last) {
     Module.FS.writeFile(path, bytes);
-    Module.ccall('tuoluo_font_ready', 'number', ['string'], [path]);
+    Module.ccall('tuoluo_font_ready', 'number', ['string', 'number'], [path, last ? 1 : 0]);
   }
 
-  // In order of need: the characters of names first, then the music.
+  // In order of need: the rest of the game's own texts (the first frame has the home
+  // screen's), the characters of names, then the music.
   async function afterFirstFrame(Module) {
     linkManifest();
     await registerWorker();
+    await download(BUILD.uiFont).then((bytes) => {
+      fontReady(Module, UI_FONT, bytes, false);
+      state.uiFontIn = true;
+    }).catch((e) => console.error('tuoluo: the texts\' characters did not load: ' + e.message));
     commonFont = download(BUILD.commonFont).then((bytes) => {
-      fontReady(Module, COMMON_FONT, bytes);
+      fontReady(Module, COMMON_FONT, bytes, true);
       state.commonFontIn = true;
     }).catch((e) => console.error('tuoluo: the common characters did not load: ' + e.message));
     await commonFont;
@@ -71,7 +79,7 @@
     fullAsked = true;
     Promise.resolve(commonFont).then(() => download(BUILD.fullFont))
       .then((bytes) => {
-        fontReady(Module, FULL_FONT, bytes);
+        fontReady(Module, FULL_FONT, bytes, true);
         state.fullFontIn = true;
       }).catch((e) => console.error('tuoluo: the full font did not load: ' + e.message));
   }
