@@ -88,7 +88,8 @@ describe('a web app', () => {
       assert.deepEqual(twice, [], 'each file goes out once');
       assert.ok(firstRequests.some((r) => /\.ogg$/.test(r.path) && r.bytes), 'the music came');
       const clips = await first.clipsIn;
-      assert.deepEqual(clips, ['Audio/music_battle', 'Audio/music_home'], 'the game took both streams');
+      assert.deepEqual(clips, ['Audio/battle', 'Audio/music_battle', 'Audio/music_home', 'UI/Button'],
+                       'the game took the sounds and both streams');
 
       const second = await visit(context, server.url);
       await settled(second.page);

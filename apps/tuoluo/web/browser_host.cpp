@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,16 +36,25 @@ bool g_fontAsked = false;
 // only what they lack asks for the whole font.
 bool g_partsIn = false;
 
-// Sound clips the page fetches after the start, one asset path a line, written by the page
-// before the program runs.
-std::vector<std::string> LateClips() {
-    std::vector<std::string> clips;
+// Sound clips the page fetches after the start, written by the page before the program runs:
+// one asset path a line, with the clip's length in seconds after a tab when known.
+std::vector<eng::LateClip> LateClips() {
+    std::vector<eng::LateClip> clips;
     std::string text, error;
     if (!eng::ReadRegularFile("/page/late-clips.txt", &text, &error)) return clips;
     for (size_t at = 0; at < text.size();) {
         size_t end = std::min(text.find('\n', at), text.size());
-        if (end > at) clips.push_back(text.substr(at, end - at));
+        std::string line = text.substr(at, end - at);
         at = end + 1;
+        if (line.empty()) continue;
+        eng::LateClip clip;
+        size_t tab = line.find('\t');
+        clip.path = line.substr(0, tab);
+        if (tab != std::string::npos) {
+            float length = std::strtof(line.c_str() + tab + 1, nullptr);
+            if (length > 0) clip.length = length;
+        }
+        clips.push_back(std::move(clip));
     }
     return clips;
 }

@@ -1,7 +1,7 @@
 // How the page gets the game's files: the build's file names (named by content, so browsers
 // keep them), the service worker, and what comes after the first frame (the rest of the game's
-// own characters, the common Chinese characters, the music, the whole font when a name needs
-// it).
+// own characters, the sounds, the common Chinese characters, the music, the whole font when a
+// name needs it).
 (function () {
   'use strict';
   const BUILD = JSON.parse(document.getElementById('build').textContent);
@@ -44,8 +44,18 @@
     Module.ccall('tuoluo_font_ready', 'number', ['string', 'number'], [path, last ? 1 : 0]);
   }
 
+  async function clipReady(Module, clip) {
+    try {
+      const bytes = await download(clip.file);
+      Module.FS.writeFile('/assets/' + clip.path + clip.ext, bytes);
+      if (Module.ccall('tuoluo_clip_ready', 'number', ['string'], [clip.path])) state.clipsIn.push(clip.path);
+    } catch (e) {
+      console.error('tuoluo: ' + clip.path + ' did not load: ' + e.message);
+    }
+  }
+
   // In order of need: the rest of the game's own texts (the first frame has the home
-  // screen's), the characters of names, then the music.
+  // screen's), the sounds, the characters of names, then the music.
   async function afterFirstFrame(Module) {
     linkManifest();
     await registerWorker();
@@ -53,21 +63,14 @@
       fontReady(Module, UI_FONT, bytes, false);
       state.uiFontIn = true;
     }).catch((e) => console.error('tuoluo: the texts\' characters did not load: ' + e.message));
+    const sounds = BUILD.lateClips.filter((c) => c.length), music = BUILD.lateClips.filter((c) => !c.length);
+    for (const clip of sounds) await clipReady(Module, clip);
     commonFont = download(BUILD.commonFont).then((bytes) => {
       fontReady(Module, COMMON_FONT, bytes, true);
       state.commonFontIn = true;
     }).catch((e) => console.error('tuoluo: the common characters did not load: ' + e.message));
     await commonFont;
-    for (const clip of BUILD.lateClips) {
-      try {
-        const bytes = await download(clip.file);
-        const path = '/assets/' + clip.path + '.ogg';
-        Module.FS.writeFile(path, bytes);
-        if (Module.ccall('tuoluo_clip_ready', 'number', ['string'], [clip.path])) state.clipsIn.push(clip.path);
-      } catch (e) {
-        console.error('tuoluo: music did not load: ' + e.message);
-      }
-    }
+    for (const clip of music) await clipReady(Module, clip);
     state.lateDone = true;
   }
 
@@ -112,7 +115,8 @@
   function prepareFiles(FS) {
     FS.mkdirTree('/page');
     FS.mkdirTree('/fonts');
-    FS.writeFile(LATE_CLIPS, BUILD.lateClips.map((c) => c.path).join('\n') + '\n');
+    for (const clip of BUILD.lateClips) FS.mkdirTree('/assets/' + clip.path.replace(/\/[^/]*$/, ''));
+    FS.writeFile(LATE_CLIPS, BUILD.lateClips.map((c) => c.path + (c.length ? '\t' + c.length : '')).join('\n') + '\n');
   }
 
   window.tuoluoLoader = Object.assign(state, {
