@@ -54,14 +54,16 @@ emcmake cmake -S . -B build/wasm -DCMAKE_BUILD_TYPE=Release -DTUOLUO_DEVUI="$dev
   -DTUOLUO_WEB_FONT="$PWD/build/wasm/home.ttf" >/dev/null
 cmake --build build/wasm -j"$jobs" --target tuoluo
 
-# The runtime's script with its local names shortened (npm's terser, pinned in
-# tests/web/package.json): about 7 KiB less on the wire before the first frame.
+# The program as shipped: the runtime's script with its local names shortened (npm's terser,
+# pinned in tests/web/package.json; 7 KiB less on the wire before the first frame).
 command -v npm >/dev/null || tuoluo_install_packages npm
 (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 program=build/wasm/program
 rm -rf "$program"
 mkdir -p "$program"
-cp build/wasm/apps/tuoluo/index.wasm build/wasm/apps/tuoluo/index.data "$program/"
+cp build/wasm/apps/tuoluo/index.data "$program/"
+# binaryen's size passes once more, until they find nothing (emcc runs them once): 6 KiB.
+wasm-opt build/wasm/apps/tuoluo/index.wasm -Oz --converge -o "$program/index.wasm"
 node tests/web/node_modules/terser/bin/terser build/wasm/apps/tuoluo/index.js --mangle \
   -o "$program/index.js"
 
