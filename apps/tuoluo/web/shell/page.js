@@ -205,7 +205,7 @@
     const ctx = Module.SDL2 && Module.SDL2.audioContext;
     if (ctx && (ctx.state === 'suspended' || ctx.state === 'interrupted')) ctx.resume();
   }
-  for (const type of ['touchend', 'pointerup', 'mousedown', 'keydown'])
+  for (const type of ['touchstart', 'touchend', 'pointerup', 'mousedown', 'keydown'])
     document.addEventListener(type, resumeAudio, true);
 
   // No scroll, pinch or double-tap zoom over the game.
@@ -401,6 +401,18 @@
     onGameOver: () => syncSaves(true),
   };
   window.tuoluoSync = () => syncSaves(true);
+
+  // The sound's context is made now, while the program downloads: SDL takes the one it finds,
+  // and making it at the start holds up the first frame by some tens of milliseconds. It
+  // stays suspended until a gesture, as one made by SDL would.
+  const AudioContextType = window.AudioContext || window.webkitAudioContext;
+  if (!headless && AudioContextType) {
+    try {
+      Module.SDL2 = { audioContext: new AudioContextType() };
+    } catch (e) {
+      console.warn('tuoluo: no sound context yet (' + e.message + ')');  // SDL tries again
+    }
+  }
 
   // The program's runtime runs as soon as it and the data are in, while the program itself
   // still downloads and compiles: the data is unpacked and the saves are read meanwhile. The
