@@ -167,6 +167,33 @@ describe('a web app', () => {
   });
 });
 
+describe('a server that calls the program something else', () => {
+  test('the game starts from the downloaded bytes when the program is not served as wasm', async () => {
+    const server = await startServer();
+    const context = await browser.createBrowserContext();
+    try {
+      const p = await phonePageIn(context);
+      const wasmName = readdirSync(webDir).find((n) => /^index\.[0-9a-f]{10}\.wasm$/.test(n));
+      const wasm = readFileSync(path.join(webDir, wasmName));
+      let served = 0;
+      await p.page.setRequestInterception(true);
+      p.page.on('request', (req) => {
+        if (!req.url().endsWith('/' + wasmName)) return req.continue();
+        ++served;
+        req.respond({ status: 200, contentType: 'application/octet-stream', body: wasm });
+      });
+      await p.page.goto(server.url, { waitUntil: 'load' });
+      await waitShown(p.page, 'btn_game', 60000);
+      assert.equal(served, 1, 'the program is asked for once');
+      assert.ok(p.lines.some((l) => /compiled from its downloaded bytes/.test(l)), 'the other way was taken');
+      assert.deepEqual(p.lines.filter((l) => /^pageerror|did not load/.test(l)), []);
+    } finally {
+      await context.close();
+      await server.stop();
+    }
+  });
+});
+
 describe("the first frame's characters", () => {
   // A page whose file of the other screens' characters is held back until `release()`.
   async function homeWithoutTheRest(server, query) {

@@ -95,6 +95,7 @@
       return res;
     });
     const module = fetched.then((res) => WebAssembly.compileStreaming(res.clone()));
+    module.catch(() => {});  // not a page error: the page then compiles the downloaded bytes
     return { response: fetched, module };
   }
 

@@ -430,8 +430,10 @@
       // downloaded bytes once they are all in.
       program.module.then((module) => WebAssembly.instantiate(module, imports)
         .then((instance) => ready(instance, module)))
-        .catch(() => wasm.then((bytes) => WebAssembly.instantiate(bytes, imports))
-          .then((r) => ready(r.instance, r.module)))
+        .catch((e) => {
+          console.warn('tuoluo: the program is compiled from its downloaded bytes (' + e.message + ')');
+          return wasm.then((bytes) => WebAssembly.instantiate(bytes, imports)).then((r) => ready(r.instance, r.module));
+        })
         .catch((e) => problem('游戏程序没有加载成功，请刷新页面。\nThe game did not load (' + e.message + '); please reload.'));
       return {};
     };
