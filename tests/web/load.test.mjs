@@ -1,6 +1,7 @@
 // How the page loads on a phone: a web app that installs, starts from its own cache on later
 // visits and with the server gone, takes a new build at the next visit, and fetches what the
-// first frame does not need (music, the common Chinese characters, the whole font) once.
+// first frame does not need (the other screens' characters, the sounds, the music, the common
+// Chinese characters, the whole font) once.
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
