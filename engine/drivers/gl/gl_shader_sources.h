@@ -5,49 +5,25 @@
 
 namespace eng::gl {
 
-// The sky, the meshes and the 2D overlay pass the same varyings, each read in full: a software
-// rasteriser (llvmpipe) builds one triangle-setup routine per distinct set of fragment inputs,
-// at every start, so sharing the set saves two of them. What a program has no use for it writes
-// from uKeepInputs, a uniform never set (so 0), and reads times it: the linker drops a varying
-// that is constant, a plain uniform or a copy of another, and the compiler cannot fold the
-// product away. Adding that zero leaves every pixel as it was.
-
-// A full-screen triangle with the sky's vertical gradient (the height in vWorld.y).
+// A full-screen triangle with the sky's vertical gradient.
 inline constexpr const char* kSkyVertex = R"(
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out float vEmissive;
-uniform float uKeepInputs;
+out float vHeight;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    float k = uKeepInputs * p.x;
-    vWorld = vec3(k, p.y, k + 1.0);  // y: 0 at the bottom edge, 1 at the top
-    vNormal = vec3(k + 2.0, k + 3.0, k + 4.0);
-    vColor = vec4(k + 5.0, k + 6.0, k + 7.0, k + 8.0);
-    vEmissive = k + 9.0;
+    vHeight = p.y;  // 0 at the bottom edge, 1 at the top
     gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 inline constexpr const char* kSkyFragment = R"(
 uniform vec4 uTop;
 uniform vec4 uBottom;
-uniform float uKeepInputs;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in float vEmissive;
+in float vHeight;
 layout(location = 0) out vec4 fragColor;
-void main() {
-    vec4 keep = uKeepInputs * (vec4(vWorld.xz, vNormal.xy) + vec4(vNormal.z, vEmissive, 0.0, 0.0) +
-                               vColor);
-    fragColor = vec4(mix(uBottom.rgb, uTop.rgb, clamp(vWorld.y, 0.0, 1.0)), 1.0) + keep;
-}
+void main() { fragColor = vec4(mix(uBottom.rgb, uTop.rgb, clamp(vHeight, 0.0, 1.0)), 1.0); }
 )";
 
 // Instanced built-in meshes: one key light with a wrapped falloff, a sky/ground fill and a
-// small highlight, so plastic toys read bright and round rather than flat or harsh. Its
-// varyings are the set the sky and the overlay share.
+// small highlight, so plastic toys read bright and round rather than flat or harsh.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -179,38 +155,28 @@ layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
-out vec3 vWorld;
-out vec3 vNormal;
+out vec2 vUV;
 out vec4 vColor;
-out float vEmissive;
-uniform float uKeepInputs;
 void main() {
-    float k = uKeepInputs * aPos.x;
-    vWorld = vec3(aUV, k);  // xy: the texture coordinates
-    vNormal = vec3(k + 1.0, k + 2.0, k + 3.0);
+    vUV = aUV;
     vColor = aColor;
-    vEmissive = k + 4.0;
     gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
 inline constexpr const char* kOverlayFragment = R"(
 uniform sampler2D uTexture;
 uniform bool uAlphaOnly;
-uniform float uKeepInputs;
-in vec3 vWorld;
-in vec3 vNormal;
+in vec2 vUV;
 in vec4 vColor;
-in float vEmissive;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 keep = uKeepInputs * vec4(vWorld.z, vNormal.xy, vNormal.z + vEmissive);
     // Untextured triangles drawn along with textured ones are marked by u below -1.
-    if (vWorld.x < -1.0) {
-        fragColor = vColor + keep;
+    if (vUV.x < -1.0) {
+        fragColor = vColor;
         return;
     }
-    vec4 t = texture(uTexture, vWorld.xy);
-    fragColor = vColor * (uAlphaOnly ? vec4(1.0, 1.0, 1.0, t.r) : t) + keep;
+    vec4 t = texture(uTexture, vUV);
+    fragColor = vColor * (uAlphaOnly ? vec4(1.0, 1.0, 1.0, t.r) : t);
 }
 )";
 
