@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/json_parse.h"
 #include "engine/assets/json_reader.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -52,7 +53,7 @@ NetworkSettings NetworkSettings::FromJson(const std::string& text,
                                           std::vector<std::string>* problems,
                                           const NetworkSettings& base) {
     problems->clear();
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json j = eng::ParseJson(text).value;
     if (j.is_discarded() || !j.is_object()) {
         problems->push_back("not a JSON object; every field keeps its default");
         return base;

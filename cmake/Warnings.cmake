@@ -22,6 +22,13 @@ function(tuoluo_target_defaults target)
   endif()
 endfunction()
 
+# The game's own code (what the browser's program is made of) is built without exceptions
+# everywhere, so a throw or a catch in it fails on the desktop build too, not only in the
+# browser's, where a throw is an abort. Tests and host tools keep them (gtest's checks).
+function(tuoluo_no_exceptions target)
+  target_compile_options(${target} PRIVATE -fno-exceptions)
+endfunction()
+
 # Collects a folder's sources so adding a file needs no CMake edit.
 function(tuoluo_glob_sources out)
   set(result)

@@ -13,9 +13,10 @@ foreach(name PkgConfig::EPOXY PkgConfig::FONTCONFIG Threads::Threads)
   add_library(${name} INTERFACE IMPORTED GLOBAL)
 endforeach()
 
-# JSON parse errors are caught, so exceptions stay on.
-string(APPEND CMAKE_CXX_FLAGS " -fexceptions")
-string(APPEND CMAKE_EXE_LINKER_FLAGS " -fexceptions")
+# No C++ exceptions: every JSON fault and every outside input is checked as a value. Their
+# unwinding tables and catch paths were 250 KB of the program (35 KiB brotli).
+string(APPEND CMAKE_CXX_FLAGS " -fno-exceptions")
+string(APPEND CMAKE_EXE_LINKER_FLAGS " -fno-exceptions")
 
 # A phone downloads the whole program before the first frame: built for size, across files
 # (link-time optimisation). -O2 steps a headless frame in 0.18 ms instead of 0.30 (the bot, on
@@ -23,4 +24,5 @@ string(APPEND CMAKE_EXE_LINKER_FLAGS " -fexceptions")
 set(TUOLUO_WEB_OPT "-Oz" CACHE STRING "optimisation level of the browser build's own code")
 set(CMAKE_C_FLAGS_RELEASE "${TUOLUO_WEB_OPT} -flto -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELEASE "${TUOLUO_WEB_OPT} -flto -DNDEBUG")
-set(CMAKE_EXE_LINKER_FLAGS_RELEASE "${TUOLUO_WEB_OPT} -flto")
+# wasm-opt repeats its passes until the program stops shrinking (2.6 KiB brotli).
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "${TUOLUO_WEB_OPT} -flto -sBINARYEN_EXTRA_PASSES=--converge")

@@ -115,7 +115,8 @@ void ReadGates(const json& c, GObject* obj, GComponent* parent, const Reader& r)
 }
 
 std::pair<AnchorX, AnchorY> ReadAnchor(const json& c, const char* field, const Reader& r) {
-    const json& a = c.at(field);
+    auto found = c.find(field);
+    const json& a = found != c.end() ? *found : Empty();
     Reader ar = Sub(r, field);
     if (!a.is_object()) {
         ar.Problem("must be {\"x\": ..., \"y\": ...}");

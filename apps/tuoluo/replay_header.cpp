@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/json_parse.h"
 #include "engine/assets/json_reader.h"
 #include "engine/core/files.h"
 #include "tuoluo_version.h"
@@ -44,11 +45,12 @@ std::string ReplayHeader::ToJson() const {
     j["prefs"] = prefs;
     j["ads_json"] = adsJson ? nlohmann::ordered_json(*adsJson) : nlohmann::ordered_json();
     j["data"] = data;
-    return j.dump(1);
+    // Every text here is checked UTF-8 by now; replacing a stray byte still beats no replay.
+    return j.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 bool ReplayHeader::FromJson(const std::string& text, ReplayHeader* out, std::string* error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json j = eng::ParseJson(text).value;
     auto bad = [&](const std::string& what) {
         *error = "the replay's head is damaged: " + what;
         return false;

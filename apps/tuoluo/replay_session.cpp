@@ -14,6 +14,7 @@
 #include "apps/tuoluo/prefs_tool.h"
 #include "apps/tuoluo/replay_header.h"
 #include "apps/tuoluo/session.h"
+#include "engine/assets/json_parse.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/drivers/null/null_drivers.h"
@@ -74,7 +75,7 @@ private:
 // Writes the recorded settings, typed as the dump has them, into a fresh store in `dir`, and
 // checks that the store now dumps exactly as the recording did.
 bool SeedStore(const ReplayHeader& header, const std::string& dir, std::string* error) {
-    nlohmann::json saved = nlohmann::json::parse(header.prefs, nullptr, false);
+    nlohmann::json saved = eng::ParseJson(header.prefs).value;
     if (saved.is_discarded() || !saved.is_object()) {
         *error = "the replay's saved settings are not a JSON object";
         return false;

@@ -14,6 +14,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/text.h"
+#include "engine/core/utf8.h"
 #include "engine/drivers/null/null_drivers.h"
 #include "engine/drivers/sdl/sdl_drivers.h"
 #include "engine/drivers/sdl/sdl_locales.h"
@@ -81,7 +82,10 @@ ReplayHeader MakeReplayHeader(eng::Engine& engine) {
     header.prefs = DumpPrefs(engine.prefs());
     if (!engine.config().dataDir.empty()) {
         std::string text, error;
-        if (eng::ReadRegularFile(engine.config().dataDir + "/ads.json", &text, &error))
+        // A file that is not UTF-8 is never read as settings (the defaults, as without one),
+        // and could not be kept in the replay's JSON as it is.
+        if (eng::ReadRegularFile(engine.config().dataDir + "/ads.json", &text, &error) &&
+            eng::IsValidUtf8(text))
             header.adsJson = std::move(text);
     }
     header.data = HashDataFiles(AssetsDir());

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/assets/json_parse.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 
@@ -48,12 +49,12 @@ std::optional<nlohmann::json> Assets::LoadJson(std::string_view assetPath) const
         Log::Error("Assets", "missing asset " + path);
         return std::nullopt;
     }
-    try {
-        return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::exception& e) {
-        Log::Error("Assets", "malformed JSON in " + path + ": " + e.what());
+    JsonParse parsed = ParseJson(*text);
+    if (!parsed.ok()) {
+        Log::Error("Assets", "malformed JSON in " + path + ": " + parsed.error);
         return std::nullopt;
     }
+    return std::move(parsed.value);
 }
 
 PrefabRef Assets::LoadPrefab(std::string_view assetPath) {

@@ -135,13 +135,10 @@ public:
             JsonReader fields = reader_.At(p.where);
             fields.TrackReads();
             TreeContext ctx(p.root ? p.root : root, std::move(fields));
-            try {
-                p.component->Load(*p.fields, ctx);
-                ctx.fields().ReportUnread(*p.fields, {"type"});
-            } catch (const json::exception& e) {
-                Log::Error("Assets", std::string(source_) + ": bad field value on " +
-                                         p.component->gameObject().name() + ": " + e.what());
-            }
+            // Components read their fields through the reader's checked forms: a field of the
+            // wrong kind is a problem line and its default, never a fault that ends the load.
+            p.component->Load(*p.fields, ctx);
+            ctx.fields().ReportUnread(*p.fields, {"type"});
         }
     }
 

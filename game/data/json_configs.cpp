@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/json_parse.h"
 #include "engine/assets/json_reader.h"
 #include "engine/core/log.h"
 
@@ -145,7 +146,7 @@ JsonConfigs JsonConfigs::Parse(std::string_view text, std::string_view file, Nee
         eng::Log::Error("JsonConfigs", p.Line());
         ok = false;
     });
-    json root = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    json root = eng::ParseJson(text).value;
     if (root.is_discarded()) {
         reader.Problem("not valid JSON");
     } else if (!root.is_object()) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/assets.h"
+#include "engine/assets/json_parse.h"
 #include "engine/assets/json_reader.h"
 #include "engine/core/log.h"
 #include "engine/runtime/engine.h"
@@ -30,12 +31,10 @@ std::string Strings::AssetPath(Language language) {
 }
 
 bool Strings::Parse(std::string_view json, Table* out, const eng::JsonReader& reader) {
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(json);
-    } catch (const nlohmann::json::parse_error& e) {
+    eng::JsonParse parsed = eng::ParseJson(json);
+    if (!parsed.ok()) {
         // Where it broke, as an editor counts: line and column of the byte the parser stopped at.
-        size_t at = std::min(e.byte > 0 ? e.byte - 1 : 0, json.size());
+        size_t at = std::min(parsed.byte > 0 ? parsed.byte - 1 : 0, json.size());
         size_t line = 1, column = 1;
         for (size_t i = 0; i < at; ++i) {
             if (json[i] == '\n') {
@@ -48,6 +47,7 @@ bool Strings::Parse(std::string_view json, Table* out, const eng::JsonReader& re
         reader.Problem(eng::Str("not valid JSON at line ", line, ", column ", column));
         return false;
     }
+    const nlohmann::json& doc = parsed.value;
     if (!doc.is_object()) {
         reader.Problem(eng::Str("not a JSON object (the file holds ",
                                 doc.is_array() ? "an array" : "a single value", ")"));

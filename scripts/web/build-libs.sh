@@ -181,9 +181,11 @@ cmake_common=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$stage" -DCMAKE
 build_sdl2() {
   log "building SDL2 ${VERSIONS[libsdl2]} (configure takes ~4 minutes)…"
   # Lean: the game draws with GL and converts no surfaces, so SDL keeps only its generic
-  # blitter (its special-cased blitters, RLE and YUV code were 150 KB of the program).
+  # blitter (its special-cased blitters, RLE and YUV code were 150 KB of the program). Its own
+  # text conversion instead of the C library's iconv, whose Chinese, Japanese and Korean
+  # tables (about 120 KB) came in for SDL_mixer's reading of ID3 tags.
   emcmake cmake -S "$work/src-libsdl2" -B "$work/b-sdl2" "${cmake_common[@]}" \
-    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_RENDER=OFF \
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_RENDER=OFF -DSDL_SYSTEM_ICONV=OFF \
     "-DCMAKE_C_FLAGS=-DSDL_LEAN_AND_MEAN=1"
   cmake --build "$work/b-sdl2" -j "$jobs"
   cmake --install "$work/b-sdl2"

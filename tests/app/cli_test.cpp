@@ -559,6 +559,37 @@ TEST_F(CliReplayTest, ADamagedHeadIsRefusedNamingTheField) {
         << "the head rewritten unchanged must still play";
 }
 
+// The ads settings file goes into the replay as it is; one that is not UTF-8 is never read
+// (the defaults) and could not be kept in the head's JSON, so the head keeps none.
+TEST_F(CliReplayTest, AnAdsFileInTheRecordingIsKeptUnlessItCannotBeRead) {
+    struct Case {
+        const char* bytes;
+        bool kept;
+    } cases[] = {
+        {"{\"load_latency_seconds\": 0.5}", true},
+        {"{\"headless_outcome\": \"caf\xe9\"}", false},
+    };
+    for (const Case& c : cases) {
+        fs::create_directories(dir_ / "data");
+        Write("data/ads.json", c.bytes);
+        Result run = Tuoluo("--headless --frames 150 --data-dir " + Path("data") + " --record " +
+                            Path("run.replay"));
+        ASSERT_EQ(run.code, 0) << c.bytes << "\n" << run.out;
+        const std::string replay = Read("run.replay");
+        const nlohmann::json head =
+            nlohmann::json::parse(replay.substr(16, HeadLength(replay)), nullptr, false);
+        ASSERT_TRUE(head.is_object()) << c.bytes;
+        if (c.kept)
+            EXPECT_EQ(head.value("ads_json", ""), c.bytes);
+        else
+            EXPECT_TRUE(head["ads_json"].is_null()) << head["ads_json"];
+        Result again = Tuoluo("--replay " + Path("run.replay") + " --headless");
+        EXPECT_EQ(again.code, 0) << c.bytes << "\n" << again.out;
+        EXPECT_NE(again.out.find("every one matched"), std::string::npos) << again.out;
+        fs::remove_all(dir_ / "data");
+    }
+}
+
 TEST_F(CliReplayTest, ARecordingKilledMidwayReplaysUpToItsLastSecond) {
     Result killed = Tuoluo("--headless --autoplay 100000 --seed 3 --data-dir " + Path("data") +
                                " --record " + Path("cut.replay"),

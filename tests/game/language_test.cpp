@@ -106,15 +106,31 @@ TEST(StringTables, ABadTextCostsOnlyItself) {
 
 // A table that is not JSON at all is reported with its file and where it broke.
 TEST(StringTables, AParseErrorSaysWhereItIs) {
-    std::vector<std::string> problems;
-    eng::JsonReader reader("/game/assets/Strings/en.json", "",
-                           [&](const eng::JsonProblem& p) { problems.push_back(p.Line()); });
-    Strings::Table table;
-    // The parser stops at the end of the string that should have been a colon.
-    EXPECT_FALSE(Strings::Parse("{\n  \"a\": \"A\",\n  \"b\" \"B\"\n}", &table, reader));
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].find("/game/assets/Strings/en.json"), std::string::npos) << problems[0];
-    EXPECT_NE(problems[0].find("line 3, column 9"), std::string::npos) << problems[0];
+    struct Case {
+        const char* text;
+        const char* where;
+    } cases[] = {
+        // The parser stops at the end of the string that should have been a colon.
+        {"{\n  \"a\": \"A\",\n  \"b\" \"B\"\n}", "line 3, column 9"},
+        // A number past a double's range, at its last digit.
+        {"{\"a\": \"A\",\n \"n\": 1e999}", "line 2, column 11"},
+        // A byte that is not UTF-8, counted as one column.
+        {"{\"a\": \"\xe5\xbc\xa0\xff\"}", "line 1, column 9"},
+        {"{\"a\": \"A\"", "line 1, column 10"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> problems;
+        eng::JsonReader reader("/game/assets/Strings/en.json", "",
+                               [&](const eng::JsonProblem& p) { problems.push_back(p.Line()); });
+        Strings::Table table;
+        EXPECT_FALSE(Strings::Parse(c.text, &table, reader)) << c.text;
+        EXPECT_TRUE(table.empty()) << c.text;
+        ASSERT_EQ(problems.size(), 1u) << c.text;
+        EXPECT_NE(problems[0].find("/game/assets/Strings/en.json: not valid JSON at "),
+                  std::string::npos)
+            << problems[0];
+        EXPECT_NE(problems[0].find(c.where), std::string::npos) << problems[0];
+    }
 }
 
 TEST(StringTables, PackageCodeAndRecordsNameOnlyTextsThatExist) {
