@@ -476,13 +476,31 @@ Vec2 Painter::TextOrigin(const TextLayout& layout, Vec2 box, const TextStyle& st
     return {(avail - w) * fx * st.scale, (box.y - layout.height * st.scale) * fy};
 }
 
+namespace {
+// The outline's eight copies: the four sides and the four diagonals.
+constexpr Vec2 kOutlineDirs[8] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
+                                  {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+}  // namespace
+
 void Painter::Glyphs(const TextLayout& layout, const Affine& m, float alpha, Vec2 box,
-                     const TextStyle& st, Vec2 offset, const Color* override) {
+                     const TextStyle& st, const Color* override, float outline, bool baked) {
     float scale = st.scale;
     float ps = PixelScale(m) * rasterScale_ * scale;
     Vec2 origin = TextOrigin(layout, box, st);
     float fx = st.align == AlignType::Left ? 0 : st.align == AlignType::Center ? 0.5f : 1.0f;
     float avail = box.x / scale;
+    uint32_t rgba = 0;
+    auto quad = [&](const GlyphBitmap& bm, float x0, float y0, float k) {
+        float x1 = x0 + static_cast<float>(bm.width) * k,
+              y1 = y0 + static_cast<float>(bm.height) * k;
+        Begin(bm.texture);
+        uint32_t a = AddVertex(m.Apply({x0, y0}), bm.u0, bm.v0, rgba);
+        uint32_t b = AddVertex(m.Apply({x1, y0}), bm.u1, bm.v0, rgba);
+        uint32_t c = AddVertex(m.Apply({x1, y1}), bm.u1, bm.v1, rgba);
+        uint32_t d = AddVertex(m.Apply({x0, y1}), bm.u0, bm.v1, rgba);
+        Tri(a, b, c);
+        Tri(a, c, d);
+    };
     for (const TextLine& line : layout.lines) {
         float lx = (avail - line.width) * fx * scale;
         for (size_t i = line.first; i < line.first + line.count; ++i) {
@@ -490,19 +508,24 @@ void Painter::Glyphs(const TextLayout& layout, const Affine& m, float alpha, Vec
             const GlyphBitmap& bm = font_->Bitmap(g.cp, g.size * ps);
             if (!bm.valid) continue;
             float k = g.size / static_cast<float>(bm.pixelSize) * scale;
-            float x0 = lx + g.x * scale + static_cast<float>(bm.left) * k + offset.x;
-            float y0 = origin.y + (line.y + line.baseline) * scale -
-                       static_cast<float>(bm.top) * k + offset.y;
-            float x1 = x0 + static_cast<float>(bm.width) * k,
-                  y1 = y0 + static_cast<float>(bm.height) * k;
-            Begin(bm.texture);
-            uint32_t rgba = Rgba(override ? *override : g.color, alpha);
-            uint32_t a = AddVertex(m.Apply({x0, y0}), bm.u0, bm.v0, rgba);
-            uint32_t b = AddVertex(m.Apply({x1, y0}), bm.u1, bm.v0, rgba);
-            uint32_t c = AddVertex(m.Apply({x1, y1}), bm.u1, bm.v1, rgba);
-            uint32_t d = AddVertex(m.Apply({x0, y1}), bm.u0, bm.v1, rgba);
-            Tri(a, b, c);
-            Tri(a, c, d);
+            float penX = lx + g.x * scale, penY = origin.y + (line.y + line.baseline) * scale;
+            rgba = Rgba(override ? *override : g.color, alpha);
+            auto at = [&](const GlyphBitmap& b, Vec2 offset) {
+                quad(b, penX + static_cast<float>(b.left) * k + offset.x,
+                     penY - static_cast<float>(b.top) * k + offset.y, k);
+            };
+            if (outline <= 0) {
+                at(bm, {0, 0});
+                continue;
+            }
+            // The outline's reach in the glyph's texels.
+            const GlyphBitmap& ob =
+                baked ? font_->OutlineBitmap(g.cp, g.size * ps, outline / k) : GlyphBitmap{};
+            if (ob.valid) {
+                at(ob, {0, 0});
+            } else {
+                for (Vec2 d : kOutlineDirs) at(bm, d * outline);
+            }
         }
     }
 }
@@ -512,12 +535,12 @@ void Painter::DrawText(const TextLayout& layout, const Affine& m, float alpha, V
     if (!font_ || !font_->loaded() || alpha <= 0) return;
     if (st.strokeWidth > 0) {
         Color sc = st.strokeColor;
-        float w = st.strokeWidth;
-        const Vec2 dirs[8] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
-                              {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
-        for (auto d : dirs) Glyphs(layout, m, alpha, box, st, d * w, &sc);
+        // One baked quad per glyph is the eight shifted copies' picture where they are opaque;
+        // see-through copies darken where they overlap, so those are drawn as eight.
+        bool opaque = (Rgba(sc, alpha) >> 24) == 255;
+        Glyphs(layout, m, alpha, box, st, &sc, st.strokeWidth, opaque);
     }
-    Glyphs(layout, m, alpha, box, st, {0, 0}, nullptr);
+    Glyphs(layout, m, alpha, box, st, nullptr, 0, false);
 }
 
 }  // namespace ui::detail
