@@ -150,4 +150,40 @@ TEST(TextOutlineTest, OneBakedQuadPerGlyphShowsTheEightShiftedCopies) {
     }
 }
 
+TEST(TextOutlineTest, AOneColourTextOnTwoAtlasPagesGoesInAsFewDrawsAsPages) {
+    std::string path = ui::detail::Font::FindFamily("WenQuanYi Micro Hei");
+    ASSERT_FALSE(path.empty()) << "no CJK font found through fontconfig";
+    eng::NullRenderDevice dev;
+    ui::detail::Font font(path, &dev);
+    ui::detail::LayoutOptions opt;
+    const float size = 30;
+    // "Aj" on the first page; other glyphs fill it, so the rest of the text lands on the next.
+    ui::detail::Painter::TextStyle st;
+    eng::DrawList2D first;
+    ui::detail::Painter(first, &font)
+        .DrawText(ui::detail::LayoutText(&font, {{"Aj", {1, 1, 1, 1}, size}}, opt),
+                  ui::detail::Affine{}, 1, {200, 50}, st);
+    for (uint32_t cp = 0x4E00; font.pageCount() < 2 && cp < 0x4E00 + 400; ++cp)
+        font.Bitmap(cp, 160);
+    ASSERT_EQ(font.pageCount(), 2u);
+
+    st.strokeWidth = 2;
+    st.strokeColor = {0, 0, 0, 1};
+    ui::detail::TextLayout layout =
+        ui::detail::LayoutText(&font, {{"Aj 名字", {1, 1, 1, 1}, size}}, opt);
+    eng::DrawList2D list;
+    ui::detail::Painter(list, &font).DrawText(layout, ui::detail::Affine{}, 1, {300, 50}, st);
+    std::vector<Quad> quads = Quads(list);
+    ASSERT_EQ(quads.size(), 8u);
+    std::vector<eng::TextureId> pages;
+    for (const Quad& q : quads)
+        if (std::find(pages.begin(), pages.end(), q.texture) == pages.end())
+            pages.push_back(q.texture);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(list.commands.size(), 2u) << "one draw per page";
+    // The outlines before every glyph, whatever the order within each.
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(quads[i].rgba, st.strokeColor.ToRGBA8());
+    for (size_t i = 4; i < 8; ++i) EXPECT_EQ(quads[i].rgba, eng::Color(1, 1, 1, 1).ToRGBA8());
+}
+
 }  // namespace

@@ -121,8 +121,7 @@ Font::Font(const std::string& path, eng::RenderDevice* device) : device_(device)
 
 Font::~Font() {
     if (device_)
-        for (const auto* set : {&pages_, &outlinePages_})
-            for (const Page& p : *set) device_->DestroyTexture(p.texture);
+        for (auto& p : pages_) device_->DestroyTexture(p.texture);
     for (void* f : fallbacks_) FT_Done_Face(Face(f));
     if (face_) FT_Done_Face(Face(face_));
     if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
@@ -149,9 +148,8 @@ bool Font::AddFallback(const std::string& path) {
     advances_.clear();
     for (auto it = bitmaps_.begin(); it != bitmaps_.end();)
         it = it->second.valid ? std::next(it) : bitmaps_.erase(it);
-    for (auto* kept : {&outlines_, &outlined_})
-        for (auto it = kept->begin(); it != kept->end();)
-            it = it->second.valid ? std::next(it) : kept->erase(it);
+    for (auto it = outlines_.begin(); it != outlines_.end();)
+        it = it->second.valid ? std::next(it) : outlines_.erase(it);
     missed_ = false;
     return true;
 }
@@ -202,11 +200,11 @@ int Font::Bucket(float px) {
     return std::min(160, (p + 8) / 16 * 16);
 }
 
-bool Font::Place(std::vector<Page>& pages, int w, int h, Page** page, int* x, int* y) {
+bool Font::Place(int w, int h, Page** page, int* x, int* y) {
     if (w > kPageSize || h > kPageSize) return false;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!pages.empty()) {
-            Page& p = pages.back();
+        if (!pages_.empty()) {
+            Page& p = pages_.back();
             if (p.shelfX + w > kPageSize) {
                 p.shelfY += p.shelfH + 1;
                 p.shelfX = 0;
@@ -224,10 +222,9 @@ bool Font::Place(std::vector<Page>& pages, int w, int h, Page** page, int* x, in
         Page np;
         np.texture =
             device_ ? device_->CreateTexture(kPageSize, kPageSize, eng::TextureFormat::Alpha8) : 0;
-        pages.push_back(np);
-        eng::Log::Info("Font", eng::Str("glyph atlas page ", pageCount(), " made, ",
-                                        bitmaps_.size() + outlined_.size(), " glyphs and ",
-                                        outlines_.size(), " outlines kept"));
+        pages_.push_back(np);
+        eng::Log::Info("Font", eng::Str("glyph atlas page ", pages_.size(), " made, ",
+                                        bitmaps_.size(), " glyphs kept"));
     }
     return false;
 }
@@ -257,10 +254,10 @@ bool Font::Render(uint32_t cp, int size, std::vector<uint8_t>* pixels, GlyphBitm
     return true;
 }
 
-bool Font::Upload(std::vector<Page>& pages, const std::vector<uint8_t>& pixels, GlyphBitmap* g) {
+bool Font::Upload(const std::vector<uint8_t>& pixels, GlyphBitmap* g) {
     Page* page = nullptr;
     int x = 0, y = 0;
-    if (!Place(pages, g->width, g->height, &page, &x, &y)) return false;
+    if (!Place(g->width, g->height, &page, &x, &y)) return false;
     if (device_) device_->UpdateTexture(page->texture, x, y, g->width, g->height, pixels.data());
     g->valid = true;
     g->texture = page->texture;
@@ -279,18 +276,7 @@ const GlyphBitmap& Font::Bitmap(uint32_t cp, float pixelSize) {
     GlyphBitmap& g = bitmaps_[key];
     g.pixelSize = size;
     std::vector<uint8_t> pixels;
-    if (Render(cp, size, &pixels, &g)) Upload(pages_, pixels, &g);
-    return g;
-}
-
-const GlyphBitmap& Font::OutlinedBitmap(uint32_t cp, float pixelSize) {
-    int size = Bucket(pixelSize);
-    uint64_t key = (static_cast<uint64_t>(cp) << 16) | static_cast<uint64_t>(size);
-    if (auto it = outlined_.find(key); it != outlined_.end()) return it->second;
-    GlyphBitmap& g = outlined_[key];
-    g.pixelSize = size;
-    std::vector<uint8_t> pixels;
-    if (Render(cp, size, &pixels, &g)) Upload(outlinePages_, pixels, &g);
+    if (Render(cp, size, &pixels, &g)) Upload(pixels, &g);
     return g;
 }
 
@@ -348,7 +334,7 @@ const GlyphBitmap& Font::OutlineBitmap(uint32_t cp, float pixelSize, float offse
                 static_cast<uint8_t>(std::lround((1 - clear) * 255.0f));
         }
     }
-    Upload(outlinePages_, pixels, &g);
+    Upload(pixels, &g);
     return g;
 }
 

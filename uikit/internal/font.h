@@ -54,12 +54,10 @@ public:
     // with the glyph's pen position and scale; its box is the glyph's grown by the reach.
     // Not valid for offsets under 1/16 texel or over kMaxOutline texels.
     const GlyphBitmap& OutlineBitmap(uint32_t cp, float pixelSize, float offset);
-    // The same glyph as Bitmap, kept on the outlines' pages: an outlined text then draws from
-    // one page (one draw) however the plain glyphs' pages filled up.
-    const GlyphBitmap& OutlinedBitmap(uint32_t cp, float pixelSize);
     static constexpr int kMaxOutline = 8;
     static int Bucket(float pixelSize);
-    size_t pageCount() const { return pages_.size() + outlinePages_.size(); }
+    size_t pageCount() const { return pages_.size(); }
+    eng::TextureId pageTexture(size_t i) const { return pages_[i].texture; }
 
     // The system's font file for a family that has Chinese glyphs (fontconfig's choice); empty
     // when none, or where the system has no fonts to look up (a browser).
@@ -70,11 +68,11 @@ private:
         eng::TextureId texture = 0;
         int shelfX = 0, shelfY = 0, shelfH = 0;
     };
-    bool Place(std::vector<Page>& pages, int w, int h, Page** page, int* x, int* y);
+    bool Place(int w, int h, Page** page, int* x, int* y);
     // The glyph's coverage (w × h bytes) and box; false when it draws nothing.
     bool Render(uint32_t cp, int size, std::vector<uint8_t>* pixels, GlyphBitmap* g);
     // Into the atlas; sets the texture and texture coordinates.
-    bool Upload(std::vector<Page>& pages, const std::vector<uint8_t>& pixels, GlyphBitmap* g);
+    bool Upload(const std::vector<uint8_t>& pixels, GlyphBitmap* g);
     void* library_ = nullptr;       // FT_Library
     void* face_ = nullptr;          // FT_Face
     std::vector<void*> fallbacks_;  // FT_Face each
@@ -88,10 +86,8 @@ private:
     std::map<uint32_t, float> advances_;
     std::map<uint64_t, GlyphBitmap> bitmaps_;
     std::map<uint64_t, GlyphBitmap> outlines_;  // by glyph, size and offset in kOutlineSteps
-    std::map<uint64_t, GlyphBitmap> outlined_;  // glyphs on the outlines' pages
     static constexpr int kOutlineSteps = 16;
     std::vector<Page> pages_;
-    std::vector<Page> outlinePages_;
     static constexpr int kPageSize = 1024;
 };
 

@@ -503,8 +503,7 @@ void Painter::Glyphs(const TextLayout& layout, const Affine& m, float alpha, Vec
         float lx = (avail - line.width) * fx * scale;
         for (size_t i = line.first; i < line.first + line.count; ++i) {
             const LaidGlyph& g = layout.glyphs[i];
-            const GlyphBitmap& bm =
-                baked ? font_->OutlinedBitmap(g.cp, g.size * ps) : font_->Bitmap(g.cp, g.size * ps);
+            const GlyphBitmap& bm = font_->Bitmap(g.cp, g.size * ps);
             if (!bm.valid) continue;
             float k = g.size / static_cast<float>(bm.pixelSize) * scale;
             float penX = lx + g.x * scale, penY = origin.y + (line.y + line.baseline) * scale;
@@ -561,15 +560,14 @@ void Painter::Glyphs(const TextLayout& layout, const Affine& m, float alpha, Vec
 void Painter::DrawText(const TextLayout& layout, const Affine& m, float alpha, Vec2 box,
                        const TextStyle& st) {
     if (!font_ || !font_->loaded() || alpha <= 0) return;
-    bool baked = false;
     if (st.strokeWidth > 0) {
         Color sc = st.strokeColor;
         // One baked quad per glyph is the eight shifted copies' picture where they are opaque;
         // see-through copies darken where they overlap, so those are drawn as eight.
-        baked = (Rgba(sc, alpha) >> 24) == 255;
+        bool baked = (Rgba(sc, alpha) >> 24) == 255;
         Glyphs(layout, m, alpha, box, st, &sc, st.strokeWidth, baked);
     }
-    Glyphs(layout, m, alpha, box, st, nullptr, 0, baked);
+    Glyphs(layout, m, alpha, box, st, nullptr, 0, false);
 }
 
 }  // namespace ui::detail
