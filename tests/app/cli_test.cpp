@@ -49,9 +49,7 @@ Result Tuoluo(const std::string& args, const std::string& env = "",
 nlohmann::json Dump(const fs::path& dir) {
     Result r = Tuoluo("--prefs-dump --data-dir " + dir.string());
     EXPECT_EQ(r.code, 0) << r.out;
-    size_t start = r.out.find('{');
-    if (start == std::string::npos) return {};
-    return nlohmann::json::parse(r.out.substr(start), nullptr, false);
+    return apptest::PrefsDumpIn(r.out);
 }
 
 std::map<std::string, std::string> Snapshot(const fs::path& dir) {

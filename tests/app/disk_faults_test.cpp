@@ -50,9 +50,7 @@ Result Tuoluo(const std::string& args, const std::string& env = "") {
 nlohmann::json Dump(const fs::path& dir) {
     Result r = Tuoluo("--prefs-dump --data-dir " + dir.string());
     EXPECT_EQ(r.code, 0) << r.out;
-    size_t start = r.out.find('{');
-    if (start == std::string::npos) return {};
-    return nlohmann::json::parse(r.out.substr(start), nullptr, false);
+    return apptest::PrefsDumpIn(r.out);
 }
 
 // The bot's summary: the last line of its output that is a JSON object.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace apptest {
@@ -34,6 +35,13 @@ inline Result RunCommand(const std::string& cmd) {
 inline std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What `--prefs-dump` printed: the JSON object after any warnings; null when there is none.
+inline nlohmann::json PrefsDumpIn(const std::string& out) {
+    size_t start = out.find('{');
+    if (start == std::string::npos) return {};
+    return nlohmann::json::parse(out.substr(start), nullptr, false);
 }
 
 }  // namespace apptest
