@@ -4,9 +4,11 @@ one run so the figures share the machine's state.
 
   start-up: wall time from exec to exit of `tuoluo --frames 3` (the third frame is the first
             with the home screen and all its assets; see docs/performance.md), headless,
-            windowed from a fresh data folder (a first start: every shader is compiled) and
-            windowed again on one kept folder (later starts: programs from the cache), and of
-            `bare_window` (open the same window, clear, swap once);
+            windowed from a fresh data folder (the game's programs are compiled, Mesa's own
+            shader cache is warm), windowed again on one kept folder (a player's every start
+            after the first: programs from the game's cache), windowed from a fresh folder and
+            an empty Mesa cache (a player's very first start), and of `bare_window` (open the
+            same window, clear, swap once);
   memory:   peak RSS after N autoplay matches, and RSS at match 10 and at match N, headless
             from the first level (matches grow from 2 to 20 enemies) and from a level where
             every match has 20 enemies, and (with --windowed-matches) windowed from the first
@@ -67,20 +69,32 @@ def startup(tuoluo, bare, runs, windowed, env, before=None):
         subprocess.run([tuoluo, "--frames", "3", "--data-dir", kept], env=env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
         modes.append(("windowed_again", lambda d: [tuoluo, "--frames", "3", "--data-dir", kept]))
+        # The very first start on a machine: nothing cached by the game or by Mesa.
+        modes.append(("windowed_first_ever", lambda d: [tuoluo, "--frames", "3", "--data-dir", d]))
         modes.append(("bare_window", lambda d: [bare, "1"]))
         if before:
             modes.append(("windowed_before", lambda d: [before, "--frames", "3", "--data-dir", d]))
+            kept_before = tempfile.mkdtemp(prefix="tuoluo-start-kept-before-")
+            subprocess.run([before, "--frames", "3", "--data-dir", kept_before], env=env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+            modes.append(("windowed_again_before",
+                          lambda d: [before, "--frames", "3", "--data-dir", kept_before]))
     samples = {name: [] for name, _ in modes}
     rss = {name: 0 for name, _ in modes}
     # Interleaved, so a change in the machine's load touches every mode alike.
     for _ in range(runs):
         for name, cmd in modes:
             d = tempfile.mkdtemp(prefix="tuoluo-start-")
-            wall, peak = timed(cmd(d), env)
+            run_env = env
+            if name == "windowed_first_ever":
+                run_env = dict(env, MESA_SHADER_CACHE_DIR=os.path.join(d, "mesa-cache"))
+            wall, peak = timed(cmd(d), run_env)
             shutil.rmtree(d)
             samples[name].append(wall)
             rss[name] = max(rss[name], peak)
     shutil.rmtree(kept)
+    if before and windowed:
+        shutil.rmtree(kept_before)
     for name, values in samples.items():
         out[name] = {"median_s": round(statistics.median(values), 4),
                      "min_s": round(min(values), 4), "max_s": round(max(values), 4),
@@ -202,11 +216,21 @@ def main():
                                                 st["bare_window"]["median_s"], 2)
         budget["home_rss_over_bare_mib"] = round(st["windowed"]["peak_rss_mib"] -
                                                  st["bare_window"]["peak_rss_mib"], 1)
+        budget["home_rss_again_over_bare_mib"] = round(st["windowed_again"]["peak_rss_mib"] -
+                                                       st["bare_window"]["peak_rss_mib"], 1)
+        budget["first_ever_start_over_bare"] = round(st["windowed_first_ever"]["median_s"] /
+                                                     st["bare_window"]["median_s"], 2)
+        budget["first_ever_home_rss_over_bare_mib"] = round(
+            st["windowed_first_ever"]["peak_rss_mib"] - st["bare_window"]["peak_rss_mib"], 1)
         if before:
             budget["before_start_over_bare"] = round(st["windowed_before"]["median_s"] /
                                                      st["bare_window"]["median_s"], 2)
             budget["before_home_rss_over_bare_mib"] = round(
                 st["windowed_before"]["peak_rss_mib"] - st["bare_window"]["peak_rss_mib"], 1)
+            budget["before_start_again_over_bare"] = round(
+                st["windowed_again_before"]["median_s"] / st["bare_window"]["median_s"], 2)
+            budget["before_home_rss_again_over_bare_mib"] = round(
+                st["windowed_again_before"]["peak_rss_mib"] - st["bare_window"]["peak_rss_mib"], 1)
     played = report.get("windowed_autoplay", {})
     for key in ("growth_10_to_end_mib", "slope_10_to_end_mib_per_match", "range_10_to_end_mib"):
         if key in played:

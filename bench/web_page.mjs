@@ -8,7 +8,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const { phonePage, phonePageIn, startBrowser, startServer, tap, waitShown } =
+const { phonePageIn, startBrowser, startServer } =
   await import(path.join(here, '../tests/web/harness.mjs'));
 
 const runs = Number(process.argv[2] || 3);
@@ -26,10 +26,23 @@ async function visit(context, throttle) {
   const p = await phonePageIn(context);
   await p.cdp.send('Network.enable');
   if (throttle) await p.cdp.send('Network.emulateNetworkConditions', throttle);
+  // Looked for in the page at every frame from its very start (a poll from here, every 100 ms
+  // over the debugging protocol, came up to a poll late): the time of the frame after the
+  // first that had it.
+  await p.page.evaluateOnNewDocument(() => {
+    window.benchFirstHome = new Promise((resolve) => {
+      const shown = () => window.tuoluoTimings && window.tuoluoTimings.started &&
+        JSON.parse(Module.ccall('tuoluo_find_shown', 'string', ['string'], ['btn_game'])).shown;
+      const look = () => requestAnimationFrame(() => {
+        if (shown()) requestAnimationFrame(() => resolve(performance.now()));
+        else look();
+      });
+      look();
+    });
+  });
   const from = server.requests().length;
   await p.page.goto(server.url, { waitUntil: 'load', timeout: 120000 });
-  await waitShown(p.page, 'btn_game', 120000);
-  const ms = await p.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r(performance.now()))));
+  const ms = await p.page.evaluate(() => window.benchFirstHome);
   // The split: what the page asked for before the game's start (it waited for all of it).
   // By name, not by the clocks of the page and the server, which differ by some milliseconds.
   const askedFirst = new Set(await p.page.evaluate(() => {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/late_clip.h"
 #include "engine/platform/platform.h"
 
 namespace app {
@@ -43,7 +44,7 @@ struct Options {
     std::string language;                 // --lang: zh | en for this run; empty: chosen
     std::optional<std::vector<std::string>> locales;  // --locales: instead of the system's
     // Set by a web page, not the command line: sound clips it fetches after the start.
-    std::vector<std::string> lateClips;
+    std::vector<eng::LateClip> lateClips;
     bool help = false;
     bool version = false;
 };

@@ -40,8 +40,9 @@ ClipRef Audio::LoadClip(std::string_view assetPath) {
     if (!device_) return nullptr;
     auto clip = std::make_shared<AudioClip>();
     clip->path = std::string(assetPath);
-    if (later_.count(assetPath)) {
+    if (auto later = later_.find(assetPath); later != later_.end()) {
         clip->pending = true;
+        clip->length = later->second;
     } else {
         clip->id = LoadFile(assetPath, &clip->streamed);
         if (!clip->id) return nullptr;
@@ -51,8 +52,8 @@ ClipRef Audio::LoadClip(std::string_view assetPath) {
     return clip;
 }
 
-void Audio::ExpectLater(std::string assetPath) {
-    if (!clips_.count(assetPath)) later_.insert(std::move(assetPath));
+void Audio::ExpectLater(std::string assetPath, float length) {
+    if (!clips_.count(assetPath)) later_.emplace(std::move(assetPath), length);
 }
 
 bool Audio::Arrived(std::string_view assetPath) {

@@ -3,12 +3,12 @@
 
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_device.h"
+#include "engine/audio/late_clip.h"
 #include "engine/core/object.h"
 
 namespace eng {
@@ -35,7 +35,7 @@ public:
 
     // A clip whose file comes after the start (a page fetches its music in the background):
     // loading it gives a pending clip, and a source told to play it starts once it lands.
-    void ExpectLater(std::string assetPath);
+    void ExpectLater(std::string assetPath, float length = 0);
     // The file of an expected clip is there now. False when it cannot be loaded.
     bool Arrived(std::string_view assetPath);
 
@@ -49,7 +49,7 @@ private:
     AudioDevice* device_;
     std::string assetsDir_;
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
-    std::set<std::string, std::less<>> later_;
+    std::map<std::string, float, std::less<>> later_;  // path: length known ahead
     std::vector<AudioSource*> waiting_;
 };
 

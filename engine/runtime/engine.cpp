@@ -42,7 +42,7 @@ Engine::Engine(EngineConfig config, Drivers drivers, std::unique_ptr<Prefs> pref
     physics_ = std::make_unique<PhysicsWorld>(this);
     renderer_ = std::make_unique<Renderer>(this, drivers_.render.get());
     audio_ = std::make_unique<Audio>(drivers_.audio.get(), config_.assetsDir);
-    for (const std::string& clip : config_.lateClips) audio_->ExpectLater(clip);
+    for (const LateClip& clip : config_.lateClips) audio_->ExpectLater(clip.path, clip.length);
     haptics_ = std::make_unique<Haptics>(drivers_.haptics.get());
     devui_ = std::make_unique<DevUi>(drivers_.devui.get());
     RegisterBuiltInComponents();

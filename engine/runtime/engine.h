@@ -17,6 +17,7 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/registry.h"
 #include "engine/audio/audio_device.h"
+#include "engine/audio/late_clip.h"
 #include "engine/core/random.h"
 #include "engine/core/services.h"
 #include "engine/core/time.h"
@@ -61,7 +62,7 @@ struct EngineConfig {
     std::string language;
     // Sound clips (asset paths) whose files come after the start: a page loads its music in
     // the background. They play from the moment they land (Audio::Arrived).
-    std::vector<std::string> lateClips;
+    std::vector<LateClip> lateClips;
 };
 
 struct Drivers {

@@ -6,13 +6,14 @@ A .gz (zopfli when there is one, else gzip -9) and a .br (brotli) lie beside eve
 make smaller: browsers take brotli over https and from this machine, gzip everywhere.
 
 usage: pack.py --out DIR --shell DIR --program DIR --icons DIR --late DIR
-               --common-font FILE --full-font FILE
+               --ui-font FILE --common-font FILE --full-font FILE
 """
 import argparse
 import hashlib
 import json
 import os
 import shutil
+import struct
 import subprocess
 import sys
 
@@ -27,6 +28,41 @@ def hashed(src, out, name=None):
     target = f"{stem}.{digest}{ext}"
     shutil.copyfile(src, os.path.join(out, target))
     return target
+
+
+def wav_seconds(path):
+    """Seconds of sound in a WAV file, as the game reckons them: the data chunk's size over
+    the format's bytes per second, rounded to a 32-bit float."""
+    with open(path, "rb") as f:
+        riff = f.read(12)
+        if riff[:4] != b"RIFF" or riff[8:12] != b"WAVE":
+            sys.exit(f"pack: {path} is not a WAV file")
+        byte_rate = 0
+        while len(head := f.read(8)) == 8:
+            size = struct.unpack("<I", head[4:])[0]
+            if head[:4] == b"fmt ":
+                byte_rate = struct.unpack("<I", f.read(16)[8:12])[0]
+                f.seek(size - 16 + (size & 1), 1)
+            elif head[:4] == b"data" and byte_rate:
+                return struct.unpack("<f", struct.pack("<f", size / byte_rate))[0]
+            else:
+                f.seek(size + (size & 1), 1)
+    sys.exit(f"pack: {path} has no sound")
+
+
+def late_clips(late, out):
+    """The clips of the assets' tree under `late`: the short sounds first (each with its
+    length, for what lives as long as the sound before it lands), then the music."""
+    clips = []
+    for folder, _, names in sorted(os.walk(late)):
+        for name in sorted(names):
+            src = os.path.join(folder, name)
+            stem, ext = os.path.splitext(os.path.relpath(src, late))
+            clip = {"path": stem.replace(os.sep, "/"), "ext": ext, "file": hashed(src, out)}
+            if ext == ".wav":
+                clip["length"] = f"{wav_seconds(src):.9g}"
+            clips.append(clip)
+    return sorted(clips, key=lambda c: (c["ext"] != ".wav", c["path"]))
 
 
 def compress(path, best):
@@ -46,7 +82,8 @@ def compress(path, best):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for name in ("out", "shell", "program", "icons", "late", "common-font", "full-font"):
+    for name in ("out", "shell", "program", "icons", "late", "ui-font", "common-font",
+                 "full-font"):
         ap.add_argument("--" + name, required=True)
     a = ap.parse_args()
     out = a.out
@@ -57,16 +94,14 @@ def main():
     shell = {name: hashed(os.path.join(a.shell, name), out)
              for name in ("loader.js", "page.js", "page.css")}
     icons = {size: hashed(os.path.join(a.icons, f"icon-{size}.png"), out) for size in (192, 512)}
-    late_clips = [{"path": "Audio/" + os.path.splitext(f)[0],
-                   "file": hashed(os.path.join(a.late, f), out)}
-                  for f in sorted(os.listdir(a.late))]
     build = {
         "files": files,
         # The files' own sizes, for the loading bar (a gzip transfer reports less).
         "sizes": {name: os.path.getsize(os.path.join(out, name)) for name in files.values()},
+        "uiFont": hashed(a.ui_font, out, "font-ui.ttf"),
         "commonFont": hashed(a.common_font, out, "font-common.ttf"),
         "fullFont": hashed(a.full_font, out, "font-full" + os.path.splitext(a.full_font)[1]),
-        "lateClips": late_clips,
+        "lateClips": late_clips(a.late, out),
         "icon": icons[192],
     }
     first = sorted(list(files.values()) + list(shell.values()) + list(icons.values()))

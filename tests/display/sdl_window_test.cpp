@@ -47,7 +47,9 @@ TEST(SdlWindowTest, NoDisplayIsAnErrorNotAnInvisibleWindow) {
 
 TEST(SdlHapticsTest, WithoutARumbleDeviceEachVibrationIsLogged) {
     eng::SdlHaptics haptics;
+    EXPECT_FALSE(haptics.subsystemsUp()) << "device scans belong to the first vibration";
     haptics.Vibrate();
+    EXPECT_TRUE(haptics.subsystemsUp());
     haptics.Vibrate();
     // A test machine has no controller; should one be plugged in, it rumbles instead.
     EXPECT_EQ(haptics.logged(), haptics.hasRumble() ? 0u : 2u);

@@ -93,6 +93,23 @@ TEST_F(NullDriversTest, DestroyingASourceStopsItsVoice) {
     EXPECT_FALSE(audio_->IsPlaying(audio_->calls().front().voice));
 }
 
+// A sound that comes later reports the length it was announced with until it lands (an
+// object that lives as long as the sound is not gone at once), then its file's own.
+TEST_F(NullDriversTest, AClipThatArrivesLaterHasItsAnnouncedLengthMeanwhile) {
+    eng::Audio& audio = engine_->audio();
+    audio.ExpectLater("Audio/coin", 0.75f);
+    audio.ExpectLater("Audio/unknown");
+    eng::ClipRef coin = audio.LoadClip("Audio/coin");
+    ASSERT_TRUE(coin);
+    EXPECT_TRUE(coin->pending);
+    EXPECT_FLOAT_EQ(coin->length, 0.75f);
+    EXPECT_FLOAT_EQ(audio.LoadClip("Audio/unknown")->length, 0.0f);
+    rt::WriteToneWav((dir_ / "Audio" / "coin.wav").string(), 0.5f);
+    EXPECT_TRUE(audio.Arrived("Audio/coin"));
+    EXPECT_FALSE(coin->pending);
+    EXPECT_NEAR(coin->length, 0.5f, 1e-3f);
+}
+
 // A page starts before its music has downloaded: sources told to play it start when it lands,
 // as they were left meanwhile (paused by the sound switch, stopped, gone).
 TEST_F(NullDriversTest, ClipsThatArriveLaterPlayOnceTheyLand) {

@@ -1,12 +1,13 @@
 // How the page loads on a phone: a web app that installs, starts from its own cache on later
 // visits and with the server gone, takes a new build at the next visit, and fetches what the
-// first frame does not need (music, the common Chinese characters, the whole font) once.
+// first frame does not need (the other screens' characters, the sounds, the music, the common
+// Chinese characters, the whole font) once.
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { findShown, phonePageIn, startBrowser, startServer, waitShown, webDir } from './harness.mjs';
+import { findShown, phonePageIn, startBrowser, startServer, tap, waitShown, webDir } from './harness.mjs';
 
 let browser, closeBrowser;
 before(async () => { ({ browser, close: closeBrowser } = await startBrowser()); });
@@ -88,7 +89,8 @@ describe('a web app', () => {
       assert.deepEqual(twice, [], 'each file goes out once');
       assert.ok(firstRequests.some((r) => /\.ogg$/.test(r.path) && r.bytes), 'the music came');
       const clips = await first.clipsIn;
-      assert.deepEqual(clips, ['Audio/music_battle', 'Audio/music_home'], 'the game took both streams');
+      assert.deepEqual(clips, ['Audio/battle', 'Audio/music_battle', 'Audio/music_home', 'UI/Button'],
+                       'the game took the sounds and both streams');
 
       const second = await visit(context, server.url);
       await settled(second.page);
@@ -162,6 +164,106 @@ describe('a web app', () => {
       await context.close();
       await server.stop();
       rmSync(dir, { recursive: true, force: true });
+    }
+  });
+});
+
+describe('a server that calls the program something else', () => {
+  test('the game starts from the downloaded bytes when the program is not served as wasm', async () => {
+    const server = await startServer();
+    const context = await browser.createBrowserContext();
+    try {
+      const p = await phonePageIn(context);
+      const wasmName = readdirSync(webDir).find((n) => /^index\.[0-9a-f]{10}\.wasm$/.test(n));
+      const wasm = readFileSync(path.join(webDir, wasmName));
+      let served = 0;
+      await p.page.setRequestInterception(true);
+      p.page.on('request', (req) => {
+        if (!req.url().endsWith('/' + wasmName)) return req.continue();
+        ++served;
+        req.respond({ status: 200, contentType: 'application/octet-stream', body: wasm });
+      });
+      await p.page.goto(server.url, { waitUntil: 'load' });
+      await waitShown(p.page, 'btn_game', 60000);
+      assert.equal(served, 1, 'the program is asked for once');
+      assert.ok(p.lines.some((l) => /compiled from its downloaded bytes/.test(l)), 'the other way was taken');
+      assert.deepEqual(p.lines.filter((l) => /^pageerror|did not load/.test(l)), []);
+    } finally {
+      await context.close();
+      await server.stop();
+    }
+  });
+});
+
+describe("the first frame's characters", () => {
+  // A page whose file of the other screens' characters is held back until `release()`.
+  async function homeWithoutTheRest(server, query) {
+    const context = await browser.createBrowserContext();
+    const p = await phonePageIn(context);
+    await p.page.setBypassServiceWorker(true);  // the worker's own fetches are out of reach
+    await p.page.setRequestInterception(true);
+    let release, asked;
+    const held = new Promise((r) => { release = r; });
+    const wasAsked = new Promise((r) => { asked = r; });
+    p.page.on('request', (req) => {
+      if (!/\/font-ui\.[0-9a-f]{10}\.ttf$/.test(req.url())) return req.continue();
+      asked();
+      held.then(() => req.continue());
+    });
+    await p.page.goto(server.url + query, { waitUntil: 'load' });
+    await waitShown(p.page, 'btn_game', 60000);
+    await wasAsked;
+    return { ...p, context, release };
+  }
+  const missing = async (page, uiPath) => (await waitShown(page, uiPath)).missing;
+
+  test('the home screen is whole in either language before the rest of the characters land', async () => {
+    const server = await startServer();
+    try {
+      for (const lang of ['zh', 'en']) {
+        const p = await homeWithoutTheRest(server, '?lang=' + lang);
+        for (const uiPath of ['btn_game', 'txt_name', 'txt_dengji', 'txt_gold'])
+          assert.equal(await missing(p.page, uiPath), 0, `${lang}: ${uiPath}`);
+        assert.equal(await p.page.evaluate(() => window.tuoluoLoader.uiFontIn), false, 'still held');
+        p.release();
+        await p.context.close();
+      }
+    } finally {
+      await server.stop();
+    }
+  });
+
+  test('a name typed before the rest of the characters land is drawn whole once they do', async () => {
+    const server = await startServer({ log: true });
+    try {
+      const p = await homeWithoutTheRest(server, '?lang=zh');
+      const pencil = await waitShown(p.page, 'btn_name');
+      await tap(p.cdp, pencil.cx, pencil.cy);
+      const field = await waitShown(p.page, 'name_panel/txt_name');
+      await tap(p.cdp, field.cx, field.cy);
+      await p.page.waitForFunction(() => document.activeElement?.id === 'keyboard', { timeout: 10000 });
+      const name = '胜利';  // the victory window's characters: not the home screen's
+      await p.page.keyboard.type(name);
+      let typed;
+      for (let i = 0; i < 50 && !(typed && typed.text === name); ++i) {
+        typed = await findShown(p.page, 'name_panel/txt_name');
+        await new Promise((r) => setTimeout(r, 100));
+      }
+      assert.deepEqual({ text: typed.text, missing: typed.missing }, { text: name, missing: 2 }, 'blank before');
+      p.release();
+      await p.page.waitForFunction(() => window.tuoluoLoader.uiFontIn, { timeout: 30000 });
+      for (let i = 0; i < 50 && typed.missing; ++i) {
+        await new Promise((r) => setTimeout(r, 100));
+        typed = await findShown(p.page, 'name_panel/txt_name');
+      }
+      assert.deepEqual({ text: typed.text, missing: typed.missing }, { text: name, missing: 0 }, 'whole after');
+      await p.page.waitForFunction(() => window.tuoluoLoader.commonFontIn, { timeout: 30000 });
+      await new Promise((r) => setTimeout(r, 500));
+      const full = server.requests().filter((r) => /^font-full\./.test(r.path));
+      assert.deepEqual(full, [], 'the whole font is not asked for what the parts have');
+      await p.context.close();
+    } finally {
+      await server.stop();
     }
   });
 });

@@ -85,6 +85,30 @@ describe('a bad address parameter', () => {
   });
 });
 
+describe('the sound context', () => {
+  test('the game plays through the one sound context the page made while downloading', async () => {
+    const p = await phonePage(browser);
+    await p.page.evaluateOnNewDocument(() => {
+      window.soundContextsMade = [];
+      const Made = window.AudioContext;
+      window.AudioContext = class extends Made {
+        constructor(...args) {
+          super(...args);
+          window.soundContextsMade.push({ context: this, beforeTheProgram: !window.Module?.calledRun });
+        }
+      };
+    });
+    await openHome(p);
+    const seen = await p.page.evaluate(() => ({
+      made: window.soundContextsMade.length,
+      beforeTheProgram: window.soundContextsMade[0]?.beforeTheProgram,
+      used: Module.SDL2.audio.scriptProcessorNode.context === window.soundContextsMade[0]?.context,
+    }));
+    assert.deepEqual(seen, { made: 1, beforeTheProgram: true, used: true });
+    await p.context.close();
+  });
+});
+
 describe('sound in a hidden tab', () => {
   test('stops while the tab is hidden and comes back with it', async () => {
     const p = await openHome(await phonePage(browser));

@@ -5,10 +5,15 @@ Every character outside ASCII found in the given files (the UI package, the data
 game's sources) is kept, with printable ASCII and common full-width punctuation. A name the
 player types may need more: --common adds the 3,755 common characters (GB2312's first level,
 those of nearly every name), and the page fetches the whole font for anything rarer.
+--ids PREFIX keeps, besides ASCII and the punctuation, only the characters of the string
+tables' texts whose id starts with PREFIX (what one screen shows, in every language);
+--without FONT leaves out what FONT already has (the rest after a first part).
 
-usage: fontsubset.py FONT OUT [--font-number N] [--common] PATH...   (files or folders)
+usage: fontsubset.py FONT OUT [--font-number N] [--common] [--ids PREFIX] [--without FONT]
+                     PATH...   (files or folders)
 """
 import argparse
+import json
 import os
 import sys
 
@@ -21,15 +26,35 @@ EXTRA = "，。！？：；、“”‘’（）《》【】…—·～￥０１
 
 def characters(paths):
     chars = set(chr(c) for c in range(0x20, 0x7F)) | set(EXTRA)
+    for f in text_files(paths):
+        if os.path.splitext(f)[1] not in TEXT_SUFFIXES:
+            continue
+        with open(f, encoding="utf-8", errors="ignore") as fh:
+            chars.update(c for c in fh.read() if ord(c) > 0x7F)
+    return chars
+
+
+def text_files(paths):
     for path in paths:
         files = [path]
         if os.path.isdir(path):
             files = [os.path.join(d, f) for d, _, names in os.walk(path) for f in names]
-        for f in files:
-            if os.path.splitext(f)[1] not in TEXT_SUFFIXES:
-                continue
-            with open(f, encoding="utf-8", errors="ignore") as fh:
-                chars.update(c for c in fh.read() if ord(c) > 0x7F)
+        yield from files
+
+
+def characters_of_ids(paths, prefix):
+    """ASCII, the punctuation and the texts of string tables (JSON objects of id: text)
+    whose id starts with prefix."""
+    chars = set(chr(c) for c in range(0x20, 0x7F)) | set(EXTRA)
+    for f in text_files(paths):
+        if os.path.splitext(f)[1] != ".json":
+            continue
+        with open(f, encoding="utf-8") as fh:
+            table = json.load(fh)
+        if isinstance(table, dict):
+            for key, text in table.items():
+                if key.startswith(prefix) and isinstance(text, str):
+                    chars.update(text)
     return chars
 
 
@@ -52,11 +77,17 @@ def main():
     ap.add_argument("paths", nargs="+")
     ap.add_argument("--font-number", type=int, default=0)
     ap.add_argument("--common", action="store_true", help="add the common Chinese characters")
+    ap.add_argument("--ids", help="only the texts of the string ids starting with this")
+    ap.add_argument("--without", help="leave out the characters this font has")
     args = ap.parse_args()
 
-    chars = characters(args.paths)
+    chars = characters_of_ids(args.paths, args.ids) if args.ids else characters(args.paths)
     if args.common:
         chars |= common_characters()
+    if args.without:
+        chars -= set(chr(c) for c in TTFont(args.without).getBestCmap())
+        if not chars:
+            sys.exit(f"fontsubset: {args.without} has every character already")
     if args.font.lower().endswith(".ttc"):
         font = TTCollection(args.font).fonts[args.font_number]
     else:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,20 +32,29 @@ namespace {
 // The one session of the page; it lives as long as the page.
 Session* g_session = nullptr;
 bool g_fontAsked = false;
-// The page adds the common characters after the first frame; only what they lack asks for
-// the whole font.
-bool g_commonFontIn = false;
+// The page adds the rest of the game's characters and the common ones after the first frame;
+// only what they lack asks for the whole font.
+bool g_partsIn = false;
 
-// Sound clips the page fetches after the start, one asset path a line, written by the page
-// before the program runs.
-std::vector<std::string> LateClips() {
-    std::vector<std::string> clips;
+// Sound clips the page fetches after the start, written by the page before the program runs:
+// one asset path a line, with the clip's length in seconds after a tab when known.
+std::vector<eng::LateClip> LateClips() {
+    std::vector<eng::LateClip> clips;
     std::string text, error;
     if (!eng::ReadRegularFile("/page/late-clips.txt", &text, &error)) return clips;
     for (size_t at = 0; at < text.size();) {
         size_t end = std::min(text.find('\n', at), text.size());
-        if (end > at) clips.push_back(text.substr(at, end - at));
+        std::string line = text.substr(at, end - at);
         at = end + 1;
+        if (line.empty()) continue;
+        eng::LateClip clip;
+        size_t tab = line.find('\t');
+        clip.path = line.substr(0, tab);
+        if (tab != std::string::npos) {
+            float length = std::strtof(line.c_str() + tab + 1, nullptr);
+            if (length > 0) clip.length = length;
+        }
+        clips.push_back(std::move(clip));
     }
     return clips;
 }
@@ -59,9 +69,9 @@ void BrowserFrame(void*) {
         });
         return;
     }
-    // The page ships a subset of the font; the first text outside the common characters
-    // fetches the whole font.
-    if (!g_fontAsked && g_commonFontIn && s.stage().missedGlyphs()) {
+    // The page ships parts of the font; the first text outside them all fetches the whole
+    // font.
+    if (!g_fontAsked && g_partsIn && s.stage().missedGlyphs()) {
         g_fontAsked = true;
         EM_ASM({
             if (Module.fetchFullFont) Module.fetchFullFont();
@@ -111,9 +121,9 @@ int Run(const Options& given, std::unique_ptr<eng::Prefs> prefs) {
 
 extern "C" {
 
-int tuoluo_font_ready(const char* path) {
+int tuoluo_font_ready(const char* path, int last) {
     if (!app::g_session || !path) return 0;
-    app::g_commonFontIn = true;
+    if (last) app::g_partsIn = true;
     bool ok = app::g_session->stage().AddFallbackFont(path);
     eng::Log::Info("Font", std::string(ok ? "added " : "could not add ") + path);
     return ok ? 1 : 0;

@@ -16,9 +16,11 @@ TUOLUO_PAGE_CALL void tuoluo_text_editing(const char* utf8);
 TUOLUO_PAGE_CALL void tuoluo_key(int keycode);
 
 // ---- the game's session (browser_host.cpp) ----
-// A font arrived at `path` in the page's file system (the common characters, then the whole
-// font when a text needs more); every text is laid out again with it. 1 when it was taken.
-TUOLUO_PAGE_CALL int tuoluo_font_ready(const char* path);
+// A font arrived at `path` in the page's file system (the rest of the game's own characters,
+// the common characters, then the whole font when a text needs more); every text is laid out
+// again with it. `last` 1: no more parts follow, and a character still missing asks for the
+// whole font. 1 when it was taken.
+TUOLUO_PAGE_CALL int tuoluo_font_ready(const char* path, int last);
 // A sound clip's file ("Audio/music_home" + ".ogg") arrived in the assets after the start; a
 // source waiting for it starts. 1 when it was taken.
 TUOLUO_PAGE_CALL int tuoluo_clip_ready(const char* assetPath);

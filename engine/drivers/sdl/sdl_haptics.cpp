@@ -12,9 +12,7 @@ constexpr float kStrength = 0.6f;
 
 }  // namespace
 
-SdlHaptics::SdlHaptics() {
-    subsystems_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC) == 0;
-}
+SdlHaptics::SdlHaptics() = default;
 
 SdlHaptics::~SdlHaptics() {
     if (haptic_) SDL_HapticClose(haptic_);
@@ -23,6 +21,12 @@ SdlHaptics::~SdlHaptics() {
 }
 
 void SdlHaptics::Open() {
+    // The subsystems scan the input devices as they come up (most of a millisecond): at the
+    // first vibration, not at every start, which may never vibrate.
+    if (!triedSubsystems_) {
+        triedSubsystems_ = true;
+        subsystems_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC) == 0;
+    }
     if (!subsystems_) return;
     if (controller_ && !SDL_GameControllerGetAttached(controller_)) {
         SDL_GameControllerClose(controller_);

@@ -20,11 +20,14 @@ public:
     static constexpr int kMilliseconds = 80;
     bool hasRumble() const { return controller_ || haptic_; }
     uint64_t logged() const { return logged_; }
+    // Whether the controller and haptic subsystems were brought up (at the first vibration).
+    bool subsystemsUp() const { return subsystems_; }
 
 private:
     // Looks for a device again: controllers can be plugged in while the game runs.
     void Open();
 
+    bool triedSubsystems_ = false;
     bool subsystems_ = false;
     _SDL_GameController* controller_ = nullptr;
     _SDL_Haptic* haptic_ = nullptr;

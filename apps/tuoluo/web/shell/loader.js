@@ -1,9 +1,11 @@
 // How the page gets the game's files: the build's file names (named by content, so browsers
-// keep them), the service worker, and what comes after the first frame (the common Chinese
-// characters, the music, the whole font when a name needs it).
+// keep them), the service worker, and what comes after the first frame (the rest of the game's
+// own characters, the sounds, the common Chinese characters, the music, the whole font when a
+// name needs it).
 (function () {
   'use strict';
   const BUILD = JSON.parse(document.getElementById('build').textContent);
+  const UI_FONT = '/fonts/ui.ttf';
   const COMMON_FONT = '/fonts/common.ttf';
   const FULL_FONT = '/fonts/full.ttc';
   const LATE_CLIPS = '/page/late-clips.txt';
@@ -34,32 +36,41 @@
   }
 
   // What has arrived, for the page's tests.
-  const state = { commonFontIn: false, fullFontIn: false, lateDone: false, clipsIn: [] };
+  const state = { uiFontIn: false, commonFontIn: false, fullFontIn: false, lateDone: false, clipsIn: [] };
   let commonFont = null;
-  function fontReady(Module, path, bytes) {
+  // `last`: the game asks for the whole font only for what the parts so far all lack.
+  function fontReady(Module, path, bytes, last) {
     Module.FS.writeFile(path, bytes);
-    Module.ccall('tuoluo_font_ready', 'number', ['string'], [path]);
+    Module.ccall('tuoluo_font_ready', 'number', ['string', 'number'], [path, last ? 1 : 0]);
   }
 
-  // In order of need: the characters of names first, then the music.
+  async function clipReady(Module, clip) {
+    try {
+      const bytes = await download(clip.file);
+      Module.FS.writeFile('/assets/' + clip.path + clip.ext, bytes);
+      if (Module.ccall('tuoluo_clip_ready', 'number', ['string'], [clip.path])) state.clipsIn.push(clip.path);
+    } catch (e) {
+      console.error('tuoluo: ' + clip.path + ' did not load: ' + e.message);
+    }
+  }
+
+  // In order of need: the rest of the game's own texts (the first frame has the home
+  // screen's), the sounds, the characters of names, then the music.
   async function afterFirstFrame(Module) {
     linkManifest();
     await registerWorker();
+    await download(BUILD.uiFont).then((bytes) => {
+      fontReady(Module, UI_FONT, bytes, false);
+      state.uiFontIn = true;
+    }).catch((e) => console.error('tuoluo: the texts\' characters did not load: ' + e.message));
+    const sounds = BUILD.lateClips.filter((c) => c.length), music = BUILD.lateClips.filter((c) => !c.length);
+    for (const clip of sounds) await clipReady(Module, clip);
     commonFont = download(BUILD.commonFont).then((bytes) => {
-      fontReady(Module, COMMON_FONT, bytes);
+      fontReady(Module, COMMON_FONT, bytes, true);
       state.commonFontIn = true;
     }).catch((e) => console.error('tuoluo: the common characters did not load: ' + e.message));
     await commonFont;
-    for (const clip of BUILD.lateClips) {
-      try {
-        const bytes = await download(clip.file);
-        const path = '/assets/' + clip.path + '.ogg';
-        Module.FS.writeFile(path, bytes);
-        if (Module.ccall('tuoluo_clip_ready', 'number', ['string'], [clip.path])) state.clipsIn.push(clip.path);
-      } catch (e) {
-        console.error('tuoluo: music did not load: ' + e.message);
-      }
-    }
+    for (const clip of music) await clipReady(Module, clip);
     state.lateDone = true;
   }
 
@@ -71,7 +82,7 @@
     fullAsked = true;
     Promise.resolve(commonFont).then(() => download(BUILD.fullFont))
       .then((bytes) => {
-        fontReady(Module, FULL_FONT, bytes);
+        fontReady(Module, FULL_FONT, bytes, true);
         state.fullFontIn = true;
       }).catch((e) => console.error('tuoluo: the full font did not load: ' + e.message));
   }
@@ -84,6 +95,7 @@
       return res;
     });
     const module = fetched.then((res) => WebAssembly.compileStreaming(res.clone()));
+    module.catch(() => {});  // not a page error: the page then compiles the downloaded bytes
     return { response: fetched, module };
   }
 
@@ -104,7 +116,8 @@
   function prepareFiles(FS) {
     FS.mkdirTree('/page');
     FS.mkdirTree('/fonts');
-    FS.writeFile(LATE_CLIPS, BUILD.lateClips.map((c) => c.path).join('\n') + '\n');
+    for (const clip of BUILD.lateClips) FS.mkdirTree('/assets/' + clip.path.replace(/\/[^/]*$/, ''));
+    FS.writeFile(LATE_CLIPS, BUILD.lateClips.map((c) => c.path + (c.length ? '\t' + c.length : '')).join('\n') + '\n');
   }
 
   window.tuoluoLoader = Object.assign(state, {

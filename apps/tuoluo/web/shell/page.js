@@ -13,6 +13,8 @@
   const loader = window.tuoluoLoader;
   const t0 = performance.now();
   window.tuoluoTimings = { start: t0 };
+  // The steps of a start, in ms from the page's own start, for the bench's timeline.
+  const stamp = (what) => { window.tuoluoTimings[what] = performance.now() - t0; };
   // Before the game runs (and can read the player's choice) the page speaks as the game
   // would for a new player: ?lang, else the browser's first language.
   const languages = navigator.languages || [navigator.language || ''];
@@ -44,7 +46,7 @@
   layout();
 
   // Arguments the desktop program takes on its command line come from the URL.
-  const args = ['--data-dir', SAVE_DIR, '--font', '/fonts/ui-subset.ttf'];
+  const args = ['--data-dir', SAVE_DIR, '--font', '/fonts/home.ttf'];
   const headless = params.has('autoplay') || params.has('prefs-dump');
   if (params.has('autoplay')) args.push('--headless', '--autoplay', params.get('autoplay'));
   if (params.has('seed')) args.push('--seed', params.get('seed'));
@@ -63,8 +65,9 @@
   }
 
   // Downloads with progress. Sizes are the files' own (a gzip transfer reports less).
-  // `responses`: files already being fetched by someone else, counted here.
-  async function loadAll(names, sizes, responses = {}) {
+  // `responses`: files already being fetched by someone else, counted here. One promise of
+  // bytes per file, so that each can be used the moment it is in.
+  function loadAll(names, sizes, responses = {}) {
     const got = {};
     const total = names.reduce((n, f) => n + (sizes[f] || 0), 0);
     const show = () => {
@@ -73,7 +76,7 @@
       barFill.style.width = p + '%';
       percent.textContent = p + '%';
     };
-    return Promise.all(names.map(async (name) => {
+    return names.map(async (name) => {
       const res = await (responses[name] || fetch(name));
       if (!res.ok) throw new Error(name + ': HTTP ' + res.status);
       const reader = res.body.getReader();
@@ -89,8 +92,9 @@
       const out = new Uint8Array(got[name]);
       let at = 0;
       for (const c of chunks) { out.set(c, at); at += c.length; }
+      stamp(name.replace(/\.[0-9a-f]{10}\./, '.') + ' in');
       return out.buffer;
-    }));
+    });
   }
 
   // Saves: IndexedDB behind the save folder, loaded before the game starts and written
@@ -201,7 +205,7 @@
     const ctx = Module.SDL2 && Module.SDL2.audioContext;
     if (ctx && (ctx.state === 'suspended' || ctx.state === 'interrupted')) ctx.resume();
   }
-  for (const type of ['touchend', 'pointerup', 'mousedown', 'keydown'])
+  for (const type of ['touchstart', 'touchend', 'pointerup', 'mousedown', 'keydown'])
     document.addEventListener(type, resumeAudio, true);
 
   // No scroll, pinch or double-tap zoom over the game.
@@ -351,6 +355,7 @@
     print: (text) => console.log(text),
     printErr: (text) => { noteErrorLine(text); console.error(text); },
     preRun: [() => {
+      stamp('runtime runs');
       holdStartForTheClaim();
       const FS = Module.FS;
       loader.prepareFiles(FS);
@@ -360,6 +365,7 @@
       FS.syncfs(true, (err) => {
         if (err) console.error('tuoluo: the saved game could not be read from the browser: ' + err);
         lastStamp = saveStamp(FS);
+        stamp('saves read');
         Module.removeRunDependency('saves');
       });
     }],
@@ -384,23 +390,50 @@
       document.addEventListener('visibilitychange', () => { if (document.hidden) syncSaves(true); });
       window.addEventListener('pagehide', () => syncSaves(true));
       // The rest of the files once the home screen is up.
-      requestAnimationFrame(() => requestAnimationFrame(() => loader.afterFirstFrame(Module)));
+      requestAnimationFrame(() => requestAnimationFrame(() => {
+        stamp('first frame');
+        loader.afterFirstFrame(Module);
+      }));
     },
+    onRuntimeInitialized: () => stamp('main begins'),
     onExit: () => syncSaves(true),
     onGameEnded: gameEnded,
     onGameOver: () => syncSaves(true),
   };
   window.tuoluoSync = () => syncSaves(true);
 
-  // The program's script comes along with the rest and is then run from the browser's cache.
+  // The sound's context is made now, while the program downloads: SDL takes the one it finds,
+  // and making it at the start holds up the first frame by some tens of milliseconds. It
+  // stays suspended until a gesture, as one made by SDL would.
+  const AudioContextType = window.AudioContext || window.webkitAudioContext;
+  if (!headless && AudioContextType) {
+    try {
+      Module.SDL2 = { audioContext: new AudioContextType() };
+    } catch (e) {
+      console.warn('tuoluo: no sound context yet (' + e.message + ')');  // SDL tries again
+    }
+  }
+
+  // The program's runtime runs as soon as it and the data are in, while the program itself
+  // still downloads and compiles: the data is unpacked and the saves are read meanwhile. The
+  // runtime's script comes along with the rest and is then run from the browser's cache.
   const files = loader.files;
   const program = loader.compileProgram();
   const counted = { [files.wasm]: program.response.then((r) => r.clone()) };
-  loadAll([files.wasm, files.data, files.js], loader.sizes, counted).then(([wasm, data]) => {
+  const [wasm, data, js] = loadAll([files.wasm, files.data, files.js], loader.sizes, counted);
+  const downloadFailed = (e) => problem('游戏文件没有下载成功，请检查网络后刷新页面。\nThe game files did not download (' + e.message + '); please reload.');
+  wasm.catch(downloadFailed);
+  Promise.all([data, js]).then(([data]) => {
     Module.instantiateWasm = (imports, receive) => {
+      const ready = (instance, module) => { stamp('program instantiated'); receive(instance, module); };
+      // Without a streaming compile (a server that does not say application/wasm), from the
+      // downloaded bytes once they are all in.
       program.module.then((module) => WebAssembly.instantiate(module, imports)
-        .then((instance) => receive(instance, module)))
-        .catch(() => WebAssembly.instantiate(wasm, imports).then((r) => receive(r.instance, r.module)))
+        .then((instance) => ready(instance, module)))
+        .catch((e) => {
+          console.warn('tuoluo: the program is compiled from its downloaded bytes (' + e.message + ')');
+          return wasm.then((bytes) => WebAssembly.instantiate(bytes, imports)).then((r) => ready(r.instance, r.module));
+        })
         .catch((e) => problem('游戏程序没有加载成功，请刷新页面。\nThe game did not load (' + e.message + '); please reload.'));
       return {};
     };
@@ -409,5 +442,5 @@
     script.src = files.js;
     script.onerror = () => problem('游戏程序没有加载成功，请刷新页面。\nThe game did not load; please reload the page.');
     document.body.appendChild(script);
-  }).catch((e) => problem('游戏文件没有下载成功，请检查网络后刷新页面。\nThe game files did not download (' + e.message + '); please reload.'));
+  }).catch(downloadFailed);
 })();
