@@ -2,6 +2,7 @@
 // in three.js + Rapier and in Babylon.js + Havok, bench/web), in headless chromium over loopback.
 // Not a test: it prints a table. Every page gets a fresh browser, pages and scales interleaved.
 //   node bench/web_fps.mjs [rounds]
+//   node bench/web_fps.mjs calls [scale]   WebGL calls per frame of the game's pages instead
 // TUOLUO_WEB_DIR: the game's build (build/web); TUOLUO_WEB_BEFORE: a second build measured in
 // the same rounds (an earlier version); TUOLUO_PEER_DIR: the peers' build (build/bench-web).
 import path from 'node:path';
@@ -93,5 +94,60 @@ export async function measureFps(rounds = 3) {
   return fps;
 }
 
-if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url))
-  await measureFps(Number(process.argv[2] || 3));
+// Installed before the page's scripts: wraps the WebGL 2 context's methods to count calls, and
+// the indices drawn, split by whether the scissor is on (the 2D layers) or off (the 3D view).
+function countGlCalls() {
+  const counts = (window.__glCalls = {});
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (type, attrs) {
+    const gl = getContext.call(this, type, attrs);
+    if (type !== 'webgl2' || !gl || gl.__counted) return gl;
+    gl.__counted = true;
+    for (const name of Object.getOwnPropertyNames(Object.getPrototypeOf(gl))) {
+      if (typeof gl[name] !== 'function') continue;
+      const call = gl[name].bind(gl);
+      const draws = name.startsWith('draw');
+      gl[name] = (...a) => {
+        counts[name] = (counts[name] || 0) + 1;
+        if (draws) {
+          const n = name.startsWith('drawElements') ? a[1] : a[2];
+          const instances = name.endsWith('Instanced') ? a[a.length - 1] : 1;
+          const key = gl.isEnabled(gl.SCISSOR_TEST) ? 'indices, 2D' : 'indices, 3D';
+          counts[key] = (counts[key] || 0) + n * instances;
+        }
+        return call(...a);
+      };
+    }
+    return gl;
+  };
+}
+
+// Calls per frame over 5 s of the battle, for the game (and the build before, when given).
+export async function countCalls(scale = 3) {
+  const { pages, stop } = await benchPages();
+  for (const page of pages.filter((p) => p.open === openGame)) {
+    const { browser, close } = await startBrowser();
+    try {
+      const p = await phonePage(browser, { ...viewport, scale });
+      await p.page.evaluateOnNewDocument(countGlCalls);
+      await page.open(p, page.url);
+      await new Promise((r) => setTimeout(r, 2000));
+      const before = await p.page.evaluate(() => ({ ...window.__glCalls }));
+      const fps = await countFrames(p.page, 5000, 0);
+      const after = await p.page.evaluate(() => ({ ...window.__glCalls }));
+      const frames = fps * 5;
+      const per = Object.entries(after).map(([k, n]) => [k, (n - (before[k] || 0)) / frames])
+        .filter(([, n]) => n >= 0.5).sort((a, b) => b[1] - a[1]);
+      console.log(`${page.name} at ${scale}x, per frame (${fps.toFixed(1)} fps):`);
+      for (const [k, n] of per) console.log(`  ${k.padEnd(24)} ${n.toFixed(1).padStart(10)}`);
+    } finally {
+      await close();
+    }
+  }
+  stop();
+}
+
+if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  if (process.argv[2] === 'calls') await countCalls(Number(process.argv[3] || 3));
+  else await measureFps(Number(process.argv[2] || 3));
+}

@@ -15,6 +15,7 @@ struct Tessellation {
 constexpr Tessellation kFull{32, 16, 12};
 // For shapes a few pixels across: a software rasteriser pays for every triangle, seen or not.
 constexpr Tessellation kLow{12, 6, 8};
+constexpr Tessellation kMedium{20, 10, 12};
 
 class Builder {
 public:
@@ -174,7 +175,9 @@ void MakeQuad(Builder& b) {
 
 MeshData MakePrimitiveMesh(Primitive primitive, MeshDetail detail) {
     MeshData mesh;
-    Builder b(mesh, detail == MeshDetail::Low ? kLow : kFull);
+    Builder b(mesh, detail == MeshDetail::Low      ? kLow
+                    : detail == MeshDetail::Medium ? kMedium
+                                                   : kFull);
     switch (primitive) {
         case Primitive::Box:
             MakeBox(b);

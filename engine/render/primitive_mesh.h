@@ -20,8 +20,9 @@ struct MeshData {
     std::vector<uint16_t> indices;
 };
 
-// Low: fewer segments around curved shapes, for objects that cover only a few pixels.
-enum class MeshDetail : uint8_t { Full, Low };
+// Low: fewer segments around curved shapes, for objects that cover only a few pixels; Medium
+// for those a few dozen pixels across.
+enum class MeshDetail : uint8_t { Full, Low, Medium };
 
 MeshData MakePrimitiveMesh(Primitive primitive, MeshDetail detail = MeshDetail::Full);
 

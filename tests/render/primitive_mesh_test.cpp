@@ -49,8 +49,11 @@ class PrimitiveMeshTest : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(PrimitiveMeshTest, HasTheDocumentedSizeAndFacesOutwards) {
     const ShapeCase& c = GetParam();
-    for (eng::MeshDetail detail : {eng::MeshDetail::Full, eng::MeshDetail::Low}) {
-        SCOPED_TRACE(detail == eng::MeshDetail::Low ? "low detail" : "full detail");
+    for (eng::MeshDetail detail :
+         {eng::MeshDetail::Full, eng::MeshDetail::Medium, eng::MeshDetail::Low}) {
+        SCOPED_TRACE(detail == eng::MeshDetail::Low      ? "low detail"
+                     : detail == eng::MeshDetail::Medium ? "medium detail"
+                                                         : "full detail");
         eng::MeshData mesh = eng::MakePrimitiveMesh(c.primitive, detail);
         ASSERT_FALSE(mesh.indices.empty());
         ASSERT_EQ(mesh.indices.size() % 3, 0u);
@@ -92,7 +95,8 @@ TEST(ClosedPrimitiveTest, EveryEdgeIsSharedByTwoFacesGoingOppositeWays) {
     // once in each direction; a gap or a flipped face breaks that.
     for (Primitive p : {Primitive::Box, Primitive::Sphere, Primitive::Cylinder, Primitive::Cone,
                         Primitive::Torus}) {
-        for (eng::MeshDetail detail : {eng::MeshDetail::Full, eng::MeshDetail::Low}) {
+        for (eng::MeshDetail detail :
+             {eng::MeshDetail::Full, eng::MeshDetail::Medium, eng::MeshDetail::Low}) {
             SCOPED_TRACE(static_cast<int>(p) * 10 + static_cast<int>(detail));
             eng::MeshData mesh = eng::MakePrimitiveMesh(p, detail);
             auto key = [](Vec3 point) {
@@ -123,7 +127,10 @@ TEST(PrimitiveDetailTest, LowDetailCurvedShapesHaveFarFewerTriangles) {
         SCOPED_TRACE(static_cast<int>(p));
         size_t full = eng::MakePrimitiveMesh(p, eng::MeshDetail::Full).indices.size();
         size_t low = eng::MakePrimitiveMesh(p, eng::MeshDetail::Low).indices.size();
+        size_t medium = eng::MakePrimitiveMesh(p, eng::MeshDetail::Medium).indices.size();
         EXPECT_LE(low * 2, full);
+        EXPECT_LT(low, medium);
+        EXPECT_LT(medium, full);
     }
     EXPECT_EQ(eng::MakePrimitiveMesh(Primitive::Box, eng::MeshDetail::Low).indices.size(),
               eng::MakePrimitiveMesh(Primitive::Box).indices.size());

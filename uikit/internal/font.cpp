@@ -148,6 +148,8 @@ bool Font::AddFallback(const std::string& path) {
     advances_.clear();
     for (auto it = bitmaps_.begin(); it != bitmaps_.end();)
         it = it->second.valid ? std::next(it) : bitmaps_.erase(it);
+    for (auto it = outlines_.begin(); it != outlines_.end();)
+        it = it->second.valid ? std::next(it) : outlines_.erase(it);
     missed_ = false;
     return true;
 }
@@ -227,46 +229,112 @@ bool Font::Place(int w, int h, Page** page, int* x, int* y) {
     return false;
 }
 
+bool Font::Render(uint32_t cp, int size, std::vector<uint8_t>* pixels, GlyphBitmap* g) {
+    if (cp == ' ' || cp == '\t' || cp == '\n') return false;
+    if (!face_) {
+        missed_ = true;
+        return false;
+    }
+    FT_UInt index = 0;
+    FT_Face face = Face(FaceFor(cp, &index));
+    if (!index) return false;
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) return false;
+    FT_Bitmap& bm = face->glyph->bitmap;
+    int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
+    if (w == 0 || h == 0) return false;
+    pixels->assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    for (int r = 0; r < h; ++r)
+        std::copy_n(bm.buffer + static_cast<long>(r) * bm.pitch, w,
+                    pixels->begin() + static_cast<long>(r) * w);
+    g->width = w;
+    g->height = h;
+    g->left = face->glyph->bitmap_left;
+    g->top = face->glyph->bitmap_top;
+    return true;
+}
+
+bool Font::Upload(const std::vector<uint8_t>& pixels, GlyphBitmap* g) {
+    Page* page = nullptr;
+    int x = 0, y = 0;
+    if (!Place(g->width, g->height, &page, &x, &y)) return false;
+    if (device_) device_->UpdateTexture(page->texture, x, y, g->width, g->height, pixels.data());
+    g->valid = true;
+    g->texture = page->texture;
+    float inv = 1.0f / kPageSize;
+    g->u0 = static_cast<float>(x) * inv;
+    g->v0 = static_cast<float>(y) * inv;
+    g->u1 = static_cast<float>(x + g->width) * inv;
+    g->v1 = static_cast<float>(y + g->height) * inv;
+    return true;
+}
+
 const GlyphBitmap& Font::Bitmap(uint32_t cp, float pixelSize) {
     int size = Bucket(pixelSize);
     uint64_t key = (static_cast<uint64_t>(cp) << 16) | static_cast<uint64_t>(size);
     if (auto it = bitmaps_.find(key); it != bitmaps_.end()) return it->second;
     GlyphBitmap& g = bitmaps_[key];
     g.pixelSize = size;
-    if (cp == ' ' || cp == '\t' || cp == '\n') return g;
-    if (!face_) {
-        missed_ = true;
-        return g;
+    std::vector<uint8_t> pixels;
+    if (Render(cp, size, &pixels, &g)) Upload(pixels, &g);
+    return g;
+}
+
+namespace {
+
+// The glyph as the screen samples it: bilinear between texel centres, nothing outside its
+// quad (the 0..w, 0..h box) nor past its texels.
+float Sample(const std::vector<uint8_t>& px, int w, int h, float x, float y) {
+    if (x < 0 || y < 0 || x > static_cast<float>(w) || y > static_cast<float>(h)) return 0;
+    float sx = x - 0.5f, sy = y - 0.5f;
+    int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
+    float fx = sx - static_cast<float>(x0), fy = sy - static_cast<float>(y0);
+    auto at = [&](int i, int j) {
+        if (i < 0 || j < 0 || i >= w || j >= h) return 0.0f;
+        return static_cast<float>(
+            px[static_cast<size_t>(j) * static_cast<size_t>(w) + static_cast<size_t>(i)]);
+    };
+    float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * fx;
+    float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * fx;
+    return (top + (bottom - top) * fy) / 255.0f;
+}
+
+}  // namespace
+
+const GlyphBitmap& Font::OutlineBitmap(uint32_t cp, float pixelSize, float offset) {
+    static const GlyphBitmap kNone;
+    int steps = static_cast<int>(std::lround(offset * kOutlineSteps));
+    if (steps <= 0 || steps > kMaxOutline * kOutlineSteps) return kNone;
+    int size = Bucket(pixelSize);
+    uint64_t key = (static_cast<uint64_t>(cp) << 32) | (static_cast<uint64_t>(size) << 16) |
+                   static_cast<uint64_t>(steps);
+    if (auto it = outlines_.find(key); it != outlines_.end()) return it->second;
+    GlyphBitmap& g = outlines_[key];
+    g.pixelSize = size;
+    std::vector<uint8_t> glyph;
+    GlyphBitmap src;
+    if (!Render(cp, size, &glyph, &src)) return g;
+    float o = static_cast<float>(steps) / kOutlineSteps;
+    int pad = static_cast<int>(std::ceil(o)) + 1;  // the reach, and an empty texel round it
+    g.width = src.width + 2 * pad;
+    g.height = src.height + 2 * pad;
+    g.left = src.left - pad;
+    g.top = src.top + pad;
+    const float dirs[8][2] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
+                              {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+    std::vector<uint8_t> pixels(static_cast<size_t>(g.width) * static_cast<size_t>(g.height));
+    for (int j = 0; j < g.height; ++j) {
+        for (int i = 0; i < g.width; ++i) {
+            // Texel centre in the glyph's own texels.
+            float x = static_cast<float>(i - pad) + 0.5f, y = static_cast<float>(j - pad) + 0.5f;
+            float clear = 1;
+            for (const auto& d : dirs)
+                clear *= 1 - Sample(glyph, src.width, src.height, x - d[0] * o, y - d[1] * o);
+            pixels[static_cast<size_t>(j) * static_cast<size_t>(g.width) + static_cast<size_t>(i)] =
+                static_cast<uint8_t>(std::lround((1 - clear) * 255.0f));
+        }
     }
-    FT_UInt index = 0;
-    FT_Face face = Face(FaceFor(cp, &index));
-    if (!index) return g;
-    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
-    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) return g;
-    FT_Bitmap& bm = face->glyph->bitmap;
-    int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
-    if (w == 0 || h == 0) return g;
-    Page* page = nullptr;
-    int x = 0, y = 0;
-    if (!Place(w, h, &page, &x, &y)) return g;
-    if (device_) {
-        std::vector<uint8_t> rows(static_cast<size_t>(w) * static_cast<size_t>(h));
-        for (int r = 0; r < h; ++r)
-            std::copy_n(bm.buffer + static_cast<long>(r) * bm.pitch, w,
-                        rows.begin() + static_cast<long>(r) * w);
-        device_->UpdateTexture(page->texture, x, y, w, h, rows.data());
-    }
-    g.valid = true;
-    g.texture = page->texture;
-    g.width = w;
-    g.height = h;
-    g.left = face->glyph->bitmap_left;
-    g.top = face->glyph->bitmap_top;
-    float inv = 1.0f / kPageSize;
-    g.u0 = static_cast<float>(x) * inv;
-    g.v0 = static_cast<float>(y) * inv;
-    g.u1 = static_cast<float>(x + w) * inv;
-    g.v1 = static_cast<float>(y + h) * inv;
+    Upload(pixels, &g);
     return g;
 }
 

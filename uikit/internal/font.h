@@ -49,6 +49,12 @@ public:
     float lineHeight() const { return lineHeight_; }
     // A bitmap for drawing at about `pixelSize` pixels.
     const GlyphBitmap& Bitmap(uint32_t cp, float pixelSize);
+    // The outline of that glyph `offset` texels wide, as its eight copies drawn shifted (the
+    // four sides and the four diagonals at 0.7) would blend: each texel 1 − ∏(1 − aᵢ). Drawn
+    // with the glyph's pen position and scale; its box is the glyph's grown by the reach.
+    // Not valid for offsets under 1/16 texel or over kMaxOutline texels.
+    const GlyphBitmap& OutlineBitmap(uint32_t cp, float pixelSize, float offset);
+    static constexpr int kMaxOutline = 8;
     static int Bucket(float pixelSize);
     size_t pageCount() const { return pages_.size(); }
     eng::TextureId pageTexture(size_t i) const { return pages_[i].texture; }
@@ -63,6 +69,10 @@ private:
         int shelfX = 0, shelfY = 0, shelfH = 0;
     };
     bool Place(int w, int h, Page** page, int* x, int* y);
+    // The glyph's coverage (w × h bytes) and box; false when it draws nothing.
+    bool Render(uint32_t cp, int size, std::vector<uint8_t>* pixels, GlyphBitmap* g);
+    // Into the atlas; sets the texture and texture coordinates.
+    bool Upload(const std::vector<uint8_t>& pixels, GlyphBitmap* g);
     void* library_ = nullptr;       // FT_Library
     void* face_ = nullptr;          // FT_Face
     std::vector<void*> fallbacks_;  // FT_Face each
@@ -75,6 +85,8 @@ private:
     float ascender_ = 0.8f, lineHeight_ = 1.25f;
     std::map<uint32_t, float> advances_;
     std::map<uint64_t, GlyphBitmap> bitmaps_;
+    std::map<uint64_t, GlyphBitmap> outlines_;  // by glyph, size and offset in kOutlineSteps
+    static constexpr int kOutlineSteps = 16;
     std::vector<Page> pages_;
     static constexpr int kPageSize = 1024;
 };

@@ -476,13 +476,29 @@ Vec2 Painter::TextOrigin(const TextLayout& layout, Vec2 box, const TextStyle& st
     return {(avail - w) * fx * st.scale, (box.y - layout.height * st.scale) * fy};
 }
 
+namespace {
+// The outline's eight copies: the four sides and the four diagonals.
+constexpr Vec2 kOutlineDirs[8] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
+                                  {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+}  // namespace
+
 void Painter::Glyphs(const TextLayout& layout, const Affine& m, float alpha, Vec2 box,
-                     const TextStyle& st, Vec2 offset, const Color* override) {
+                     const TextStyle& st, const Color* override, float outline, bool baked) {
     float scale = st.scale;
     float ps = PixelScale(m) * rasterScale_ * scale;
     Vec2 origin = TextOrigin(layout, box, st);
     float fx = st.align == AlignType::Left ? 0 : st.align == AlignType::Center ? 0.5f : 1.0f;
     float avail = box.x / scale;
+    // The quads are gathered first: of one colour, they may go in any order (each blends the
+    // same colour over what is there), so those on the atlas page drawn last go first, and the
+    // rest by page, and a text whose glyphs lie on two pages stays a few draws.
+    struct Quad {
+        eng::TextureId texture;
+        float u0, v0, u1, v1;
+        float x0, y0, x1, y1;
+        uint32_t rgba;
+    };
+    std::vector<Quad> quads;
     for (const TextLine& line : layout.lines) {
         float lx = (avail - line.width) * fx * scale;
         for (size_t i = line.first; i < line.first + line.count; ++i) {
@@ -490,20 +506,54 @@ void Painter::Glyphs(const TextLayout& layout, const Affine& m, float alpha, Vec
             const GlyphBitmap& bm = font_->Bitmap(g.cp, g.size * ps);
             if (!bm.valid) continue;
             float k = g.size / static_cast<float>(bm.pixelSize) * scale;
-            float x0 = lx + g.x * scale + static_cast<float>(bm.left) * k + offset.x;
-            float y0 = origin.y + (line.y + line.baseline) * scale -
-                       static_cast<float>(bm.top) * k + offset.y;
-            float x1 = x0 + static_cast<float>(bm.width) * k,
-                  y1 = y0 + static_cast<float>(bm.height) * k;
-            Begin(bm.texture);
+            float penX = lx + g.x * scale, penY = origin.y + (line.y + line.baseline) * scale;
             uint32_t rgba = Rgba(override ? *override : g.color, alpha);
-            uint32_t a = AddVertex(m.Apply({x0, y0}), bm.u0, bm.v0, rgba);
-            uint32_t b = AddVertex(m.Apply({x1, y0}), bm.u1, bm.v0, rgba);
-            uint32_t c = AddVertex(m.Apply({x1, y1}), bm.u1, bm.v1, rgba);
-            uint32_t d = AddVertex(m.Apply({x0, y1}), bm.u0, bm.v1, rgba);
-            Tri(a, b, c);
-            Tri(a, c, d);
+            auto at = [&](const GlyphBitmap& b, Vec2 offset) {
+                float x0 = penX + static_cast<float>(b.left) * k + offset.x;
+                float y0 = penY - static_cast<float>(b.top) * k + offset.y;
+                quads.push_back({b.texture, b.u0, b.v0, b.u1, b.v1, x0, y0,
+                                 x0 + static_cast<float>(b.width) * k,
+                                 y0 + static_cast<float>(b.height) * k, rgba});
+            };
+            if (outline <= 0) {
+                at(bm, {0, 0});
+                continue;
+            }
+            // The outline's reach in the glyph's texels.
+            const GlyphBitmap* ob =
+                baked ? &font_->OutlineBitmap(g.cp, g.size * ps, outline / k) : nullptr;
+            if (ob && ob->valid) {
+                at(*ob, {0, 0});
+            } else {
+                for (Vec2 d : kOutlineDirs) at(bm, d * outline);
+            }
         }
+    }
+    if (quads.empty()) return;
+    bool oneColour = std::all_of(quads.begin(), quads.end(),
+                                 [&](const Quad& q) { return q.rgba == quads[0].rgba; });
+    if (oneColour) {
+        // The page the output's last textured draw uses (plain draws join any page's).
+        eng::TextureId last = 0;
+        for (auto it = out_.commands.rbegin(); it != out_.commands.rend() && !last; ++it)
+            last = it->texture;
+        std::vector<eng::TextureId> order{last};
+        for (const Quad& q : quads)
+            if (std::find(order.begin(), order.end(), q.texture) == order.end())
+                order.push_back(q.texture);
+        std::stable_sort(quads.begin(), quads.end(), [&](const Quad& a, const Quad& b) {
+            return std::find(order.begin(), order.end(), a.texture) <
+                   std::find(order.begin(), order.end(), b.texture);
+        });
+    }
+    for (const Quad& q : quads) {
+        Begin(q.texture);
+        uint32_t a = AddVertex(m.Apply({q.x0, q.y0}), q.u0, q.v0, q.rgba);
+        uint32_t b = AddVertex(m.Apply({q.x1, q.y0}), q.u1, q.v0, q.rgba);
+        uint32_t c = AddVertex(m.Apply({q.x1, q.y1}), q.u1, q.v1, q.rgba);
+        uint32_t d = AddVertex(m.Apply({q.x0, q.y1}), q.u0, q.v1, q.rgba);
+        Tri(a, b, c);
+        Tri(a, c, d);
     }
 }
 
@@ -512,12 +562,12 @@ void Painter::DrawText(const TextLayout& layout, const Affine& m, float alpha, V
     if (!font_ || !font_->loaded() || alpha <= 0) return;
     if (st.strokeWidth > 0) {
         Color sc = st.strokeColor;
-        float w = st.strokeWidth;
-        const Vec2 dirs[8] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
-                              {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
-        for (auto d : dirs) Glyphs(layout, m, alpha, box, st, d * w, &sc);
+        // One baked quad per glyph is the eight shifted copies' picture where they are opaque;
+        // see-through copies darken where they overlap, so those are drawn as eight.
+        bool baked = (Rgba(sc, alpha) >> 24) == 255;
+        Glyphs(layout, m, alpha, box, st, &sc, st.strokeWidth, baked);
     }
-    Glyphs(layout, m, alpha, box, st, {0, 0}, nullptr);
+    Glyphs(layout, m, alpha, box, st, nullptr, 0, false);
 }
 
 }  // namespace ui::detail

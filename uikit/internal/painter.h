@@ -94,8 +94,10 @@ private:
     // Triangles from `center` to each of the first `segs` edges of the outline.
     void Fan(const Affine& m, Vec2 center, Color centerColor, const std::vector<Vec2>& pts,
              const std::vector<Color>& colors, size_t segs);
+    // `outline` > 0: the outline that wide (local units) instead of the glyphs, in `override`'s
+    // colour. `baked`: the outline as one quad per glyph from the atlas, else eight copies.
     void Glyphs(const TextLayout& layout, const Affine& m, float alpha, Vec2 box,
-                const TextStyle& st, Vec2 offset, const Color* override);
+                const TextStyle& st, const Color* override, float outline, bool baked);
     static float PixelScale(const Affine& m);
 
     eng::DrawList2D& out_;

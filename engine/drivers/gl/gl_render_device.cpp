@@ -11,8 +11,10 @@
 
 #include "engine/core/log.h"
 #include "engine/drivers/gl/gl_overlay_pass.h"
+#include "engine/drivers/gl/gl_program.h"
 #include "engine/drivers/gl/gl_program_cache.h"
 #include "engine/drivers/gl/gl_scene_passes.h"
+#include "engine/drivers/gl/gl_shader_sources.h"
 #include "engine/render/render_scale.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -44,10 +46,12 @@ struct GlRenderDevice::Impl {
     // Colour and depth render buffers behind a frame buffer object.
     struct Target {
         GLuint fbo = 0, color = 0, depth = 0;
+        GLuint texture = 0;  // the colour as a texture instead of `color`, to be sampled
         void Release() {
             glDeleteFramebuffers(1, &fbo);
             GLuint rbos[] = {color, depth};
             glDeleteRenderbuffers(2, rbos);
+            glDeleteTextures(1, &texture);
             *this = {};
         }
     };
@@ -68,6 +72,10 @@ struct GlRenderDevice::Impl {
     // The 3D view at a lower resolution when frames run long, scaled up into the window.
     Target scaled;
     int scaledWidth = 0, scaledHeight = 0;
+    // Draws `scaled` over the window: a software rasteriser's scaling blit costs several times
+    // a textured triangle over the same pixels.
+    std::unique_ptr<gl::Program> stretch = std::make_unique<gl::Program>();
+    GLuint stretchVao = 0;
     RenderScale renderScale;
     float fixedScale = 0;  // 0: chosen by frame time
     uint64_t lastPresent = 0;
@@ -83,6 +91,8 @@ struct GlRenderDevice::Impl {
         SDL_GL_MakeCurrent(window, context);
         scene.reset();
         overlay.reset();
+        stretch.reset();
+        glDeleteVertexArrays(1, &stretchVao);
         for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
         glDeleteTextures(1, &white);
         frame.Release();
@@ -135,9 +145,47 @@ struct GlRenderDevice::Impl {
         scaled.Release();
         scaledWidth = w;
         scaledHeight = h;
-        if (MakeTarget(&scaled, w, h, 0, nullptr)) return true;
+        glGenFramebuffers(1, &scaled.fbo);
+        glGenTextures(1, &scaled.texture);
+        glGenRenderbuffers(1, &scaled.depth);
+        glBindTexture(GL_TEXTURE_2D, scaled.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, scaled.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scaled.texture,
+                               0);
+        glBindRenderbuffer(GL_RENDERBUFFER, scaled.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  scaled.depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
         scaled.Release();
         return false;
+    }
+
+    // The smaller view over the whole of the bound frame buffer; false when the program is
+    // not there (the caller blits instead).
+    bool Stretch(int w, int h) {
+        if (!stretch->Use()) return false;
+        if (!stretchVao) glGenVertexArrays(1, &stretchVao);
+        glViewport(0, 0, w, h);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_FALSE);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, scaled.texture);
+        glUniform1i(stretch->Uniform("uView"), 0);
+        glBindVertexArray(stretchVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+        return true;
     }
 
     // Seconds since the last frame was presented; 0 for the first.
@@ -217,6 +265,8 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(SDL_Window* window,
     impl->programs = std::make_unique<gl::ProgramCache>(options.programCacheDir);
     impl->scene = std::make_unique<gl::ScenePasses>();
     impl->overlay = std::make_unique<gl::OverlayPass>();
+    impl->stretch->Define("stretch", gl::kStretchVertex, gl::kStretchFragment, options.gles,
+                          impl->programs.get());
     if (!impl->scene->Init(options.gles, impl->programs.get(), error) ||
         !impl->overlay->Init(options.gles, impl->programs.get(), error))
         return nullptr;
@@ -327,10 +377,13 @@ void GlRenderDevice::Render(const Frame3D& frame, const std::vector<const DrawLi
     glBindFramebuffer(GL_FRAMEBUFFER, scene);
     d.scene->Draw(frame, viewWidth, viewHeight);
     if (scene != dest) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dest);
-        glBlitFramebuffer(0, 0, viewWidth, viewHeight, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
-                          scaled ? GL_LINEAR : GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, dest);
+        if (!scaled || !d.Stretch(w, h)) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dest);
+            glBlitFramebuffer(0, 0, viewWidth, viewHeight, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                              scaled ? GL_LINEAR : GL_NEAREST);
+        }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, dest);
     d.overlay->Draw(overlays, w, h, texture);

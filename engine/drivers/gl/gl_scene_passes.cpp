@@ -31,8 +31,10 @@ void SetColor(float* out, Color c) {
     out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
 }
 
-// Below this radius on screen the low meshes' corners are under a pixel off the true outline.
+// Below these radii on screen the low and the medium meshes' corners are under a pixel off the
+// true outline (r (1 − cos(π / segments)) < 0.8).
 constexpr float kLowDetailPixels = 24;
+constexpr float kMediumDetailPixels = 64;
 
 }  // namespace
 
@@ -116,8 +118,9 @@ void ScenePasses::BuildMeshes() {
     // Generated once; every draw of a primitive then shares its buffers.
     constexpr size_t kPrimitives = static_cast<size_t>(Primitive::Count);
     for (size_t i = 0; i < meshes_.size(); ++i) {
-        MeshData data = MakePrimitiveMesh(static_cast<Primitive>(i % kPrimitives),
-                                          i < kPrimitives ? MeshDetail::Full : MeshDetail::Low);
+        constexpr MeshDetail kLevels[] = {MeshDetail::Full, MeshDetail::Low, MeshDetail::Medium};
+        MeshData data =
+            MakePrimitiveMesh(static_cast<Primitive>(i % kPrimitives), kLevels[i / kPrimitives]);
         Mesh& m = meshes_[i];
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
@@ -165,8 +168,11 @@ size_t ScenePasses::MeshFor(const DrawItem& item, const Frame3D& frame, int heig
         if (depth <= radius) return full;
         perPixel /= depth;
     }
-    return radius * perPixel < kLowDetailPixels ? full + static_cast<size_t>(Primitive::Count)
-                                                : full;
+    constexpr size_t kPrimitives = static_cast<size_t>(Primitive::Count);
+    float pixels = radius * perPixel;
+    return pixels < kLowDetailPixels      ? full + kPrimitives
+           : pixels < kMediumDetailPixels ? full + 2 * kPrimitives
+                                          : full;
 }
 
 void ScenePasses::SetPlanes(const float* m) {
@@ -315,7 +321,7 @@ void ScenePasses::DrawMeshes(const Frame3D& frame, const float* viewProj, bool t
         };
         mergedScratch_.clear();
         mergedLayout_.clear();
-        for (size_t m : {kDisc, kDisc + kPrimitives}) draw(m);
+        for (size_t m = kDisc; m < batches_.size(); m += kPrimitives) draw(m);
         for (size_t m = 0; m < batches_.size(); ++m)
             if (m % kPrimitives != kDisc) draw(m);
         if (mergeOpaque_) DrawMerged();

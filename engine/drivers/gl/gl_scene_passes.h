@@ -42,10 +42,11 @@ private:
         GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
         GLsizei indexCount = 0;
     };
-    // Meshes of each primitive at full and at low detail.
-    static constexpr size_t kMeshes = static_cast<size_t>(Primitive::Count) * 2;
+    // Meshes of each primitive at full, low and medium detail.
+    static constexpr size_t kMeshes = static_cast<size_t>(Primitive::Count) * 3;
     void BuildMeshes();
-    // Which mesh draws an item: the low one when it covers only a few pixels of `height`.
+    // Which mesh draws an item: the low or medium one when it covers only a few or a few dozen
+    // pixels of `height`.
     size_t MeshFor(const DrawItem& item, const Frame3D& frame, int height) const;
     // False for an item of no size or wholly outside the view: its triangles would be
     // transformed only to be thrown away.

@@ -180,4 +180,20 @@ void main() {
 }
 )";
 
+// The smaller 3D view stretched over the window: one triangle covering it, sampled bilinearly.
+inline constexpr const char* kStretchVertex = R"(
+out vec2 vUV;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUV = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+inline constexpr const char* kStretchFragment = R"(
+uniform sampler2D uView;
+in vec2 vUV;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = texture(uView, vUV); }
+)";
+
 }  // namespace eng::gl
