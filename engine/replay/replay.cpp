@@ -101,8 +101,8 @@ bool ReadFields(Cursor& in, std::vector<ReplayField>* fields, std::string* why) 
             return *why = "a checkpoint field claims " + std::to_string(values) + " values", false;
         f.values.resize(values);
         for (int64_t& v : f.values) {
-            uint64_t u;
-            in.U64(&u);
+            uint64_t u = 0;
+            if (!in.U64(&u)) return *why = "a checkpoint is cut short", false;
             v = static_cast<int64_t>(u);
         }
     }
