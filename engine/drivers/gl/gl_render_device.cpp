@@ -347,8 +347,8 @@ void GlRenderDevice::Render(const Frame3D& frame, const std::vector<const DrawLi
     int w = size.width, h = size.height;
     auto texture = [&d](TextureId id, bool* alphaOnly) { return d.TextureFor(id, alphaOnly); };
 
-    // The floor keeps a sane picture: about 480 pixels across the narrow side at the least.
-    d.renderScale.SetFloor(std::clamp(480.0f / static_cast<float>(std::min(w, h)), 0.34f, 1.0f));
+    // The floor keeps a sane picture: about 390 pixels across the narrow side at the least.
+    d.renderScale.SetFloor(std::clamp(390.0f / static_cast<float>(std::min(w, h)), 0.25f, 1.0f));
     float before = d.renderScale.scale();
     float scale = d.renderScale.Update(d.FrameSeconds());
     if (scale != before)
