@@ -320,15 +320,13 @@ const GlyphBitmap& Font::OutlineBitmap(uint32_t cp, float pixelSize, float offse
     g.height = src.height + 2 * pad;
     g.left = src.left - pad;
     g.top = src.top + pad;
-    const float dirs[8][2] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
-                              {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
     std::vector<uint8_t> pixels(static_cast<size_t>(g.width) * static_cast<size_t>(g.height));
     for (int j = 0; j < g.height; ++j) {
         for (int i = 0; i < g.width; ++i) {
             // Texel centre in the glyph's own texels.
             float x = static_cast<float>(i - pad) + 0.5f, y = static_cast<float>(j - pad) + 0.5f;
             float clear = 1;
-            for (const auto& d : dirs)
+            for (const auto& d : kOutlineDirs)
                 clear *= 1 - Sample(glyph, src.width, src.height, x - d[0] * o, y - d[1] * o);
             pixels[static_cast<size_t>(j) * static_cast<size_t>(g.width) + static_cast<size_t>(i)] =
                 static_cast<uint8_t>(std::lround((1 - clear) * 255.0f));

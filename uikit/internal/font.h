@@ -55,6 +55,11 @@ public:
     // Not valid for offsets under 1/16 texel or over kMaxOutline texels.
     const GlyphBitmap& OutlineBitmap(uint32_t cp, float pixelSize, float offset);
     static constexpr int kMaxOutline = 8;
+    // The eight copies' directions, shared by the baked outline and the drawn one so that
+    // both make the same picture.
+    static constexpr float kOutlineDirs[8][2] = {{1, 0},        {-1, 0},       {0, 1},
+                                                 {0, -1},       {0.7f, 0.7f},  {-0.7f, 0.7f},
+                                                 {0.7f, -0.7f}, {-0.7f, -0.7f}};
     static int Bucket(float pixelSize);
     size_t pageCount() const { return pages_.size(); }
     eng::TextureId pageTexture(size_t i) const { return pages_[i].texture; }

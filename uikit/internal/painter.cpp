@@ -476,12 +476,6 @@ Vec2 Painter::TextOrigin(const TextLayout& layout, Vec2 box, const TextStyle& st
     return {(avail - w) * fx * st.scale, (box.y - layout.height * st.scale) * fy};
 }
 
-namespace {
-// The outline's eight copies: the four sides and the four diagonals.
-constexpr Vec2 kOutlineDirs[8] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
-                                  {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
-}  // namespace
-
 void Painter::Glyphs(const TextLayout& layout, const Affine& m, float alpha, Vec2 box,
                      const TextStyle& st, const Color* override, float outline, bool baked) {
     float scale = st.scale;
@@ -525,7 +519,7 @@ void Painter::Glyphs(const TextLayout& layout, const Affine& m, float alpha, Vec
             if (ob && ob->valid) {
                 at(*ob, {0, 0});
             } else {
-                for (Vec2 d : kOutlineDirs) at(bm, d * outline);
+                for (const auto& d : Font::kOutlineDirs) at(bm, Vec2{d[0], d[1]} * outline);
             }
         }
     }

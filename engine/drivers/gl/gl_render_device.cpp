@@ -101,14 +101,29 @@ struct GlRenderDevice::Impl {
         SDL_GL_DeleteContext(context);
     }
 
-    bool MakeTarget(Target* t, int w, int h, int msaa, std::string* error) {
+    // `sampled`: the colour is a texture (read by a draw) instead of a render buffer.
+    bool MakeTarget(Target* t, int w, int h, int msaa, std::string* error, bool sampled = false) {
         glGenFramebuffers(1, &t->fbo);
-        glGenRenderbuffers(1, &t->color);
         glGenRenderbuffers(1, &t->depth);
         glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
-        glBindRenderbuffer(GL_RENDERBUFFER, t->color);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa, GL_RGBA8, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t->color);
+        if (sampled) {
+            glGenTextures(1, &t->texture);
+            glBindTexture(GL_TEXTURE_2D, t->texture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->texture,
+                                   0);
+        } else {
+            glGenRenderbuffers(1, &t->color);
+            glBindRenderbuffer(GL_RENDERBUFFER, t->color);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa, GL_RGBA8, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      t->color);
+        }
         glBindRenderbuffer(GL_RENDERBUFFER, t->depth);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa, GL_DEPTH24_STENCIL8, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
@@ -145,24 +160,7 @@ struct GlRenderDevice::Impl {
         scaled.Release();
         scaledWidth = w;
         scaledHeight = h;
-        glGenFramebuffers(1, &scaled.fbo);
-        glGenTextures(1, &scaled.texture);
-        glGenRenderbuffers(1, &scaled.depth);
-        glBindTexture(GL_TEXTURE_2D, scaled.texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glBindFramebuffer(GL_FRAMEBUFFER, scaled.fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scaled.texture,
-                               0);
-        glBindRenderbuffer(GL_RENDERBUFFER, scaled.depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                  scaled.depth);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+        if (MakeTarget(&scaled, w, h, 0, nullptr, /*sampled=*/true)) return true;
         scaled.Release();
         return false;
     }
